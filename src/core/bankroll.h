@@ -1,0 +1,41 @@
+#pragma once
+// The one way a change of money is shown and saved.
+
+#include <string>
+
+#include "services.h"
+#include "table_state.h"
+
+namespace zolvena {
+
+// Label3 on the poker table and Label12 on the Black Jack table.
+class MoneyDisplay {
+public:
+    virtual ~MoneyDisplay() = default;
+    virtual void ShowMoneyText(const std::string& text) = 0;
+};
+
+class Bankroll {
+public:
+    Bankroll(TableState& state, MoneyDisplay& display, ErrorSink& errors)
+        : state_(state), display_(display), errors_(errors) {}
+
+    // Shows Money on both tables, then saves it into the player's record.
+    // A failed save is shown in the error box and the caller goes on: the
+    // amount in memory and on screen is right, and the next save writes it.
+    // Returns whether the save succeeded.
+    bool ShowMoney();
+
+    // Money = Money + delta, saturating.
+    void Add(std::int64_t delta) { state_.Money = AddMoney(state_.Money, delta); }
+
+    // "Начать заново": 5000 whatever the bankroll was; nothing else changes.
+    void N8Click();
+
+private:
+    TableState& state_;
+    MoneyDisplay& display_;
+    ErrorSink& errors_;
+};
+
+}  // namespace zolvena

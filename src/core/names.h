@@ -1,0 +1,20 @@
+#pragma once
+// Player names: UTF-8 in the program, Windows-1251 bytes in users.pin.
+// The only place that converts between the two.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zolvena {
+
+// The Windows-1251 bytes of a UTF-8 name, or nothing when a character has no place there.
+std::optional<std::string> EncodeName(std::string_view utf8);
+// A byte that Windows-1251 leaves undefined becomes U+FFFD.
+std::string DecodeName(std::string_view cp1251);
+// Whether the name can be stored in users.pin at all.
+bool CanStoreName(std::string_view utf8);
+// The name as it will be stored: its first 20 characters. Empty if it cannot be stored.
+std::string StoredName(std::string_view utf8);
+
+}  // namespace zolvena

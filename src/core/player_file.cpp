@@ -1,0 +1,236 @@
+#include "player_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include "names.h"
+
+namespace zolvena {
+
+namespace {
+
+constexpr int kShortRead = 100;
+constexpr int kShortWrite = 101;
+constexpr std::size_t kRecordsPerRead = 8192;
+
+[[noreturn]] void Fail(int code) { throw PlayerFileError(code); }
+
+std::string ParentFolder(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// ENOENT names two things on Linux; the folder's absence is the "invalid name" case.
+[[noreturn]] void FailOpen(int errnum, const std::string& path) {
+    if (errnum == ENOENT) {
+        struct stat info {};
+        if (stat(ParentFolder(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail(3);
+    }
+    Fail(PlayerFileErrorCode(errnum));
+}
+
+// The file, open for reading and writing while one operation runs.
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+        if (fd_ < 0) FailOpen(errno, path);
+    }
+    ~OpenFile() {
+        if (fd_ >= 0) close(fd_);  // only after a failure: Close() reports its own
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    std::size_t RecordCount() const {
+        struct stat info {};
+        if (fstat(fd_, &info) != 0) Fail(PlayerFileErrorCode(errno));
+        return static_cast<std::size_t>(info.st_size) / kRecordSize;
+    }
+
+    // Calls visit(index, record) for every whole record until it returns false.
+    void Scan(const std::function<bool(std::size_t, const TPlayerRecord&)>& visit) const {
+        const std::size_t count = RecordCount();
+        std::vector<TPlayerRecord> buffer(std::min(count, kRecordsPerRead));
+        for (std::size_t first = 0; first < count; first += buffer.size()) {
+            const std::size_t batch = std::min(buffer.size(), count - first);
+            ReadExactly(buffer.data(), batch * kRecordSize, first * kRecordSize);
+            for (std::size_t i = 0; i < batch; ++i)
+                if (!visit(first + i, buffer[i])) return;
+        }
+    }
+
+    void WriteRecord(std::size_t index, const TPlayerRecord& record) const {
+        const ssize_t written = pwrite(fd_, &record, kRecordSize, static_cast<off_t>(index * kRecordSize));
+        if (written < 0) Fail(errno == ENOSPC ? kShortWrite : PlayerFileErrorCode(errno));
+        if (static_cast<std::size_t>(written) != kRecordSize) Fail(kShortWrite);
+    }
+
+    void Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (close(fd) != 0) Fail(errno == ENOSPC ? kShortWrite : PlayerFileErrorCode(errno));
+    }
+
+private:
+    void ReadExactly(void* data, std::size_t size, std::size_t offset) const {
+        auto* out = static_cast<char*>(data);
+        while (size > 0) {
+            const ssize_t got = pread(fd_, out, size, static_cast<off_t>(offset));
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                Fail(PlayerFileErrorCode(errno));
+            }
+            if (got == 0) Fail(kShortRead);  // the file shrank under us
+            out += got;
+            offset += static_cast<std::size_t>(got);
+            size -= static_cast<std::size_t>(got);
+        }
+    }
+
+    int fd_;
+};
+
+std::string CutName(std::string bytes) {
+    if (bytes.size() > kNameCapacity) bytes.resize(kNameCapacity);
+    return bytes;
+}
+
+PlayerEntry EntryOf(const TPlayerRecord& record) {
+    return {DecodeName(record.NameBytes()), record.Money()};
+}
+
+}  // namespace
+
+TMoney TPlayerRecord::Money() const {
+    const std::uint32_t bits = static_cast<std::uint32_t>(money[0]) |
+                               static_cast<std::uint32_t>(money[1]) << 8 |
+                               static_cast<std::uint32_t>(money[2]) << 16 |
+                               static_cast<std::uint32_t>(money[3]) << 24;
+    return static_cast<TMoney>(bits);
+}
+
+void TPlayerRecord::SetMoney(TMoney amount) {
+    const auto bits = static_cast<std::uint32_t>(amount);
+    for (int i = 0; i < 4; ++i) money[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+std::string_view TPlayerRecord::NameBytes() const {
+    return {name.data(), std::min<std::size_t>(nameLength, kNameCapacity)};
+}
+
+std::string PlayerFileErrorText(int code) {
+    switch (code) {
+        case 2: return "File not found";
+        case 3: return "Invalid filename";
+        case 4: return "Too many open files";
+        case 5: return "File access denied";
+        case kShortRead: return "Read beyond end of file";
+        case kShortWrite: return "Disk full";
+        default: return "I/O error " + std::to_string(code);
+    }
+}
+
+int PlayerFileErrorCode(int errnum) {
+    switch (errnum) {
+        case ENOENT: return 2;
+        case ENOTDIR:
+        case ENAMETOOLONG: return 3;
+        case EMFILE:
+        case ENFILE: return 4;
+        case EACCES:
+        case EPERM:
+        case EROFS: return 5;
+        case ENOSPC: return kShortWrite;
+        default: return errnum;
+    }
+}
+
+PlayerFileError::PlayerFileError(int code) : std::runtime_error(PlayerFileErrorText(code)), code_(code) {}
+
+TPlayerFile::TPlayerFile(std::string path) : path_(std::move(path)) {}
+
+void TPlayerFile::EnsurePlayerFile() {
+    struct stat info {};
+    if (stat(path_.c_str(), &info) == 0) return;
+    if (errno != ENOENT) Fail(PlayerFileErrorCode(errno));
+    const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) return;  // another program was quicker
+        FailOpen(errno, path_);
+    }
+    if (close(fd) != 0) Fail(PlayerFileErrorCode(errno));
+}
+
+std::vector<PlayerEntry> TPlayerFile::ReadPlayers() {
+    OpenFile file(path_);
+    std::vector<PlayerEntry> players;
+    players.reserve(file.RecordCount());
+    file.Scan([&](std::size_t, const TPlayerRecord& record) {
+        players.push_back(EntryOf(record));
+        return true;
+    });
+    file.Close();
+    return players;
+}
+
+std::optional<PlayerEntry> TPlayerFile::FindPlayer(std::string_view name) {
+    const auto bytes = EncodeName(name);
+    const std::string wanted = bytes ? CutName(*bytes) : std::string();
+    OpenFile file(path_);
+    std::optional<PlayerEntry> found;
+    if (!wanted.empty()) {
+        file.Scan([&](std::size_t, const TPlayerRecord& record) {
+            if (record.NameBytes() != wanted) return true;
+            PlayerRec = record;
+            found = EntryOf(record);
+            return false;
+        });
+    }
+    file.Close();
+    return found;
+}
+
+PlayerEntry TPlayerFile::AppendPlayer(std::string_view name) {
+    const auto bytes = EncodeName(name);
+    if (!bytes || bytes->empty()) throw std::invalid_argument("a player name must be non-empty Windows-1251 text");
+    const std::string stored = CutName(*bytes);
+    PlayerRec = TPlayerRecord{};
+    PlayerRec.nameLength = static_cast<std::uint8_t>(stored.size());
+    std::copy(stored.begin(), stored.end(), PlayerRec.name.begin());
+    PlayerRec.SetMoney(kNewPlayerMoney);
+
+    OpenFile file(path_);
+    file.WriteRecord(file.RecordCount(), PlayerRec);
+    file.Close();
+    return EntryOf(PlayerRec);
+}
+
+void TPlayerFile::SavePlayerMoney(std::string_view name, TMoney money) {
+    const auto bytes = EncodeName(name);
+    const std::string wanted = bytes ? CutName(*bytes) : std::string();
+    OpenFile file(path_);
+    std::optional<std::size_t> index;
+    if (!wanted.empty()) {  // no player chosen yet: there is nobody to save
+        file.Scan([&](std::size_t i, const TPlayerRecord& record) {
+            if (record.NameBytes() != wanted) return true;
+            PlayerRec = record;
+            index = i;
+            return false;
+        });
+    }
+    if (index) {
+        PlayerRec.SetMoney(money);
+        file.WriteRecord(*index, PlayerRec);
+    }
+    file.Close();
+}
+
+}  // namespace zolvena

@@ -1,0 +1,88 @@
+#pragma once
+// users.pin: a plain sequence of 28-byte records, no header, no trailer.
+//
+//   offset  size  field
+//        0     1  name length, 0..20 (a larger byte reads as 20)
+//        1    20  name, Windows-1251, only the first (length) bytes count
+//       21     3  alignment, no meaning
+//       24     4  money, signed 32-bit, little-endian
+//
+// Record i starts at 28 * i; the record count is the length / 28, rounded
+// down, and a shorter tail is never read. Every operation opens the file and
+// closes it before it returns; only EnsurePlayerFile creates it. Names cross
+// this interface as UTF-8 and are stored as Windows-1251.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "money.h"
+
+namespace zolvena {
+
+inline constexpr std::size_t kRecordSize = 28;
+inline constexpr std::size_t kNameCapacity = 20;
+inline constexpr TMoney kNewPlayerMoney = 5000;
+
+struct TPlayerRecord {
+    std::uint8_t nameLength;
+    std::array<char, kNameCapacity> name;
+    std::array<std::uint8_t, 3> alignment;
+    std::array<std::uint8_t, 4> money;  // little-endian on every host
+
+    TMoney Money() const;
+    void SetMoney(TMoney amount);
+    std::string_view NameBytes() const;  // the Windows-1251 bytes that belong to the name
+};
+static_assert(sizeof(TPlayerRecord) == kRecordSize);
+static_assert(offsetof(TPlayerRecord, nameLength) == 0);
+static_assert(offsetof(TPlayerRecord, name) == 1);
+static_assert(offsetof(TPlayerRecord, alignment) == 21);
+static_assert(offsetof(TPlayerRecord, money) == 24);
+
+// A failed file operation. The text is what the error box shows.
+class PlayerFileError : public std::runtime_error {
+public:
+    explicit PlayerFileError(int code);
+    int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// The text for a code: 2, 3, 4, 5, 100, 101, else "I/O error %d".
+std::string PlayerFileErrorText(int code);
+// Linux errno to the codes above.
+int PlayerFileErrorCode(int errnum);
+
+struct PlayerEntry {
+    std::string name;  // UTF-8
+    TMoney money = 0;
+    friend bool operator==(const PlayerEntry&, const PlayerEntry&) = default;
+};
+
+// The file's handle: holds the path and the record buffer; the file itself
+// is open only while an operation runs.
+class TPlayerFile {
+public:
+    explicit TPlayerFile(std::string path = {});
+    const std::string& Path() const { return path_; }
+
+    void EnsurePlayerFile();
+    std::vector<PlayerEntry> ReadPlayers();
+    std::optional<PlayerEntry> FindPlayer(std::string_view name);
+    PlayerEntry AppendPlayer(std::string_view name);
+    // Rewrites the money of the first record named `name`; no such record: nothing is written.
+    void SavePlayerMoney(std::string_view name, TMoney money);
+
+private:
+    std::string path_;
+    TPlayerRecord PlayerRec{};
+};
+
+}  // namespace zolvena

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/player_file.h"
+#include "temp_folder.h"
+#include "unprivileged.h"
+
+namespace zolvena {
+namespace {
+
+using testing::Bytes;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// "Вася" in Windows-1251.
+const Bytes kVasya = {0xC2, 0xE0, 0xF1, 0xFF};
+
+Bytes Record(const Bytes& name, std::uint8_t length, std::int32_t money, std::uint8_t filler = 0) {
+    Bytes record(28, filler);
+    record[0] = length;
+    std::copy(name.begin(), name.end(), record.begin() + 1);
+    const auto bits = static_cast<std::uint32_t>(money);
+    for (int i = 0; i < 4; ++i) record[24 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    return record;
+}
+
+Bytes Record(const std::string& ascii, std::int32_t money, std::uint8_t filler = 0) {
+    return Record(Bytes(ascii.begin(), ascii.end()), static_cast<std::uint8_t>(ascii.size()), money, filler);
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::string ErrorOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const PlayerFileError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+class PlayerFileTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::string path = folder.File("users.pin");
+    TPlayerFile file{path};
+};
+
+TEST_F(PlayerFileTest, FirstCreationIsEmptyAndFirstPlayerIsBytesZeroToTwentySeven) {
+    ASSERT_FALSE(std::filesystem::exists(path));
+    file.EnsurePlayerFile();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(ReadBytes(path).empty());
+    EXPECT_TRUE(file.ReadPlayers().empty());
+
+    const PlayerEntry stored = file.AppendPlayer("Вася");
+    EXPECT_EQ(stored, (PlayerEntry{"Вася", 5000}));
+    // length 4, the four letters, 19 zero bytes, then 5000 as 88 13 00 00
+    Bytes expected = {0x04, 0xC2, 0xE0, 0xF1, 0xFF};
+    expected.resize(24, 0x00);
+    expected.insert(expected.end(), {0x88, 0x13, 0x00, 0x00});
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST_F(PlayerFileTest, EnsureLeavesAnExistingFileAlone) {
+    const Bytes before = Concat({Record("Ann", 77, 0xEE), Bytes{1, 2, 3}});
+    WriteBytes(path, before);
+    file.EnsurePlayerFile();
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(PlayerFileTest, AppendOverwritesAShortTail) {
+    WriteBytes(path, Concat({Record("Ann", 10), Bytes{9, 9, 9, 9, 9}}));
+    EXPECT_EQ(file.ReadPlayers().size(), 1u);
+    file.AppendPlayer("Bob");
+    EXPECT_EQ(ReadBytes(path), Concat({Record("Ann", 10), Record("Bob", 5000)}));
+}
+
+TEST_F(PlayerFileTest, LongNamesAreCutToTwentyCharacters) {
+    file.EnsurePlayerFile();
+    const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+    EXPECT_EQ(file.AppendPlayer(twenty).name, twenty);
+    const std::string cyrillic25 = "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШ";
+    const PlayerEntry cut = file.AppendPlayer(cyrillic25);
+    EXPECT_EQ(cut.name, "АБВГДЕЖЗИЙКЛМНОПРСТУ");
+
+    const Bytes bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 56u);
+    EXPECT_EQ(bytes[28], 20);
+    EXPECT_EQ(bytes[28 + 1], 0xC0);   // А
+    EXPECT_EQ(bytes[28 + 20], 0xD3);  // У, the twentieth letter
+    ASSERT_TRUE(file.FindPlayer(cyrillic25).has_value());
+    EXPECT_EQ(file.FindPlayer(cyrillic25)->name, cut.name);
+    EXPECT_EQ(file.FindPlayer(twenty + "XYZ")->name, twenty);
+}
+
+TEST_F(PlayerFileTest, ReadersIgnoreWhatLiesBeyondTheName) {
+    // length byte 200: the first 20 name bytes; garbage after a short name is ignored
+    Bytes all20(20);
+    for (int i = 0; i < 20; ++i) all20[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>('a' + i);
+    WriteBytes(path, Concat({Record(all20, 200, 42), Record(Bytes{'Z', 'o', 'e', 'X', 'X'}, 3, -7, 0xAB)}));
+    const auto players = file.ReadPlayers();
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[0], (PlayerEntry{"abcdefghijklmnopqrst", 42}));
+    EXPECT_EQ(players[1], (PlayerEntry{"Zoe", -7}));
+    EXPECT_EQ(file.FindPlayer("Zoe")->money, -7);
+}
+
+TEST_F(PlayerFileTest, NegativeAndExtremeMoneyRoundTrip) {
+    file.EnsurePlayerFile();
+    file.AppendPlayer("neg");
+    for (TMoney amount : {-1, -123456, std::numeric_limits<TMoney>::min(), std::numeric_limits<TMoney>::max(), 0}) {
+        file.SavePlayerMoney("neg", amount);
+        EXPECT_EQ(file.FindPlayer("neg")->money, amount);
+    }
+    file.SavePlayerMoney("neg", -2);
+    const Bytes bytes = ReadBytes(path);
+    EXPECT_EQ(Bytes(bytes.begin() + 24, bytes.end()), (Bytes{0xFE, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST_F(PlayerFileTest, DuplicatesAreListedButOnlyTheFirstIsFoundAndSaved) {
+    WriteBytes(path, Concat({Record("Ann", 1), Record("Bob", 2), Record("Ann", 3)}));
+    const auto players = file.ReadPlayers();
+    ASSERT_EQ(players.size(), 3u);
+    EXPECT_EQ(players[2], (PlayerEntry{"Ann", 3}));
+    EXPECT_EQ(file.FindPlayer("Ann")->money, 1);
+    file.SavePlayerMoney("Ann", 900);
+    EXPECT_EQ(ReadBytes(path), Concat({Record("Ann", 900), Record("Bob", 2), Record("Ann", 3)}));
+}
+
+TEST_F(PlayerFileTest, NamesAreComparedByteForByte) {
+    file.EnsurePlayerFile();
+    file.AppendPlayer("Вася");
+    EXPECT_FALSE(file.FindPlayer("вася").has_value());
+    EXPECT_FALSE(file.FindPlayer("Вася ").has_value());
+    EXPECT_EQ(file.FindPlayer("Вася")->name, "Вася");
+    EXPECT_EQ(file.ReadPlayers(), (std::vector<PlayerEntry>{{"Вася", 5000}}));
+}
+
+TEST_F(PlayerFileTest, ASaveChangesOnlyTheMoneyBytes) {
+    const Bytes ann = Record(Bytes{'A', 'n', 'n', 0x11, 0x22}, 3, 100, 0x5A);
+    const Bytes tail = {0x01, 0x02};
+    WriteBytes(path, Concat({Record("Bob", 7, 0x33), ann, tail}));
+
+    file.SavePlayerMoney("Ann", 100);  // unchanged amount
+    EXPECT_EQ(ReadBytes(path), Concat({Record("Bob", 7, 0x33), ann, tail}));
+
+    file.SavePlayerMoney("Ann", 4321);
+    Bytes changed = ann;
+    changed[24] = 0xE1;
+    changed[25] = 0x10;
+    changed[26] = 0x00;
+    changed[27] = 0x00;
+    EXPECT_EQ(ReadBytes(path), Concat({Record("Bob", 7, 0x33), changed, tail}));
+}
+
+TEST_F(PlayerFileTest, ASaveWithoutARecordWritesNothing) {
+    const Bytes before = Concat({Record("Ann", 1), Record(Bytes{}, 0, 99)});
+    WriteBytes(path, before);
+    file.SavePlayerMoney("Nobody", 5);
+    file.SavePlayerMoney("", 5);  // no player chosen: even a nameless record is left alone
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(PlayerFileTest, NamesWindows1251CannotHoldAreNeverFound) {
+    file.EnsurePlayerFile();
+    file.AppendPlayer("Ann");
+    EXPECT_FALSE(file.FindPlayer("日本").has_value());
+    EXPECT_THROW(file.AppendPlayer("日本"), std::invalid_argument);
+    EXPECT_THROW(file.AppendPlayer(""), std::invalid_argument);
+    EXPECT_EQ(ReadBytes(path), Record("Ann", 5000));
+}
+
+TEST_F(PlayerFileTest, AMissingFileFailsEveryOperationButEnsure) {
+    EXPECT_EQ(ErrorOf([&] { file.ReadPlayers(); }), "File not found");
+    EXPECT_EQ(ErrorOf([&] { file.FindPlayer("Ann"); }), "File not found");
+    EXPECT_EQ(ErrorOf([&] { file.AppendPlayer("Ann"); }), "File not found");
+    EXPECT_EQ(ErrorOf([&] { file.SavePlayerMoney("Ann", 1); }), "File not found");
+    EXPECT_FALSE(std::filesystem::exists(path));  // only Ensure creates it
+}
+
+TEST(PlayerFileErrors, AFolderThatDoesNotExist) {
+    TempFolder folder;
+    TPlayerFile file(folder.File("gone/users.pin"));
+    EXPECT_EQ(ErrorOf([&] { file.EnsurePlayerFile(); }), "Invalid filename");
+    EXPECT_EQ(ErrorOf([&] { file.ReadPlayers(); }), "Invalid filename");
+    TPlayerFile underAFile(folder.File("users.pin/users.pin"));
+    testing::WriteBytes(folder.File("users.pin"), {});
+    EXPECT_EQ(ErrorOf([&] { underAFile.ReadPlayers(); }), "Invalid filename");
+}
+
+TEST(PlayerFileErrors, AReadOnlyFileFailsEveryOperationEvenReading) {
+    TempFolder folder;
+    const std::string path = folder.File("users.pin");
+    WriteBytes(path, Record("Ann", 10));
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+
+    const std::string errors = testing::RunInChild([&] {
+        TPlayerFile file(path);
+        std::string all;
+        file.EnsurePlayerFile();  // the file exists: nothing to do
+        all += ErrorOf([&] { file.ReadPlayers(); }) + "|";
+        all += ErrorOf([&] { file.FindPlayer("Ann"); }) + "|";
+        all += ErrorOf([&] { file.AppendPlayer("Bob"); }) + "|";
+        all += ErrorOf([&] { file.SavePlayerMoney("Ann", 1); });
+        return all;
+    });
+    EXPECT_EQ(errors, "File access denied|File access denied|File access denied|File access denied");
+    EXPECT_EQ(ReadBytes(path), Record("Ann", 10));
+}
+
+TEST(PlayerFileErrors, AFolderThatMayNotBeWrittenRefusesTheNewFile) {
+    TempFolder folder;
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
+    const std::string error = testing::RunInChild([&] {
+        TPlayerFile file(folder.File("users.pin"));
+        return ErrorOf([&] { file.EnsurePlayerFile(); });
+    });
+    EXPECT_EQ(error, "File access denied");
+}
+
+TEST(PlayerFileErrors, NoFileHandleLeft) {
+    TempFolder folder;
+    WriteBytes(folder.File("users.pin"), Record("Ann", 10));
+    const std::string error = testing::RunInChild(
+        [&] {
+            TPlayerFile file(folder.File("users.pin"));
+            return ErrorOf([&] { file.ReadPlayers(); });
+        },
+        {.dropRoot = false, .maxOpenFiles = 3});  // stdin, stdout, stderr and the pipe already use them up
+    EXPECT_EQ(error, "Too many open files");
+}
+
+TEST(PlayerFileErrors, AFullDiskAndOtherErrors) {
+    TPlayerFile full("/dev/full");
+    EXPECT_EQ(ErrorOf([&] { full.AppendPlayer("Ann"); }), "Disk full");
+
+    TempFolder folder;
+    std::filesystem::create_directory(folder.File("users.pin"));
+    TPlayerFile directory(folder.File("users.pin"));
+    EXPECT_EQ(ErrorOf([&] { directory.ReadPlayers(); }), "I/O error 21");  // EISDIR
+}
+
+TEST(PlayerFileErrors, TextsForEachCode) {
+    EXPECT_EQ(PlayerFileErrorText(2), "File not found");
+    EXPECT_EQ(PlayerFileErrorText(3), "Invalid filename");
+    EXPECT_EQ(PlayerFileErrorText(4), "Too many open files");
+    EXPECT_EQ(PlayerFileErrorText(5), "File access denied");
+    EXPECT_EQ(PlayerFileErrorText(100), "Read beyond end of file");
+    EXPECT_EQ(PlayerFileErrorText(101), "Disk full");
+    EXPECT_EQ(PlayerFileErrorText(32), "I/O error 32");
+    EXPECT_EQ(PlayerFileErrorCode(EROFS), 5);
+    EXPECT_EQ(PlayerFileErrorCode(EPERM), 5);
+    EXPECT_EQ(PlayerFileErrorCode(ENFILE), 4);
+    EXPECT_EQ(PlayerFileErrorCode(ENAMETOOLONG), 3);
+    EXPECT_EQ(PlayerFileErrorCode(ENOSPC), 101);
+    EXPECT_EQ(PlayerFileErrorCode(EIO), EIO);
+}
+
+}  // namespace
+}  // namespace zolvena

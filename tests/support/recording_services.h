@@ -1,0 +1,33 @@
+#pragma once
+// Recording stand-ins for the error box, the sounds and the money labels.
+
+#include <string>
+#include <vector>
+
+#include "core/bankroll.h"
+#include "core/services.h"
+
+namespace zolvena::testing {
+
+struct RecordingErrors final : ErrorSink {
+    std::vector<std::string> shown;
+    void ShowError(const std::string& text) override { shown.push_back(text); }
+};
+
+struct RecordingSounds final : SoundPlayer {
+    std::vector<Sound> played;
+    void Play(Sound sound) override { played.push_back(sound); }
+};
+
+struct RecordingMoney final : MoneyDisplay {
+    std::string label3 = "1000";  // the design text until a player is chosen
+    std::string label12 = "1000";
+    std::vector<std::string> shown;
+    void ShowMoneyText(const std::string& text) override {
+        label3 = text;
+        label12 = label3;
+        shown.push_back(text);
+    }
+};
+
+}  // namespace zolvena::testing

@@ -1,0 +1,47 @@
+#pragma once
+// A slot source that hands out a script of slot numbers, then falls back to a
+// seeded generator (or fails the test when strict).
+
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+
+#include "core/random_slots.h"
+
+namespace zolvena::testing {
+
+class ScriptedSlots final : public SlotSource {
+public:
+    explicit ScriptedSlots(std::initializer_list<int> slots = {}, bool strict = false)
+        : script_(slots), strict_(strict) {}
+
+    void Push(int slot) { script_.push_back(slot); }
+    template <class Range>
+    void PushAll(const Range& slots) {
+        for (int s : slots) script_.push_back(s);
+    }
+    std::size_t Left() const { return script_.size(); }
+    int Drawn() const { return drawn_; }
+
+    int NextSlot() override {
+        ++drawn_;
+        if (script_.empty()) {
+            if (strict_) throw std::logic_error("the slot script ran out");
+            return fallback_.NextSlot();
+        }
+        const int slot = script_.front();
+        script_.pop_front();
+        return slot;
+    }
+
+private:
+    std::deque<int> script_;
+    bool strict_;
+    int drawn_ = 0;
+    RandomSlotSource fallback_{12345};
+};
+
+// The base-deck slot of a code: the inverse of FillBaseDeck.
+constexpr int SlotOf(int code) { return 4 * (code / 10 - 1) + code % 10; }
+
+}  // namespace zolvena::testing

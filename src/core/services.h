@@ -2,6 +2,7 @@
 // What the table needs from the world around it besides its own view: the
 // error box, the sounds. The window implements them; tests record them.
 
+#include <stdexcept>
 #include <string>
 
 namespace zolvena {
@@ -31,5 +32,26 @@ public:
     virtual ~SoundPlayer() = default;
     virtual void Play(Sound sound) = 0;
 };
+
+}  // namespace zolvena
+
+namespace zolvena {
+
+// The standard message dialogs: an error with one OK, a question with Yes and No.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    virtual void ErrorMessage(const std::string& text) = 0;
+    // True only when the answer is Yes.
+    virtual bool Confirm(const std::string& text) = 0;
+};
+
+// A card picture that is missing or not a valid bitmap. Views throw it.
+class PictureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kNotEnoughMoney = "Не хватает денег на такую ставку.";
 
 }  // namespace zolvena

@@ -31,3 +31,21 @@ struct RecordingMoney final : MoneyDisplay {
 };
 
 }  // namespace zolvena::testing
+
+namespace zolvena::testing {
+
+struct RecordingBoxes final : MessageBoxes {
+    std::vector<std::string> errors;
+    std::vector<std::string> questions;
+    std::vector<bool> answers;  // answers to hand out in turn; No once they run out
+    void ErrorMessage(const std::string& text) override { errors.push_back(text); }
+    bool Confirm(const std::string& text) override {
+        questions.push_back(text);
+        if (answers.empty()) return false;
+        const bool answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+};
+
+}  // namespace zolvena::testing

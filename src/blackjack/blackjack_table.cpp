@@ -1,0 +1,290 @@
+#include "blackjack_table.h"
+
+#include "blackjack/hand_score.h"
+#include "blackjack/row_layout.h"
+#include "core/pacing.h"
+
+namespace zolvena {
+
+// The state and the places that belong to one of the two hands.
+struct BlackJackTable::Hand {
+    const char* prefix;  // picture names: prefix + number in the row
+    std::int32_t& count;
+    std::int32_t& score;
+    std::int32_t& aces;
+    std::int32_t& rowLeft;
+    int rowTop;
+    void (BlackJackView::*showScore)(const std::string&);
+};
+
+BlackJackTable::Hand BlackJackTable::DealerHand() {
+    return {"comp", state_.DealerCardCount, state_.DealerScore, state_.DealerAces,
+            state_.DealerRowLeft, pacing::kDealerRowTop, &BlackJackView::SetDealerScoreText};
+}
+
+BlackJackTable::Hand BlackJackTable::PlayerHand() {
+    return {"user", state_.PlayerCardCount, state_.PlayerScore, state_.PlayerAces,
+            state_.PlayerRowLeft, pacing::kPlayerRowTop, &BlackJackView::SetPlayerScoreText};
+}
+
+// ---- shoe -----------------------------------------------------------------
+
+void BlackJackTable::ShuffleShoe() {
+    state_.DealerScore = 0;
+    state_.PlayerScore = 0;
+    FillShoe();
+}
+
+// Draws base-deck slots and refuses a slot already placed five times, so
+// each code ends in exactly five of the 260 slots.
+void BlackJackTable::FillShoe() {
+    view_.SetShoeBoxVisible(true);
+    state_.ShoePos = 1;
+    FillBaseDeck(state_.BlackJackDeck);
+    state_.ShoeCopies.Clear();
+    int next = 1;
+    while (next <= kShoeSize) {
+        const int slot = slots_.NextSlot();
+        if (state_.ShoeCopies[slot] >= kCopiesPerCode) continue;
+        ++state_.ShoeCopies[slot];
+        state_.Shoe[next] = state_.BlackJackDeck[slot];
+        ++next;
+        view_.SetShoeProgress(next);
+        view_.Pause(pacing::kShoeCardPause);
+        view_.Pump();
+    }
+    view_.SetShoeBoxVisible(false);
+}
+
+// ---- dealing --------------------------------------------------------------
+
+void BlackJackTable::DealDealerCard() { DealCard(DealerHand()); }
+void BlackJackTable::DealPlayerCard() { DealCard(PlayerHand()); }
+
+void BlackJackTable::DealCard(const Hand& hand) {
+    // A long game may use the shoe up; it is refilled then and the hands stay.
+    if (state_.ShoePos > kShoeSize) FillShoe();
+
+    if (hand.count == 0) hand.aces = 0;
+    const int n = ++hand.count;
+    hand.rowLeft = RowLeftEdge(n);
+    for (int i = 1; i < n; ++i) {
+        view_.MovePicture(hand.prefix + std::to_string(i), RowCardLeft(n, i), hand.rowTop);
+        view_.Pause(pacing::kCloseUpPause);
+        view_.Pump();
+    }
+
+    const std::string name = hand.prefix + std::to_string(n);
+    view_.CreatePicture(name, state_.DeckLeft, state_.DeckTop, CardBackPath(state_.AppPath));
+    view_.Pump();
+
+    const int target = RowCardLeft(n, n);
+    int left = state_.DeckLeft;
+    int top = state_.DeckTop;
+    for (const FlightStep& step : FlightPath(state_.DeckLeft, state_.DeckTop, target, hand.rowTop)) {
+        if (step.setsLeft) {
+            left = step.left;
+            view_.MovePicture(name, left, top);
+            view_.Pause(pacing::kFlightAxisPause);
+        }
+        if (step.setsTop) {
+            top = step.top;
+            view_.MovePicture(name, left, top);
+            view_.Pause(pacing::kFlightAxisPause);
+        }
+        view_.Pump();
+    }
+    view_.MovePicture(name, target, hand.rowTop);
+
+    // No pump from here on: the face, ShoePos and the total change together.
+    const TCardCode code = state_.Shoe[state_.ShoePos];
+    view_.LoadPicture(name, CardPicturePath(state_.AppPath, code));
+    ++state_.ShoePos;
+    AddCardPoints(code, hand.score, hand.aces);
+    (view_.*hand.showScore)(std::to_string(hand.score));
+}
+
+void BlackJackTable::ClearBlackJackTable() {
+    for (int i = 1; i <= state_.DealerCardCount; ++i) view_.FreePicture("comp" + std::to_string(i));
+    for (int i = 1; i <= state_.PlayerCardCount; ++i) view_.FreePicture("user" + std::to_string(i));
+    state_.DealerCardCount = 0;
+    state_.PlayerCardCount = 0;
+    state_.PlayerScore = 0;
+    state_.DealerScore = 0;
+    view_.SetDealerScoreText("0");
+    view_.SetPlayerScoreText("0");
+}
+
+// ---- game flow ------------------------------------------------------------
+
+bool BlackJackTable::MoneyCoversBet() const {
+    return static_cast<std::int64_t>(state_.Money) - state_.BlackJackBet >= 0;
+}
+
+void BlackJackTable::SetActionButtons(bool enabled) {
+    view_.SetButtonEnabled(BlackJackButton::Button4, enabled);
+    view_.SetButtonEnabled(BlackJackButton::Button5, enabled);
+    view_.SetButtonEnabled(BlackJackButton::Button6, enabled);
+    view_.SetButtonEnabled(BlackJackButton::Button7, enabled);
+}
+
+template <class Step>
+void BlackJackTable::Guarded(Step step) {
+    try {
+        step();
+    } catch (const PictureError& error) {
+        VoidGame(error);
+    }
+}
+
+void BlackJackTable::Button2Click() { Guarded([this] { StartGame(); }); }
+void BlackJackTable::Button5Click() { Guarded([this] { Hit(); }); }
+void BlackJackTable::Button6Click() { Guarded([this] { Stand(); }); }
+void BlackJackTable::Button4Click() { Guarded([this] { Double(); }); }
+
+void BlackJackTable::StartGame() {
+    if (!MoneyCoversBet()) {
+        boxes_.ErrorMessage(kNotEnoughMoney);
+        return;
+    }
+    state_.Doubled = false;
+    bankroll_.Add(-static_cast<std::int64_t>(state_.BlackJackBet));
+    bankroll_.ShowMoney();
+    state_.BlackJackActive = 1;
+    view_.SetButtonEnabled(BlackJackButton::Button2, false);
+    ClearBlackJackTable();
+    if (state_.ShoePos > kShoeRefillAfter) ShuffleShoe();
+
+    DealPlayerCard();
+    DealDealerCard();
+    DealPlayerCard();
+
+    state_.DealerBlackJack = false;
+    state_.PlayerBlackJack = state_.PlayerScore == 21;
+    if (state_.PlayerBlackJack) {
+        if (state_.DealerScore >= 10) {  // a ten-valued card or an ace: one card, no more
+            DealDealerCard();
+            if (state_.DealerScore == 21) state_.DealerBlackJack = true;
+        }
+        SettleBlackJack();
+        return;
+    }
+    SetActionButtons(true);
+}
+
+void BlackJackTable::Hit() {
+    SetActionButtons(false);
+    DealPlayerCard();
+    if (state_.PlayerScore > 21) {
+        SettleBlackJack();  // the dealer does not draw
+    } else if (state_.PlayerScore == 21) {
+        Stand();
+    } else {
+        view_.SetButtonEnabled(BlackJackButton::Button5, true);
+        view_.SetButtonEnabled(BlackJackButton::Button6, true);
+    }
+}
+
+void BlackJackTable::Stand() {
+    SetActionButtons(false);
+    while (state_.DealerScore < 17) DealDealerCard();
+    if (state_.DealerCardCount == 2 && state_.DealerScore == 21) state_.DealerBlackJack = true;
+    SettleBlackJack();
+}
+
+void BlackJackTable::Double() {
+    if (!MoneyCoversBet()) {
+        boxes_.ErrorMessage(kNotEnoughMoney);
+        return;
+    }
+    if (!boxes_.Confirm(kDoubleQuestion)) return;
+    SetActionButtons(false);
+    bankroll_.Add(-static_cast<std::int64_t>(state_.BlackJackBet));
+    bankroll_.ShowMoney();
+    state_.BlackJackBet = SaturateMoney(2 * static_cast<std::int64_t>(state_.BlackJackBet));
+    view_.SetBetText(std::to_string(state_.BlackJackBet));
+    state_.Doubled = true;
+    DealPlayerCard();
+    if (state_.PlayerScore > 21) {
+        SettleBlackJack();
+    } else {
+        Stand();
+    }
+}
+
+void BlackJackTable::Button7Click() {
+    if (!boxes_.Confirm(kSurrenderQuestion)) return;
+    SetActionButtons(false);
+    view_.SetButtonEnabled(BlackJackButton::Button2, true);
+    bankroll_.Add(HalfOf(state_.BlackJackBet));
+    bankroll_.ShowMoney();
+    state_.BlackJackActive = 0;
+}
+
+void BlackJackTable::UpDown2ChangingEx(bool& allowChange, int newValue) {
+    if (state_.BlackJackActive) {
+        allowChange = false;
+        return;
+    }
+    if (newValue > kMaxBlackJackBet) newValue = kMaxBlackJackBet;
+    if (newValue < kMinBlackJackBet) newValue = kMinBlackJackBet;
+    state_.BlackJackBet = newValue;
+}
+
+// ---- settlement -----------------------------------------------------------
+
+void BlackJackTable::ShowOutcome(const char* caption, BannerColour colour, std::int64_t added) {
+    view_.ShowBanner(caption, colour);
+    bankroll_.Add(added);
+    view_.Pump();
+    view_.Pause(pacing::kBannerPause);
+}
+
+void BlackJackTable::SettleBlackJack() {
+    const std::int64_t bet = state_.BlackJackBet;
+    const std::int64_t p = state_.PlayerScore;
+    const std::int64_t d = state_.DealerScore;
+    if (state_.PlayerBlackJack || state_.DealerBlackJack) {
+        if (state_.PlayerBlackJack && !state_.DealerBlackJack) {
+            if (state_.SoundOn) sounds_.Play(Sound::PlayerBlackJack);
+            ShowOutcome(kPlayerBlackJackCaption, BannerColour::Red, bet + OneAndHalfOf(state_.BlackJackBet));
+        } else if (state_.DealerBlackJack && !state_.PlayerBlackJack) {
+            if (state_.SoundOn) sounds_.Play(Sound::DealerBlackJack);
+            ShowOutcome(kDealerBlackJackCaption, BannerColour::Black, 0);
+        } else {
+            ShowOutcome(kTieCaption, BannerColour::Blue, bet);
+        }
+        state_.PlayerBlackJack = false;
+        state_.DealerBlackJack = false;
+    } else {
+        // Three separate tests; the totals that play produces meet exactly one.
+        if ((d > p && d <= 21) || p > 21) ShowOutcome(kLostCaption, BannerColour::Black, 0);
+        if ((p > d && p <= 21) || d > 21) ShowOutcome(kWonCaption, BannerColour::Red, 2 * bet);
+        if (d == p) ShowOutcome(kTieCaption, BannerColour::Blue, bet);
+    }
+    bankroll_.ShowMoney();
+    EndGame();
+}
+
+// Between games: bet free again and back from a double, only "Игра" live.
+void BlackJackTable::EndGame() {
+    state_.BlackJackActive = 0;
+    if (state_.Doubled) state_.BlackJackBet = HalfOf(state_.BlackJackBet);
+    view_.SetBetText(std::to_string(state_.BlackJackBet));
+    view_.HideBanner();
+    SetActionButtons(false);
+    view_.SetButtonEnabled(BlackJackButton::Button2, true);
+}
+
+// A card that cannot be shown leaves the game undecidable: the whole stake,
+// doubled or not, goes back and the cards stay where they are.
+void BlackJackTable::VoidGame(const PictureError& error) {
+    errors_.ShowError(error.what());
+    bankroll_.Add(state_.BlackJackBet);
+    bankroll_.ShowMoney();
+    state_.PlayerBlackJack = false;
+    state_.DealerBlackJack = false;
+    EndGame();
+}
+
+}  // namespace zolvena

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds everything (tests and benchmarks) into build/
+# and runs every test; then runs the Qt-free tests once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/). The window
+# tests run on Qt's offscreen platform; the end-to-end tests start their own
+# X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+jobs=$(nproc)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZOLVENA_UI=OFF -DZOLVENA_BENCH=OFF -DZOLVENA_SANITIZE=ON
+cmake --build build-asan -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600

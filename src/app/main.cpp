@@ -1,0 +1,17 @@
+// Zolvena: video poker and Black Jack for one named player's bankroll.
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "ui/application.h"
+#include "ui/tform1.h"
+
+int main(int argc, char** argv) {
+    zolvena::ui::Application app(argc, argv);
+    zolvena::ui::TForm1 form(QCoreApplication::applicationDirPath());
+    form.FormShow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    form.move(screen.center() - form.frameGeometry().center() + form.pos());
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,27 @@
+#include "error_box.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <stdexcept>
+
+namespace zolvena::ui {
+
+void ShowApplicationError(QWidget* parent, const QString& text) {
+    const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QMessageBox box(QMessageBox::Critical, title, text + QLatin1Char('.'), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void ReportException(QWidget* parent, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        ShowApplicationError(parent, QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowApplicationError(parent, QStringLiteral("Unknown error"));
+    }
+}
+
+}  // namespace zolvena::ui

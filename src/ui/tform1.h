@@ -1,0 +1,200 @@
+#pragma once
+// The main window: the poker table, the Black Jack table lying over it, the
+// shared status line and the menu. Its handlers forward to the game classes;
+// it draws for them through their views.
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "blackjack/blackjack_table.h"
+#include "blackjack/blackjack_view.h"
+#include "core/bankroll.h"
+#include "core/random_slots.h"
+#include "core/services.h"
+#include "core/table_state.h"
+#include "poker/poker_table.h"
+#include "poker/poker_view.h"
+#include "ui/platform.h"
+
+class QAction;
+class QDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+namespace zolvena::ui {
+
+class UpDown;
+class CardImage;
+
+// What the window uses of the world; tests replace any of them.
+struct TForm1Services {
+    MessageBoxes* boxes = nullptr;
+    ErrorSink* errors = nullptr;
+    SoundPlayer* sounds = nullptr;
+    SlotSource* slotSource = nullptr;
+    DocumentOpener* documents = nullptr;
+    // Shows a modal dialog and returns its result (QDialog::Accepted or Rejected).
+    std::function<int(QDialog&)> runDialog;
+};
+
+class TForm1 : public QMainWindow, public MoneyDisplay, public PokerView, public BlackJackView {
+    Q_OBJECT
+public:
+    explicit TForm1(const QString& appPath, TForm1Services services = {});
+    ~TForm1() override;
+
+    // The first showing: the player choice, before the window is visible.
+    void FormShow();
+
+    // Handlers named after their control and event.
+    void FormCreate();
+    void ShowMoney() { bankroll_.ShowMoney(); }
+    void N8Click() { bankroll_.N8Click(); }
+    void ChoosePlayer();
+    void N4Click() { ChoosePlayer(); }
+    void N6Click();
+    void N7Click();
+    void BlackJack1Click();
+    void N2Click();
+    void BlackJack2Click();
+    void N10Click();
+    void BlackJack3Click();
+    void VideoPoker1Click();
+    void N12Click();
+
+    TableState& State() { return state_; }
+    PokerTable& Poker() { return poker_; }
+    BlackJackTable& BlackJack() { return blackjack_; }
+
+    // The About box's text: four lines separated by carriage returns.
+    static QString AboutText();
+
+    // MoneyDisplay
+    void ShowMoneyText(const std::string& text) override;
+
+    // PokerView
+    void LoadPicture(int box, const std::string& path) override;
+    int BoxTop(int box) const override;
+    void SetBoxTop(int box, int top) override;
+    int BoxLeft(int box) const override;
+    int BoxWidth(int box) const override;
+    void SetBoxLeftAndWidth(int box, int left, int width) override;
+    void SetButton1Caption(const std::string& caption) override;
+    void SetButton1Enabled(bool enabled) override;
+    void SetStatusText(const std::string& text) override;
+    void SetPayAmountText(int row, const std::string& text) override;
+    bool PayNameVisible(int row) const override;
+    void SetPayNameVisible(int row, bool visible) override;
+
+    // BlackJackView
+    void CreatePicture(const std::string& name, int left, int top, const std::string& path) override;
+    void MovePicture(const std::string& name, int left, int top) override;
+    void LoadPicture(const std::string& name, const std::string& path) override;
+    void FreePicture(const std::string& name) override;
+    void SetDealerScoreText(const std::string& text) override;
+    void SetPlayerScoreText(const std::string& text) override;
+    void SetButtonEnabled(BlackJackButton button, bool enabled) override;
+    void SetBetText(const std::string& text) override;
+    void ShowBanner(const std::string& caption, BannerColour colour) override;
+    void HideBanner() override;
+    void SetShoeBoxVisible(bool visible) override;
+    void SetShoeProgress(int position) override;
+
+    // Both views
+    void Pump() override;
+    void Pause(int ms) override;
+
+    // The controls, under their own names.
+    QFrame* Panel1;
+    QFrame* Panel2;
+    QLabel* Stat1;
+    std::array<CardImage*, 5> PokerImages{};  // Image1 .. Image5
+    CardImage* Image6;
+    QLabel* StaticText1;
+    QFrame* Bevel1;
+    QFrame* Bevel2;
+    QFrame* Bevel3;
+    QFrame* Bevel4;
+    std::array<QLabel*, 10> cm{};   // cm1 .. cm9 (index 0 unused)
+    std::array<QLabel*, 10> cmi{};  // cmi1, CMI2, cmi3 .. cmi9 (index 0 unused)
+    QPushButton* Button1;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLineEdit* stavka;
+    UpDown* UpDown1;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label9;
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label12;
+    QLabel* Label13;
+    QLineEdit* bstavka;
+    UpDown* UpDown2;
+    QPushButton* Button2;
+    QPushButton* Button4;
+    QPushButton* Button5;
+    QPushButton* Button6;
+    QPushButton* Button7;
+    QLabel* Panel3;
+    QGroupBox* GroupBox1;
+    QProgressBar* ProgressBar1;
+    QLabel* Label14;
+
+    QAction* N1;
+    QAction* N8;
+    QAction* N4;
+    QAction* N9;
+    QAction* BlackJack2;
+    QAction* N10;
+    QAction* N2;
+    QAction* BlackJack1;
+    QAction* N6;
+    QAction* N7;
+    QAction* N11;
+    QAction* BlackJack3;
+    QAction* VideoPoker1;
+    QAction* N12;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildPokerTable();
+    void BuildBlackJackTable();
+    void BuildMenu();
+    template <class F>
+    void Connect(QAction* action, F body);
+    template <class F>
+    void ConnectButton(QPushButton* button, F body);
+    // Runs a handler body; an exception ends it and is shown in the error box.
+    template <class F>
+    void Guard(F body);
+    int RunDialog(QDialog& dialog);
+    QPushButton* BlackJackButtonWidget(BlackJackButton button) const;
+    CardImage* FindCard(const std::string& name) const;
+
+    TableState state_;
+    TForm1Services services_;
+    std::unique_ptr<MessageBoxes> ownBoxes_;
+    std::unique_ptr<ErrorSink> ownErrors_;
+    std::unique_ptr<SoundPlayer> ownSounds_;
+    std::unique_ptr<SlotSource> ownSlots_;
+    std::unique_ptr<DocumentOpener> ownDocuments_;
+    Bankroll bankroll_;
+    PokerTable poker_;
+    BlackJackTable blackjack_;
+    QWidget* lowestWindowedControl_ = nullptr;  // dealt cards are stacked just under it
+    bool closing_ = false;
+};
+
+}  // namespace zolvena::ui

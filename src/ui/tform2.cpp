@@ -1,0 +1,71 @@
+#include "tform2.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "core/names.h"
+#include "error_box.h"
+#include "window_style.h"
+
+namespace zolvena::ui {
+
+TForm2::TForm2(QWidget* parent, QLabel* handOver) : QDialog(parent), handOver_(handOver) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Выбор игрока"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(StyleFont(kSansSerif, 11));
+    setFixedSize(228, 81);
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setCompleter(nullptr);  // a completion would change the case of what was typed
+    ComboBox1->setMaxVisibleItems(10);
+    ComboBox1->setGeometry(8, 16, 209, 21);
+    ComboBox1->setEditText(QStringLiteral("ComboBox1"));
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(64, 48, 73, 25);
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Отмена"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(144, 48, 73, 25);
+    Button2->setAutoDefault(false);
+
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, [this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, [this] { Button2Click(); }));
+    ComboBox1->setFocus();
+}
+
+void TForm2::Button1Click() {
+    const QString text = ComboBox1->currentText();
+    if (text.isEmpty()) return;
+    if (!CanStoreName(text.toStdString())) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        QStringLiteral("Такое имя сохранить нельзя: в нём есть знаки, которых нет в "
+                                       "кириллице Windows-1251. Используйте русские или латинские буквы, "
+                                       "цифры и обычные знаки."),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+    }
+    handOver_->setText(text);
+    accept();
+}
+
+void TForm2::Button2Click() { reject(); }
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) return;  // Отмена is no cancel button
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace zolvena::ui

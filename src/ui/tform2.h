@@ -1,0 +1,32 @@
+#pragma once
+// The player choice dialog: pick a known player or type a new name.
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace zolvena::ui {
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    // handOver is the main window's hidden Label14: OK writes the name there.
+    TForm2(QWidget* parent, QLabel* handOver);
+
+    QComboBox* ComboBox1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLabel* handOver_;
+};
+
+}  // namespace zolvena::ui

@@ -73,15 +73,20 @@ void PaintBlank(QPainter& painter) {
 }
 
 // Rank over suit in the top left corner; the caller turns the card to draw
-// the bottom right one.
+// the bottom right one. The rank goes in as an outline, not as hinted text,
+// so that the turned copy lands on exactly the mirrored pixels.
 void PaintIndex(QPainter& painter, int rank, int suit) {
     const QString text = RankText(rank);
     const bool ten = rank == 9;
     const QFont font = ten ? Font("Liberation Sans Narrow", 15, true) : Font("Liberation Sans", 15, true);
-    painter.setFont(font);
-    painter.setPen(InkOf(suit));
-    const QRectF box(1.0, 2.0, 16.0, 16.0);
-    painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, text);
+    QPainterPath glyphs;
+    glyphs.addText(0, 0, font, text);
+    const QFontMetricsF metrics(font);
+    const double left = std::round(9.0 - metrics.horizontalAdvance(text) / 2.0);
+    glyphs.translate(left, 2.0 + std::round(metrics.ascent()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(InkOf(suit));
+    painter.drawPath(glyphs);
     FillSuit(painter, suit, QPointF(9.0, 24.5), 10.0);
 }
 

@@ -82,6 +82,7 @@ void PokerTable::VoidHand(const PictureError& error) {
     bankroll_.ShowMoney();
     state_.PokerDrawPending = 0;
     view_.SetButton1Caption(kDealCaption);
+    view_.SetStatusText(kDealHintStatus);  // the table is idle again: ask for a deal
     view_.SetButton1Enabled(true);
 }
 

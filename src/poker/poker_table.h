@@ -24,6 +24,7 @@ namespace zolvena {
 inline constexpr const char* kDealCaption = "Раздать";
 inline constexpr const char* kChangeCaption = "Менять";
 inline constexpr const char* kMarkCardsStatus = "Выдели карты, которые поменять, мышкой и нажми \"Менять\"";
+inline constexpr const char* kDealHintStatus = "Нажмите \"Раздать\" или Enter, чтобы раздать карты";
 inline constexpr const char* kWinStatusBefore = "Твой выигрыш $";
 inline constexpr const char* kWinStatusAfter = ". Нажмите \"Раздать\" или Enter, чтобы раздать карты";
 

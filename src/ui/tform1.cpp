@@ -370,7 +370,7 @@ void TForm1::FormCreate() {
     poker_.ShowPayoutTable();
     // A missing back is shown and the table is still built.
     Guard([this] { Image6->LoadFromFile(QString::fromStdString(CardBackPath(state_.AppPath))); });
-    Stat1->setText(QStringLiteral("Нажмите \"Раздать\" или Enter, чтобы раздать карты"));
+    Stat1->setText(QString::fromUtf8(kDealHintStatus));
     state_.DealerCardCount = 0;
     state_.PlayerCardCount = 0;
     state_.ShoePos = kShoeSize;

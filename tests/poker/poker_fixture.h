@@ -72,7 +72,7 @@ protected:
     FakePokerView view;
     RecordingBoxes boxes;
     RecordingSounds sounds;
-    ScriptedSlots slots = ScriptedSlots(std::initializer_list<int>{}, /*strict=*/true);
+    ScriptedSlots slots = ScriptedSlots({}, ScriptedSlots::Mode::Strict);
     PokerTable table{state, bankroll, view, boxes, errors, sounds, slots};
 };
 

@@ -157,6 +157,7 @@ TEST_P(FailedPicture, VoidsTheHandAndReturnsTheStake) {
     EXPECT_EQ(money.label3, "$5000");
     EXPECT_EQ(state.PokerDrawPending, 0);
     EXPECT_EQ(view.caption, "Раздать");
+    EXPECT_EQ(view.status, "Нажмите \"Раздать\" или Enter, чтобы раздать карты");
     EXPECT_TRUE(view.enabled);
     EXPECT_TRUE(sounds.played.empty());
     EXPECT_TRUE(view.toggledRows.empty());

@@ -12,8 +12,12 @@ namespace zolvena::testing {
 
 class ScriptedSlots final : public SlotSource {
 public:
-    explicit ScriptedSlots(std::initializer_list<int> slots = {}, bool strict = false)
-        : script_(slots), strict_(strict) {}
+    // Strict: running out of the script fails the test instead of falling back.
+    enum class Mode { Fallback, Strict };
+
+    ScriptedSlots() = default;
+    explicit ScriptedSlots(std::initializer_list<int> slots, Mode mode = Mode::Fallback)
+        : script_(slots), strict_(mode == Mode::Strict) {}
 
     void Push(int slot) { script_.push_back(slot); }
     template <class Range>
@@ -36,7 +40,7 @@ public:
 
 private:
     std::deque<int> script_;
-    bool strict_;
+    bool strict_ = false;
     int drawn_ = 0;
     RandomSlotSource fallback_{12345};
 };

@@ -299,6 +299,11 @@ std::vector<std::string> Names(const std::string& file, std::uint8_t pick) {
     names.push_back("Снеговик ☃");  // no place in Windows-1251
     names.push_back(std::string(kReplacement));
     names.push_back(std::string("a\0b", 3));
+    if (pick % 8 == 0) {  // more than one conversion buffer's worth; slow, so not on every input
+        std::string longer = base;
+        for (int i = 0; i < 280; ++i) longer += "Ж";
+        names.push_back(longer);
+    }
     return names;
 }
 

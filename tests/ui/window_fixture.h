@@ -1,0 +1,259 @@
+#pragma once
+// The real main window over a private copy of the build's program folder,
+// with recording stand-ins for the message boxes, the error box, the sounds,
+// the rules viewer and scripted random slots. Dialogs are run by scripts the
+// test queues, in the order they are expected.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "recording_services.h"
+#include "scripted_slots.h"
+#include "temp_folder.h"
+#include "ui/tform1.h"
+#include "ui/tform2.h"
+
+namespace zolvena::testing {
+
+inline const std::filesystem::path kProgramFolder{ZOLVENA_APP_DIR};
+
+struct RecordingDocuments final : ui::DocumentOpener {
+    std::vector<QString> opened;
+    void Open(const QString& path) override { opened.push_back(path); }
+};
+
+// Runs a callback at every pump of the window: an event that posts itself
+// again when delivered. Events posted while posted events are being sent wait
+// for the next processEvents(), so each pump delivers it exactly once; pauses
+// deliver nothing.
+class PumpProbe : public QObject {
+public:
+    explicit PumpProbe(std::function<void(int pump)> onPump) : onPump_(std::move(onPump)) {}
+    ~PumpProbe() override { running_ = false; }
+
+    void Start() {
+        running_ = true;
+        Post();
+    }
+    void Stop() { running_ = false; }
+    int Pumps() const { return pumps_; }
+
+    bool event(QEvent* event) override {
+        if (event->type() != Type()) return QObject::event(event);
+        if (!running_) return true;
+        ++pumps_;
+        Post();
+        onPump_(pumps_);
+        return true;
+    }
+
+private:
+    static QEvent::Type Type() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    void Post() { QCoreApplication::postEvent(this, new QEvent(Type())); }
+
+    std::function<void(int)> onPump_;
+    bool running_ = false;
+    int pumps_ = 0;
+};
+
+// Calls back for every event of the watched objects (and, when asked, of the
+// children added to them later), before the object handles it.
+class EventSpy : public QObject {
+public:
+    using Callback = std::function<void(QObject* watched, QEvent* event)>;
+    explicit EventSpy(Callback callback) : callback_(std::move(callback)) {}
+
+    void Watch(QObject* object, bool andNewChildren = false) {
+        object->installEventFilter(this);
+        if (andNewChildren) parents_.push_back(object);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            for (QObject* parent : parents_)
+                if (parent == watched) static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        }
+        callback_(watched, event);
+        return false;
+    }
+
+private:
+    Callback callback_;
+    std::vector<QObject*> parents_;
+};
+
+// Closes the next application-modal box that opens in a nested event loop
+// (a box that is not run through the window's dialog hook), handing it to
+// `inspect` first.
+inline void CloseNextModalBox(std::function<void(QWidget*)> inspect) {
+    QTimer::singleShot(0, [inspect] {
+        QWidget* box = QApplication::activeModalWidget();
+        inspect(box);
+        if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->done(0);
+    });
+}
+
+using DialogScript = std::function<int(QDialog&)>;
+
+// One 28-byte record of users.pin: length, Windows-1251 name, 3 spare bytes, money.
+inline Bytes RecordBytes(const std::string& cp1251, std::int32_t money) {
+    Bytes record(kRecordSize, 0);
+    record[0] = static_cast<std::uint8_t>(cp1251.size());
+    for (std::size_t i = 0; i < cp1251.size(); ++i) record[1 + i] = static_cast<std::uint8_t>(cp1251[i]);
+    const auto bits = static_cast<std::uint32_t>(money);
+    for (int i = 0; i < 4; ++i) record[24 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+    return record;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() {
+        namespace fs = std::filesystem;
+        fs::copy(kProgramFolder / "cards", folder.Path() / "cards", fs::copy_options::recursive);
+        for (const char* name : {"poker.wav", "hihi.wav", "ooh.wav", "bjack.txt", "vpoker.txt"})
+            if (fs::exists(kProgramFolder / name)) fs::copy_file(kProgramFolder / name, folder.Path() / name);
+    }
+
+    // The window as the program creates it: FormCreate has run, no player yet.
+    ui::TForm1& Create() {
+        ui::TForm1Services services;
+        services.boxes = &boxes;
+        services.errors = &errors;
+        services.sounds = &sounds;
+        services.slotSource = &slots;
+        services.documents = &documents;
+        services.runDialog = [this](QDialog& dialog) { return RunScripted(dialog); };
+        window = std::make_unique<ui::TForm1>(QString::fromStdString(folder.Path().string()), services);
+        return *window;
+    }
+
+    // Created, the player `name` chosen at the first showing, and shown.
+    ui::TForm1& StartAs(const QString& name) {
+        Create();
+        Expect(TypeAndOk(name));
+        window->FormShow();
+        window->show();
+        EXPECT_TRUE(dialogs.empty()) << "the player choice ended early";
+        EXPECT_TRUE(errors.shown.empty());
+        return *window;
+    }
+
+    // Shows the Black Jack table, as the menu does.
+    void ToBlackJack() { window->BlackJack1->trigger(); }
+
+    void Expect(DialogScript script) { dialogs.push_back(std::move(script)); }
+
+    // The player dialog, shown (not modal) so that "stays open" can be seen.
+    static ui::TForm2& PlayerDialog(QDialog& dialog) {
+        auto* form = dynamic_cast<ui::TForm2*>(&dialog);
+        if (form == nullptr) throw std::logic_error("expected the player dialog");
+        form->show();
+        return *form;
+    }
+
+    static DialogScript TypeAndOk(const QString& name) {
+        return [name](QDialog& dialog) {
+            ui::TForm2& form = PlayerDialog(dialog);
+            form.ComboBox1->setEditText(name);
+            form.Button1->click();
+            return form.result();
+        };
+    }
+
+    static DialogScript Cancel(std::function<void(ui::TForm2&)> look = {}) {
+        return [look](QDialog& dialog) {
+            ui::TForm2& form = PlayerDialog(dialog);
+            if (look) look(form);
+            form.Button2->click();
+            return form.result();
+        };
+    }
+
+    // The player file, written behind the window's back.
+    void WritePlayers(const std::vector<std::pair<std::string, std::int32_t>>& players) {
+        Bytes all;
+        for (const auto& [name, money] : players) {
+            const Bytes record = RecordBytes(name, money);
+            all.insert(all.end(), record.begin(), record.end());
+        }
+        WriteBytes(PlayerFilePath(), all);
+    }
+    std::string PlayerFilePath() const { return folder.File("users.pin"); }
+    Bytes PlayerFileBytes() const { return ReadBytes(PlayerFilePath()); }
+    Bytes Record(std::size_t index) const {
+        const Bytes all = PlayerFileBytes();
+        if (all.size() < (index + 1) * kRecordSize) return {};
+        return Bytes(all.begin() + static_cast<std::ptrdiff_t>(index * kRecordSize),
+                     all.begin() + static_cast<std::ptrdiff_t>((index + 1) * kRecordSize));
+    }
+
+    // The next Black Jack cards, in dealing order, from shoe slot 1.
+    void StackShoe(std::initializer_list<TCardCode> cards) {
+        TableState& state = window->State();
+        state.Shoe.Clear();
+        state.ShoePos = 1;
+        int slot = 1;
+        for (TCardCode code : cards) state.Shoe[slot++] = code;
+    }
+
+    // A poker deal of 100 passes that all draw these ten cards.
+    void StackPokerDeal(std::initializer_list<TCardCode> ten) {
+        for (int pass = 0; pass < 100; ++pass)
+            for (TCardCode code : ten) slots.Push(SlotOf(code));
+    }
+
+    QString Face(TCardCode code) const {
+        return QString::fromStdString(CardPicturePath(folder.WithSlash(), code));
+    }
+    QString Back() const { return QString::fromStdString(CardBackPath(folder.WithSlash())); }
+
+    TempFolder folder;
+    RecordingBoxes boxes;
+    RecordingErrors errors;
+    RecordingSounds sounds;
+    ScriptedSlots slots;
+    RecordingDocuments documents;
+    std::deque<DialogScript> dialogs;
+    std::vector<QString> dialogTitles;
+    std::unique_ptr<ui::TForm1> window;  // last: goes before the folder does
+
+private:
+    int RunScripted(QDialog& dialog) {
+        dialogTitles.push_back(dialog.windowTitle());
+        if (dialogs.empty()) {
+            ADD_FAILURE() << "unexpected dialog \"" << dialog.windowTitle().toStdString() << "\"";
+            throw std::logic_error("no dialog script left");
+        }
+        DialogScript script = std::move(dialogs.front());
+        dialogs.pop_front();
+        return script(dialog);
+    }
+};
+
+// A card of each value, in the first suit, and other suits by offset.
+inline constexpr TCardCode kTwo = 11, kThree = 21, kFour = 31, kFive = 41, kSix = 51, kSeven = 61, kEight = 71,
+                           kNine = 81, kTen = 91, kJack = 101, kQueen = 111, kKing = 121, kAce = 131;
+
+}  // namespace zolvena::testing

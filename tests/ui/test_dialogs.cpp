@@ -1,0 +1,325 @@
+// The player choice, the top ten and ShowMoney on the real window.
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include "ui/tform3.h"
+#include "ui/up_down.h"
+#include "window_fixture.h"
+
+namespace zolvena::testing {
+namespace {
+
+using PlayerChoiceTest = WindowTest;
+
+QStringList ListOf(const ui::TForm2& form) {
+    QStringList names;
+    for (int i = 0; i < form.ComboBox1->count(); ++i) names << form.ComboBox1->itemText(i);
+    return names;
+}
+
+TEST_F(PlayerChoiceTest, FirstRunCreatesTheFileAndANewPlayerWithFiveThousand) {
+    Create();
+    Expect([&](QDialog& dialog) {
+        ui::TForm2& form = PlayerDialog(dialog);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Выбор игрока"));
+        EXPECT_TRUE(std::filesystem::exists(PlayerFilePath()));
+        EXPECT_TRUE(ListOf(form).isEmpty());
+        EXPECT_EQ(form.ComboBox1->currentText(), QString());  // not the design text
+        return TypeAndOk(QStringLiteral("Ann"))(dialog);
+    });
+    window->FormShow();
+    EXPECT_EQ(window->State().PlayerName, "Ann");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zolvena! Player Name: Ann"));
+    EXPECT_EQ(window->Label3->text(), QStringLiteral("$5000"));
+    EXPECT_EQ(window->Label12->text(), QStringLiteral("$5000"));
+    EXPECT_EQ(PlayerFileBytes(), RecordBytes("Ann", 5000));
+}
+
+TEST_F(PlayerChoiceTest, EmptyOkAndEnterAreRefusedAndTheDialogStaysOpen) {
+    Create();
+    Expect([&](QDialog& dialog) {
+        ui::TForm2& form = PlayerDialog(dialog);
+        form.ComboBox1->setEditText(QString());
+        form.Button1->click();
+        EXPECT_TRUE(form.isVisible());
+        QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(window->Label14->text(), QString());
+
+        form.ComboBox1->setEditText(QStringLiteral("Ann"));
+        QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);  // the default button
+        EXPECT_FALSE(form.isVisible());
+        return form.result();
+    });
+    window->FormShow();
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(window->State().PlayerName, "Ann");
+}
+
+TEST_F(PlayerChoiceTest, EscapeDoesNotCancel) {
+    Create();
+    Expect([&](QDialog& dialog) {
+        ui::TForm2& form = PlayerDialog(dialog);
+        QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Escape);
+        EXPECT_TRUE(form.isVisible());
+        return TypeAndOk(QStringLiteral("Ann"))(dialog);
+    });
+    window->FormShow();
+    EXPECT_EQ(window->State().PlayerName, "Ann");
+}
+
+// Cancel and the close box alike: at start-up only a fresh dialog follows.
+TEST_F(PlayerChoiceTest, CancelAtStartUpBringsAFreshDialogWithTheListReadAgain) {
+    const std::pair<const char*, std::function<void(ui::TForm2&)>> ways[] = {
+        {"Отмена", [](ui::TForm2& form) { form.Button2->click(); }},
+        {"close box", [](ui::TForm2& form) { form.close(); }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        WritePlayers({{"Ann", 3000}});
+        Create();
+        Expect([&, leave = leave](QDialog& dialog) {
+            ui::TForm2& form = PlayerDialog(dialog);
+            EXPECT_EQ(ListOf(form), QStringList{QStringLiteral("Ann")});
+            WritePlayers({{"Ann", 3000}, {"Bob", 700}});  // meanwhile, behind the window's back
+            leave(form);
+            EXPECT_FALSE(form.isVisible());
+            return form.result();
+        });
+        Expect([&](QDialog& dialog) {
+            ui::TForm2& form = PlayerDialog(dialog);
+            EXPECT_EQ(ListOf(form), (QStringList{QStringLiteral("Ann"), QStringLiteral("Bob")}));
+            EXPECT_EQ(form.ComboBox1->currentText(), QString());
+            form.ComboBox1->setCurrentIndex(1);
+            form.Button1->click();
+            return form.result();
+        });
+        window->FormShow();
+        EXPECT_TRUE(dialogs.empty());
+        EXPECT_EQ(window->State().PlayerName, "Bob");
+        EXPECT_EQ(window->State().Money, 700);
+        window.reset();
+    }
+}
+
+TEST_F(PlayerChoiceTest, CancelFromTheMenuKeepsThePlayerAndTheTablesMoney) {
+    WritePlayers({{"Ann", 3000}});
+    StartAs("Ann");
+    WritePlayers({{"Ann", 1}});  // the file is not read again on cancel
+    Expect(Cancel());
+    window->N4->trigger();
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(window->State().PlayerName, "Ann");
+    EXPECT_EQ(window->State().Money, 3000);
+    EXPECT_EQ(window->Label3->text(), QStringLiteral("$3000"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zolvena! Player Name: Ann"));
+    EXPECT_EQ(PlayerFileBytes(), RecordBytes("Ann", 1));
+}
+
+TEST_F(PlayerChoiceTest, AnotherPlayerFromTheMenuTakesOverTheTable) {
+    WritePlayers({{"Ann", 3000}, {"Bob", 700}});
+    StartAs("Ann");
+    window->UpDown1->Step(+1);
+    Expect(TypeAndOk(QStringLiteral("Bob")));
+    window->N4->trigger();
+    EXPECT_EQ(window->State().Money, 700);
+    EXPECT_EQ(window->Label12->text(), QStringLiteral("$700"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zolvena! Player Name: Bob"));
+    EXPECT_EQ(window->State().PokerBet, 110);  // the bets stay
+}
+
+struct TypedName {
+    const char* typed;
+    const char* stored;   // UTF-8
+    std::string cp1251;   // the record's name bytes
+};
+
+TEST_F(PlayerChoiceTest, TypedNamesAreStoredAsTheirFirstTwentyCharacters) {
+    const TypedName cases[] = {
+        {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},
+        {"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", std::string(20, '\xC6')},
+        {"   ", "   ", "   "},  // spaces only are a name like any other
+        {"<b>Ё</b>", "<b>Ё</b>", "<b>\xA8</b>"},
+    };
+    for (const TypedName& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::filesystem::remove(PlayerFilePath());
+        StartAs(QString::fromUtf8(c.typed));
+        EXPECT_EQ(window->State().PlayerName, c.stored);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Zolvena! Player Name: ") + QString::fromUtf8(c.stored));
+        EXPECT_EQ(PlayerFileBytes(), RecordBytes(c.cp1251, 5000));
+        window.reset();
+    }
+}
+
+TEST_F(PlayerChoiceTest, OtherLetterCaseMakesANewPlayer) {
+    WritePlayers({{"Ann", 3000}});
+    StartAs("ann");
+    EXPECT_EQ(window->State().Money, 5000);
+    EXPECT_EQ(Record(0), RecordBytes("Ann", 3000));
+    EXPECT_EQ(Record(1), RecordBytes("ann", 5000));
+}
+
+TEST_F(PlayerChoiceTest, NameThatWindows1251CannotHoldIsRefusedWithAMessage) {
+    for (const char* refused : {"名前", "Zoë", "Ann 😀"}) {
+        SCOPED_TRACE(refused);
+        WritePlayers({{"Ann", 3000}});
+        Create();
+        QString message;
+        Expect([&](QDialog& dialog) {
+            ui::TForm2& form = PlayerDialog(dialog);
+            form.ComboBox1->setEditText(QString::fromUtf8(refused));
+            CloseNextModalBox([&](QWidget* box) {
+                if (auto* messageBox = qobject_cast<QMessageBox*>(box)) message = messageBox->text();
+            });
+            form.Button1->click();
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(window->Label14->text(), QString());
+            return TypeAndOk(QStringLiteral("Ann"))(dialog);
+        });
+        window->FormShow();
+        EXPECT_TRUE(message.contains(QStringLiteral("Windows-1251"))) << message.toStdString();
+        EXPECT_EQ(window->State().PlayerName, "Ann");
+        EXPECT_EQ(PlayerFileBytes(), RecordBytes("Ann", 3000));
+        window.reset();
+    }
+}
+
+TEST_F(PlayerChoiceTest, DuplicateNamesAreListedTwiceAndEitherSelectsTheFirstRecord) {
+    for (const int picked : {0, 2}) {
+        SCOPED_TRACE(picked);
+        WritePlayers({{"Bob", 100}, {"Ann", 50}, {"Bob", 200}});
+        Create();
+        Expect([&](QDialog& dialog) {
+            ui::TForm2& form = PlayerDialog(dialog);
+            EXPECT_EQ(ListOf(form), (QStringList{"Bob", "Ann", "Bob"}));
+            form.ComboBox1->setCurrentIndex(picked);
+            form.Button1->click();
+            return form.result();
+        });
+        window->FormShow();
+        EXPECT_EQ(window->State().Money, 100);
+        EXPECT_EQ(window->Label3->text(), QStringLiteral("$100"));
+        EXPECT_EQ(Record(0), RecordBytes("Bob", 100));
+        EXPECT_EQ(Record(2), RecordBytes("Bob", 200));
+        window.reset();
+    }
+}
+
+TEST_F(PlayerChoiceTest, CyrillicTypedIntoTheDialogIsStoredInWindows1251) {
+    Create();
+    Expect([&](QDialog& dialog) {
+        ui::TForm2& form = PlayerDialog(dialog);
+        QLineEdit* edit = form.ComboBox1->lineEdit();
+        edit->setFocus();
+        for (const QChar ch : QStringLiteral("Вася"))
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(ch.unicode()), QString(ch), Qt::NoModifier);
+        EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("Вася"));
+        form.Button1->click();
+        return form.result();
+    });
+    window->FormShow();
+    EXPECT_EQ(window->State().PlayerName, "Вася");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zolvena! Player Name: Вася"));
+    EXPECT_EQ(PlayerFileBytes(), RecordBytes("\xC2\xE0\xF1\xFF", 5000));
+}
+
+// ---- top ten ----------------------------------------------------------------
+
+using TopTenTest = WindowTest;
+
+using Rows = std::vector<std::pair<QString, QString>>;  // columns 1 and 2 of the filled rows
+
+struct TopTenCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::int32_t>> file;
+    Rows rows;
+};
+
+Rows Shown(const QTableWidget& grid) {
+    auto cell = [&](int row, int column) {
+        const QTableWidgetItem* item = grid.item(row, column);
+        return item ? item->text() : QString();
+    };
+    Rows rows;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        EXPECT_EQ(cell(row, 0), QString()) << "row " << row;
+        if (cell(row, 1).isEmpty() && cell(row, 2).isEmpty()) continue;
+        EXPECT_EQ(static_cast<int>(rows.size()), row) << "a gap before row " << row;
+        rows.emplace_back(cell(row, 1), cell(row, 2));
+    }
+    return rows;
+}
+
+TEST_F(TopTenTest, RichestFirstTiesLaterFirstTenRowsAtMost) {
+    const TopTenCase cases[] = {
+        {"empty file", {}, {}},
+        {"one player", {{"Ann", 3000}}, {{"Ann", "   $3000"}}},
+        {"equal money: later in the file shows higher",
+         {{"A", 5000}, {"B", 5000}, {"C", 5000}, {"D", -50}},
+         {{"C", "   $5000"}, {"B", "   $5000"}, {"A", "   $5000"}, {"D", "   $-50"}}},
+        {"twelve players: the two poorest are left out",
+         {{"A", 100}, {"B", 700}, {"C", -50}, {"D", 700}, {"E", 300}, {"F", 1234567}, {"G", 0}, {"H", 1}, {"I", 20},
+          {"J", 700}, {"K", 2}, {"L", 3}},
+         {{"F", "   $1234567"}, {"J", "   $700"}, {"D", "   $700"}, {"B", "   $700"}, {"E", "   $300"},
+          {"A", "   $100"}, {"I", "   $20"}, {"L", "   $3"}, {"K", "   $2"}, {"H", "   $1"}}},
+    };
+    for (const TopTenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WritePlayers(c.file);
+        Create();
+        Rows rows;
+        Expect([&](QDialog& dialog) {
+            auto* form = dynamic_cast<ui::TForm3*>(&dialog);
+            if (form == nullptr) throw std::logic_error("expected the top ten");
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("10 богачей"));
+            EXPECT_EQ(form->StringGrid1->rowCount(), 10);
+            EXPECT_EQ(form->StringGrid1->columnCount(), 3);
+            EXPECT_EQ(form->StringGrid1->columnWidth(0), 0);
+            EXPECT_EQ(form->StringGrid1->columnWidth(1), 104);
+            EXPECT_EQ(form->StringGrid1->columnWidth(2), 64);
+            EXPECT_FALSE(form->StringGrid1->isEnabled());
+            rows = Shown(*form->StringGrid1);
+            form->Button1->click();
+            return form->result();
+        });
+        window->N6->trigger();
+        EXPECT_TRUE(dialogs.empty());
+        EXPECT_EQ(rows, c.rows);
+        window.reset();
+    }
+}
+
+TEST_F(TopTenTest, MissingPlayerFileIsAnErrorAndNoTableShows) {
+    Create();
+    window->N6->trigger();
+    EXPECT_TRUE(dialogTitles.empty());
+    EXPECT_EQ(errors.shown.size(), 1u);
+}
+
+// ---- ShowMoney --------------------------------------------------------------
+
+using ShowMoneyTest = WindowTest;
+
+TEST_F(ShowMoneyTest, BothLabelsThenTheRecord) {
+    WritePlayers({{"Bob", 1}, {"Ann", 3000}});
+    StartAs("Ann");
+    for (const std::int32_t money : {-250, 0, 7, 2147483647}) {
+        SCOPED_TRACE(money);
+        window->State().Money = money;
+        window->ShowMoney();
+        const QString text = QStringLiteral("$") + QString::number(money);
+        EXPECT_EQ(window->Label3->text(), text);
+        EXPECT_EQ(window->Label12->text(), text);
+        EXPECT_EQ(Record(0), RecordBytes("Bob", 1));
+        EXPECT_EQ(Record(1), RecordBytes("Ann", money));
+    }
+}
+
+}  // namespace
+}  // namespace zolvena::testing

@@ -1,0 +1,150 @@
+// The menu commands on the real window.
+
+#include <QAction>
+#include <QMessageBox>
+#include <QTest>
+
+#include "ui/card_image.h"
+#include "ui/up_down.h"
+#include "window_fixture.h"
+
+namespace zolvena::testing {
+namespace {
+
+class MenuTest : public WindowTest {
+protected:
+    MenuTest() { WritePlayers({{"Ann", 3000}}); }
+};
+
+// 2, 6, 9, J and K: nothing; the reserve would give nothing either.
+constexpr std::initializer_list<TCardCode> kNothingDeal = {11, 52, 83, 104, 121, 22, 63, 34, 92, 113};
+// A pair of jacks: a combination as dealt.
+constexpr std::initializer_list<TCardCode> kJacksDeal = {101, 102, 23, 34, 81, 12, 53, 64, 72, 133};
+
+TEST_F(MenuTest, SwitchingTablesLeavesAnOpenPokerHandAsItWas) {
+    StartAs("Ann");
+    StackPokerDeal(kNothingDeal);
+    window->Button1->click();
+    QTest::mouseClick(window->PokerImages[1], Qt::LeftButton);
+    ASSERT_EQ(window->PokerImages[1]->y(), 276);
+    std::vector<QString> shown;
+    for (auto* image : window->PokerImages) shown.push_back(image->LoadedPath());
+
+    window->BlackJack1->trigger();
+    EXPECT_TRUE(window->Panel2->isVisible());
+    EXPECT_EQ(window->Stat1->text(), QStringLiteral("Играем в Black Jack..."));
+    EXPECT_FALSE(window->BlackJack1->isEnabled());
+    EXPECT_TRUE(window->N2->isEnabled());
+
+    window->N2->trigger();
+    EXPECT_FALSE(window->Panel2->isVisible());
+    EXPECT_EQ(window->Stat1->text(), QStringLiteral("Играем в покер..."));
+    EXPECT_TRUE(window->BlackJack1->isEnabled());
+    EXPECT_FALSE(window->N2->isEnabled());
+    for (std::size_t box = 0; box < 5; ++box) {
+        EXPECT_EQ(window->PokerImages[box]->LoadedPath(), shown[box]) << "box " << box + 1;
+        EXPECT_EQ(window->PokerImages[box]->y(), box == 1 ? 276 : 296) << "box " << box + 1;
+    }
+    EXPECT_EQ(window->Button1->text(), QStringLiteral("Менять"));
+    EXPECT_EQ(window->State().PokerDrawPending, 1);
+}
+
+TEST_F(MenuTest, PointsOptionHidesBothPointLabelsWhichStillFollowTheGame) {
+    StartAs("Ann");
+    ToBlackJack();
+    window->BlackJack2->trigger();
+    EXPECT_FALSE(window->BlackJack2->isChecked());
+    EXPECT_TRUE(window->Label9->isHidden());
+    EXPECT_TRUE(window->Label10->isHidden());
+
+    StackShoe({kTen, kSeven});
+    window->BlackJack().DealPlayerCard();
+    window->BlackJack().DealDealerCard();
+
+    window->BlackJack2->trigger();
+    EXPECT_TRUE(window->BlackJack2->isChecked());
+    EXPECT_FALSE(window->Label9->isHidden());
+    EXPECT_FALSE(window->Label10->isHidden());
+    EXPECT_EQ(window->Label10->text(), QStringLiteral("10"));
+    EXPECT_EQ(window->Label9->text(), QStringLiteral("7"));
+}
+
+TEST_F(MenuTest, SoundsOptionFlipsSoundOnWithItsTick) {
+    StartAs("Ann");
+    window->N10->trigger();
+    EXPECT_FALSE(window->State().SoundOn);
+    EXPECT_FALSE(window->N10->isChecked());
+    StackPokerDeal(kJacksDeal);
+    window->Button1->click();
+    EXPECT_TRUE(sounds.played.empty()) << "a dealt pair of jacks sounded with sounds off";
+
+    window->N10->trigger();
+    EXPECT_TRUE(window->State().SoundOn);
+    EXPECT_TRUE(window->N10->isChecked());
+    window->Button1->click();  // kept: the jacks sound after the draw
+    EXPECT_EQ(sounds.played, (std::vector<Sound>{Sound::Combination}));
+}
+
+TEST_F(MenuTest, ExitClosesTheWindow) {
+    StartAs("Ann");
+    ASSERT_TRUE(window->isVisible());
+    window->N7->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(boxes.questions.empty());  // no question before closing
+}
+
+TEST_F(MenuTest, RestartGivesFiveThousandOnBothLabelsAndInTheRecord) {
+    for (const std::int32_t before : {3000, 12000}) {
+        SCOPED_TRACE(before);
+        WritePlayers({{"Ann", before}});
+        StartAs("Ann");
+        window->UpDown1->Step(+1);  // the bets stay
+        window->N8->trigger();
+        EXPECT_EQ(window->State().Money, 5000);
+        EXPECT_EQ(window->Label3->text(), QStringLiteral("$5000"));
+        EXPECT_EQ(window->Label12->text(), QStringLiteral("$5000"));
+        EXPECT_EQ(Record(0), RecordBytes("Ann", 5000));
+        EXPECT_EQ(window->State().PokerBet, 110);
+        window.reset();
+    }
+}
+
+TEST_F(MenuTest, RulesDocumentsOpenFromTheProgramFolder) {
+    StartAs("Ann");
+    const std::pair<QAction*, const char*> cases[] = {{window->BlackJack3, "bjack.txt"},
+                                                      {window->VideoPoker1, "vpoker.txt"}};
+    for (const auto& [item, file] : cases) {
+        documents.opened.clear();
+        item->trigger();
+        EXPECT_EQ(documents.opened, std::vector<QString>{QString::fromStdString(folder.WithSlash() + file)});
+    }
+    EXPECT_TRUE(errors.shown.empty());
+}
+
+TEST_F(MenuTest, AboutBoxHasItsTitleOneOkNoIconAndFourLines) {
+    StartAs("Ann");
+    QString text;
+    Expect([&](QDialog& dialog) {
+        auto* box = dynamic_cast<QMessageBox*>(&dialog);
+        if (box == nullptr) throw std::logic_error("expected a message box");
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("About Zolvena!"));
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        EXPECT_EQ(box->buttons().size(), 1);
+        text = box->text();
+        return static_cast<int>(QMessageBox::Ok);
+    });
+    window->N12->trigger();
+    EXPECT_TRUE(dialogs.empty());
+
+    const QStringList shownLines = text.split(QLatin1Char('\n'));
+    ASSERT_EQ(shownLines.size(), 4) << text.toStdString();
+    EXPECT_EQ(shownLines[0], QStringLiteral("Игра Zolvena! v.1.0"));
+
+    const QString about = ui::TForm1::AboutText();
+    EXPECT_FALSE(about.contains(QLatin1Char('\n')));
+    EXPECT_EQ(about.split(QLatin1Char('\r')), shownLines);
+}
+
+}  // namespace
+}  // namespace zolvena::testing

@@ -1,0 +1,419 @@
+#!/usr/bin/env bash
+# Plays the installed program in a private X server, from outside, the way a
+# user would: xdotool for the keyboard and the mouse, e2e_probe for reading
+# the cards off the screen and for the window manager's close request.
+#
+#   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
+#
+# SCENARIO: play | extras | close-in-shoe-fill | close-in-deal-flicker.
+# WORK_DIR is emptied and keeps the program folder, the logs and the
+# screenshots of the run for whoever wants to look at them.
+set -euo pipefail
+
+scenario=$1
+build_dir=$2
+probe=$3
+work=$4
+
+rm -rf "$work"
+mkdir -p "$work/home" "$work/run" "$work/bin" "$work/shots"
+chmod 700 "$work/run"
+app="$work/app"
+pin="$app/users.pin"
+
+note() { printf '[%s] %s\n' "$scenario" "$*"; }
+fail() {
+  printf '[%s] FAILED: %s\n' "$scenario" "$*" >&2
+  shot "failure" || true
+  exit 1
+}
+
+# ---- the program folder ------------------------------------------------------
+cmake --install "$build_dir" --prefix "$app" > "$work/install.log" \
+  || fail "cmake --install failed (is the build complete?), see $work/install.log"
+[[ -x "$app/zolvena" && -f "$app/cards/back.bmp" && -f "$app/bjack.txt" ]] \
+  || fail "the installed folder lacks the program or its files"
+[[ ! -e "$pin" ]] || fail "a fresh program folder already holds users.pin"
+
+# ---- a private X server --------------------------------------------------------
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  if [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A cookie keeps other clients off this server; -displayfd picks a free display.
+export XAUTHORITY="$work/xauthority"
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+: > "$XAUTHORITY"
+xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
+exec {display_fd}> "$work/display"
+Xvfb -displayfd "$display_fd" -auth "$XAUTHORITY" -nolisten tcp -screen 0 1024x768x24 \
+  > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec {display_fd}>&-
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start, see $work/xvfb.log"
+  sleep 0.1
+done
+display_number=$(tr -dc '0-9' < "$work/display")
+[[ -n "$display_number" ]] || fail "Xvfb named no display"
+export DISPLAY=":$display_number"
+xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
+
+# A stand-in for the desktop's document viewer: it only records what it was given.
+cat > "$work/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$*" >> "$work/xdg-open.log"
+EOF
+chmod +x "$work/bin/xdg-open"
+
+# ---- helpers ---------------------------------------------------------------------
+shots=0
+shot() {  # shot NAME: the window and what stands over it, into $work/shots
+  shots=$((shots + 1))
+  [[ -n "${window:-}" ]] && "$probe" shot "$window" "$work/shots/$(printf '%02d' "$shots")-$1.png" 2>/dev/null
+}
+
+# poll SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds.
+poll() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+app_alive() { kill -0 "$app_pid" 2>/dev/null; }
+money_in_file() { od -An -t d4 -j 24 -N 4 "$pin" | tr -d ' '; }
+stamp() { stat -c '%.9Y' "$pin"; }
+saved_since() { [[ "$(stamp)" != "$1" ]]; }
+money_is() { [[ -f "$pin" && "$(money_in_file)" == "$1" ]]; }
+
+expect_money() {  # expect_money AMOUNT WHAT
+  local found
+  found=$(money_in_file)
+  [[ "$found" == "$1" ]] || fail "$2: users.pin holds $found, expected $1"
+  note "$2: users.pin holds \$$1"
+}
+
+# The one window whose title is exactly $1, if it is mapped.
+find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+window_gone() { [[ -z "$(find_window "$1")" ]]; }
+window_shown() { [[ -n "$(find_window "$1")" ]]; }
+
+# The main window's geometry: client area 626 x 448 under the menu bar.
+menu_bar=0
+measure_window() {
+  local width height
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  width=$WIDTH
+  height=$HEIGHT
+  [[ "$width" == 626 ]] || fail "the window is $width wide, not 626"
+  menu_bar=$((height - 448))
+  ((menu_bar > 10 && menu_bar < 40)) || fail "the window is $height high: no menu bar over a 448 high client area"
+}
+
+focus() { xdotool mousemove --window "$1" 5 5 && xdotool windowfocus --sync "$1"; }
+# Clicks at a point of the client area (under the menu bar), or of the menu bar itself.
+click_client() { xdotool mousemove --window "$window" "$1" $(($2 + menu_bar)) click 1; }
+click_menu_bar() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# Points of the menus, relative to the main window; read off screenshots of the open menus.
+menu_game() { click_menu_bar 22 9; sleep 0.4; }
+menu_item() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.3; }
+# The rows of "Игра", from its top under the menu bar; separators make them uneven.
+declare -A game_row=([restart]=10 [player]=30 [options]=50 [poker]=72 [blackjack]=92 [top-ten]=114 [quit]=134)
+game_item_y() { echo $((menu_bar + game_row[$1])); }
+
+poker_cards() { "$probe" poker "$window" "$app/cards"; }
+table_cards() { "$probe" blackjack "$window" "$app/cards"; }
+is_five_faces() { [[ "$1" =~ ^([0-9]+\ ){4}[0-9]+$ ]]; }
+
+# Five faces, the same in three looks a quarter second apart: the deal's flicker is over.
+settled_hand=""
+hand_settles() {
+  local first second third
+  first=$(poker_cards); is_five_faces "$first" || return 1
+  sleep 0.25; second=$(poker_cards)
+  sleep 0.25; third=$(poker_cards)
+  [[ "$first" == "$second" && "$second" == "$third" ]] || return 1
+  settled_hand=$first
+}
+
+settled_table=""
+table_settles() {
+  local first second
+  first=$(table_cards); [[ "$first" != none ]] || return 1
+  sleep 0.3; second=$(table_cards)
+  [[ "$first" == "$second" ]] || return 1
+  settled_table=$first
+}
+
+# The player file as a new player's one record leaves it: length, Windows-1251
+# name, zeros up to the money, the money little-endian.
+expect_record() {  # expect_record NAME_BYTES_ESCAPED NAME_LENGTH MONEY WHAT
+  local expected="$work/expected.pin" money=$3 i
+  {
+    printf '%b' "\\x$(printf '%02x' "$2")$1"
+    for ((i = $2; i < 23; i++)); do printf '\0'; done
+    for i in 0 8 16 24; do printf '%b' "\\x$(printf '%02x' $(((money >> i) & 255)))"; done
+  } > "$expected"
+  cmp -s "$expected" "$pin" || fail "$4: users.pin is $(od -An -tx1 "$pin" | tr -s ' \n' ' '), expected $(od -An -tx1 "$expected" | tr -s ' \n' ' ')"
+  note "$4: users.pin is the one 28-byte record of the player with \$$money"
+}
+
+# ---- start and the player's name ---------------------------------------------------
+start_program() {
+  (
+    cd "$work"
+    unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID QT_QPA_PLATFORM
+    exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/run" PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb \
+      "$app/zolvena" > "$work/zolvena.log" 2>&1
+  ) &
+  app_pid=$!
+  note "started the installed program on $DISPLAY"
+}
+
+# Types NAME (UTF-8) into the player dialog and presses Enter; waits for the caption.
+choose_new_player() {
+  local dialog keys
+  poll 15 window_shown 'Выбор игрока' || fail "no player dialog"
+  dialog=$(find_window 'Выбор игрока')
+  window=$dialog
+  keys=$("$probe" bindkeys "$1")
+  sleep 0.5  # the program takes in the new key map
+  focus "$dialog"
+  shot "player-dialog"
+  # shellcheck disable=SC2086
+  xdotool key --delay 100 $keys
+  sleep 0.3
+  shot "name-typed"
+  xdotool key Return
+  poll 10 window_shown "Zolvena! Player Name: $1" \
+    || fail "no window titled \"Zolvena! Player Name: $1\" (titles: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
+  window=$(find_window "Zolvena! Player Name: $1")
+  measure_window
+  focus "$window"
+  note "the window names the player $1; menu bar $menu_bar px"
+  poll 5 test -f "$pin" || fail "no users.pin after the player was chosen"
+}
+
+# ---- the games -----------------------------------------------------------------------
+deal_poker() {  # Enter deals; returns when the flicker is over, the hand in $dealt
+  local before=$1 saved
+  saved=$(stamp)
+  xdotool key Return
+  poll 10 saved_since "$saved" || fail "Enter dealt nothing: the stake was not saved"
+  expect_money $((before - 100)) "the poker stake"
+  poll 15 hand_settles || fail "the dealt hand did not come to rest (last look: $(poker_cards))"
+  dealt=$settled_hand
+  note "dealt: $dealt"
+}
+
+switch_to_blackjack() {
+  menu_game
+  shot "game-menu"
+  menu_item 80 "$(game_item_y blackjack)"
+  poll 5 deck_shown || fail "the Black Jack table did not come up"
+  note "the Black Jack table is shown"
+}
+deck_shown() { [[ "$("$probe" deck "$window" "$app/cards")" == yes ]]; }
+
+# Panel2's "Игра" and "Хватит!", client coordinates of their centres.
+press_blackjack_game() { click_client $((1 + 248 + 36)) $((1 + 248 + 12)); }
+press_stand() { click_client $((1 + 88 + 36)) $((1 + 248 + 12)); }
+
+quit_through_menu() {
+  menu_game
+  menu_item 80 "$(game_item_y quit)"
+}
+
+expect_clean_exit() {  # expect_clean_exit SECONDS WHAT
+  poll "$1" bash -c "! kill -0 $app_pid 2>/dev/null" || fail "$2: the program still runs after $1 s"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [[ "$status" == 0 ]] || fail "$2: the program exited with status $status (see $work/zolvena.log)"
+  note "$2: the program exited with status 0"
+}
+
+vasya='\xc2\xe0\xf1\xff'  # "Вася" in Windows-1251
+petya='\xcf\xe5\xf2\xff'  # "Петя"
+
+case "$scenario" in
+play)
+  start_program
+  choose_new_player "Вася"
+  expect_record "$vasya" 4 5000 "a new player"
+  shot "poker-table"
+
+  deal_poker 5000
+  shot "poker-dealt"
+  # Raise the first, third and fifth cards to change them.
+  read -r -a dealt_cards <<< "$dealt"
+  for box in 0 2 4; do click_client $((80 + 96 * box + 40)) $((296 + 60)); done
+  expected_marks="${dealt_cards[0]}^ ${dealt_cards[1]} ${dealt_cards[2]}^ ${dealt_cards[3]} ${dealt_cards[4]}^"
+  marked() { [[ "$(poker_cards)" == "$expected_marks" ]]; }
+  poll 5 marked || fail "clicks did not raise cards 1, 3 and 5: $(poker_cards), expected $expected_marks"
+  shot "poker-marked"
+  focus "$window"
+  saved=$(stamp)
+  xdotool key Return
+  # The draw ends in a save, after the flips and the blink of a paying row.
+  poll 20 saved_since "$saved" || fail "Enter drew nothing: no save after the change"
+  drawn=$(poker_cards)
+  shot "poker-drawn"
+  is_five_faces "$drawn" || fail "the drawn hand is not five faces: $drawn"
+  read -r -a drawn_cards <<< "$drawn"
+  for box in 1 3; do
+    [[ "${drawn_cards[box]}" == "${dealt_cards[box]}" ]] || fail "card $((box + 1)) was not marked but changed ($dealt -> $drawn)"
+  done
+  for box in 0 2 4; do
+    [[ " $dealt " != *" ${drawn_cards[box]} "* ]] || fail "card $((box + 1)) was marked but is a dealt card ($dealt -> $drawn)"
+  done
+  [[ $(tr ' ' '\n' <<< "$drawn" | sort -u | wc -l) == 5 ]] || fail "the drawn hand repeats a card: $drawn"
+  multiplier=$("$probe" poker-pay $drawn)
+  after_poker=$((4900 + 100 * multiplier))
+  note "drawn: $drawn, pays x$multiplier"
+  expect_money "$after_poker" "the poker payout"
+
+  switch_to_blackjack
+  shot "blackjack-table"
+  saved=$(stamp)
+  press_blackjack_game
+  poll 10 saved_since "$saved" || fail "\"Игра\" took no stake"
+  expect_money $((after_poker - 500)) "the Black Jack stake"
+  saved=$(stamp)
+  # The first game fills the shoe, then deals; a player's black jack settles by itself.
+  poll 20 table_settles || fail "the Black Jack deal did not come to rest (last look: $(table_cards))"
+  if saved_since "$saved"; then
+    note "settled by itself: $settled_table"
+  elif [[ "$("$probe" points ${settled_table#*|player})" == 21 ]]; then
+    poll 10 saved_since "$saved" || fail "a black jack was not settled"
+  else
+    note "dealt: $settled_table; standing"
+    shot "blackjack-dealt"
+    press_stand
+    poll 30 saved_since "$saved" || fail "\"Хватит!\" settled nothing"
+  fi
+  sleep 0.3  # the banner goes once the money is saved
+  poll 10 table_settles || fail "the settled table did not come to rest"
+  shot "blackjack-settled"
+  paid=$("$probe" blackjack-pay 500 "$settled_table") || fail "the table is not a game these rules play: $settled_table"
+  final=$((after_poker - 500 + paid))
+  note "settled: $settled_table, pays $paid"
+  expect_money "$final" "the Black Jack payout"
+
+  quit_through_menu
+  expect_clean_exit 10 "\"Выйти из игры\""
+  expect_record "$vasya" 4 "$final" "after the quit"
+  ;;
+
+extras)
+  start_program
+  choose_new_player "Петя"
+  expect_record "$petya" 4 5000 "a new player"
+
+  # Sounds off and on: "Игра" -> "Опции" -> "Звуки".
+  # The item's tick is read as a fingerprint of its box: it must flip and flip back.
+  open_options() {
+    menu_game
+    xdotool mousemove --window "$window" 80 "$(game_item_y options)"
+    sleep 0.5
+  }
+  sounds_tick() { "$probe" region "$window" 168 $((menu_bar + 60)) 24 20; }
+  ticks=()
+  for state in off on; do
+    open_options
+    ticks+=("$(sounds_tick)")
+    shot "options-before-sounds-$state"
+    menu_item 260 $((menu_bar + 70))
+    app_alive || fail "the program died switching sounds $state"
+    note "sounds $state"
+  done
+  open_options
+  ticks+=("$(sounds_tick)")
+  shot "options-after-sounds-on"
+  xdotool key Escape Escape
+  [[ "${ticks[0]}" != "${ticks[1]}" && "${ticks[0]}" == "${ticks[2]}" ]] \
+    || fail "\"Звуки\" did not untick and tick again (${ticks[*]})"
+  # With sounds on again, a hand that may sound.
+  focus "$window"
+  deal_poker 5000
+  saved=$(stamp)
+  xdotool key Return
+  poll 20 saved_since "$saved" || fail "Enter drew nothing"
+  app_alive || fail "the program died playing a hand"
+
+  # The rules documents, through the stand-in viewer.
+  click_menu_bar 72 9; sleep 0.4
+  shot "rules-menu"
+  menu_item 100 $((menu_bar + 12))
+  poll 5 test -s "$work/xdg-open.log" || fail "\"Правила\" -> \"Black Jack\" opened no viewer"
+  click_menu_bar 72 9; sleep 0.4
+  menu_item 100 $((menu_bar + 34))
+  poll 5 bash -c "[[ \$(wc -l < '$work/xdg-open.log') -ge 2 ]]" || fail "\"Правила\" -> \"VideoPoker\" opened no viewer"
+  for document in bjack.txt vpoker.txt; do
+    grep -qxF -e "file://$app/$document" -e "$app/$document" "$work/xdg-open.log" \
+      || fail "the viewer was not given the installed $document: $(tr '\n' '|' < "$work/xdg-open.log")"
+  done
+  note "the viewer was given $(tr '\n' ' ' < "$work/xdg-open.log")"
+
+  # The About box, closed with Enter.
+  click_menu_bar 143 9
+  poll 5 window_shown 'About Zolvena!' || fail "\"О программе\" showed no box titled \"About Zolvena!\""
+  about=$(find_window 'About Zolvena!')
+  focus "$about"
+  saved_window=$window; window=$about; shot "about-box"; window=$saved_window
+  xdotool key Return
+  poll 5 window_gone 'About Zolvena!' || fail "Enter did not close the About box"
+  app_alive || fail "the program died closing the About box"
+  note "the About box was shown and closed"
+
+  money=$(money_in_file)
+  "$probe" close "$window"
+  expect_clean_exit 10 "WM_DELETE_WINDOW"
+  expect_record "$petya" 4 "$money" "after the close"
+  ;;
+
+close-in-shoe-fill)
+  start_program
+  choose_new_player "Вася"
+  switch_to_blackjack
+  # The close request queues behind the click: the game's first pump, in the
+  # shoe fill of the first game, takes it.
+  press_blackjack_game
+  "$probe" close "$window"
+  expect_clean_exit 5 "closed in the shoe fill"
+  money=$(money_in_file)
+  # The deal runs to its end without pauses; only a black jack settles at once.
+  case "$money" in
+  4500) note "the stake is saved" ;;
+  5000 | 5750) note "the stake is saved and a black jack was settled" ;;
+  *) fail "users.pin holds $money after the stake of 500 out of 5000" ;;
+  esac
+  expect_record "$vasya" 4 "$money" "after the close"
+  ;;
+
+close-in-deal-flicker)
+  start_program
+  choose_new_player "Вася"
+  # The close request queues behind Enter: the deal's first pump, in the flicker, takes it.
+  xdotool key Return
+  "$probe" close "$window"
+  expect_clean_exit 5 "closed in the deal flicker"
+  expect_record "$vasya" 4 4900 "after the close"
+  ;;
+
+*)
+  fail "no scenario $scenario"
+  ;;
+esac
+
+[[ ! -s "$work/xdg-open.log" || "$scenario" == extras ]] || fail "a viewer was started unasked"
+note "passed; screenshots in $work/shots"

@@ -43,7 +43,8 @@ struct RecordingDocuments final : ui::DocumentOpener {
 // Runs a callback at every pump of the window: an event that posts itself
 // again when delivered. Events posted while posted events are being sent wait
 // for the next processEvents(), so each pump delivers it exactly once; pauses
-// deliver nothing.
+// deliver nothing. Input the callback posts is handled at the next pump, just
+// before the next callback.
 class PumpProbe : public QObject {
 public:
     explicit PumpProbe(std::function<void(int pump)> onPump) : onPump_(std::move(onPump)) {}
@@ -60,8 +61,8 @@ public:
         if (event->type() != Type()) return QObject::event(event);
         if (!running_) return true;
         ++pumps_;
-        Post();
-        onPump_(pumps_);
+        onPump_(pumps_);  // first, so that input it posts comes before the next probe
+        if (running_) Post();
         return true;
     }
 

@@ -182,9 +182,10 @@ std::vector<int> RowLefts(int n) {
     return lefts;
 }
 
-// The faces of a row at rest: the count is the one whose every place shows a card face.
+// The faces of a row at rest: the count is the longest whose every place shows a card face.
 std::optional<std::vector<std::string>> ReadRow(const QImage& screen, int top, const std::vector<Picture>& faces) {
-    for (int n = 1; n <= kLongestRow; ++n) {
+    // Longest first: the middle card of three lies where a lone card would.
+    for (int n = kLongestRow; n >= 1; --n) {
         const std::vector<int> lefts = RowLefts(n);
         const int spacing = n <= 6 ? 90 : 35;
         std::vector<std::string> row;

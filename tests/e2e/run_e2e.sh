@@ -28,6 +28,10 @@ fail() {
   exit 1
 }
 
+for tool in cmake Xvfb xauth xdotool od cmp stat; do
+  command -v "$tool" > /dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+done
+
 # ---- the program folder ------------------------------------------------------
 cmake --install "$build_dir" --prefix "$app" > "$work/install.log" \
   || fail "cmake --install failed (is the build complete?), see $work/install.log"

@@ -138,16 +138,11 @@ poker_cards() { "$probe" poker "$window" "$app/cards"; }
 table_cards() { "$probe" blackjack "$window" "$app/cards"; }
 is_five_faces() { [[ "$1" =~ ^([0-9]+\ ){4}[0-9]+$ ]]; }
 
-# Five faces, the same in three looks a quarter second apart: the deal's flicker is over.
-settled_hand=""
-hand_settles() {
-  local first second third
-  first=$(poker_cards); is_five_faces "$first" || return 1
-  sleep 0.25; second=$(poker_cards)
-  sleep 0.25; third=$(poker_cards)
-  [[ "$first" == "$second" && "$second" == "$third" ]] || return 1
-  settled_hand=$first
-}
+# Fingerprints of controls, to see when they change: the status line, "Хватит!".
+status_line() { "$probe" region "$window" 1 $((menu_bar + 430)) 624 17; }
+status_changed() { [[ "$(status_line)" != "$1" ]]; }
+stand_button() { "$probe" region "$window" $((1 + 88)) $((menu_bar + 1 + 248)) 73 25; }
+stand_button_changed() { [[ "$(stand_button)" != "$1" ]]; }
 
 settled_table=""
 table_settles() {
@@ -208,14 +203,17 @@ choose_new_player() {
 }
 
 # ---- the games -----------------------------------------------------------------------
-deal_poker() {  # Enter deals; returns when the flicker is over, the hand in $dealt
-  local before=$1 saved
+deal_poker() {  # Enter deals; returns when the deal is over, the hand in $dealt
+  local before=$1 saved hint
+  hint=$(status_line)
   saved=$(stamp)
   xdotool key Return
   poll 10 saved_since "$saved" || fail "Enter dealt nothing: the stake was not saved"
   expect_money $((before - 100)) "the poker stake"
-  poll 15 hand_settles || fail "the dealt hand did not come to rest (last look: $(poker_cards))"
-  dealt=$settled_hand
+  # The status line changes once the flicker is over and the hand waits for the change.
+  poll 15 status_changed "$hint" || fail "the deal did not end: the status line still shows its hint"
+  dealt=$(poker_cards)
+  is_five_faces "$dealt" || fail "the dealt hand is not five faces: $dealt"
   note "dealt: $dealt"
 }
 
@@ -288,19 +286,20 @@ play)
 
   switch_to_blackjack
   shot "blackjack-table"
+  stand_disabled=$(stand_button)
   saved=$(stamp)
   press_blackjack_game
   poll 10 saved_since "$saved" || fail "\"Игра\" took no stake"
   expect_money $((after_poker - 500)) "the Black Jack stake"
   saved=$(stamp)
-  # The first game fills the shoe, then deals; a player's black jack settles by itself.
-  poll 20 table_settles || fail "the Black Jack deal did not come to rest (last look: $(table_cards))"
+  # The first game fills the shoe, then deals. A player's black jack settles by
+  # itself; otherwise "Хватит!" comes alive for the first decision.
+  stake_or_decision() { saved_since "$saved" || stand_button_changed "$stand_disabled"; }
+  poll 30 stake_or_decision || fail "the Black Jack deal did not end (last look: $(table_cards))"
   if saved_since "$saved"; then
-    note "settled by itself: $settled_table"
-  elif [[ "$("$probe" points ${settled_table#*|player})" == 21 ]]; then
-    poll 10 saved_since "$saved" || fail "a black jack was not settled"
+    note "settled by itself"
   else
-    note "dealt: $settled_table; standing"
+    note "dealt: $(table_cards); standing"
     shot "blackjack-dealt"
     press_stand
     poll 30 saved_since "$saved" || fail "\"Хватит!\" settled nothing"

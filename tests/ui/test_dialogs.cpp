@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "ui/error_box.h"
 #include "ui/tform3.h"
 #include "ui/up_down.h"
 #include "window_fixture.h"
@@ -319,6 +320,91 @@ TEST_F(ShowMoneyTest, BothLabelsThenTheRecord) {
         EXPECT_EQ(Record(0), RecordBytes("Bob", 1));
         EXPECT_EQ(Record(1), RecordBytes("Ann", money));
     }
+}
+
+}  // namespace
+}  // namespace zolvena::testing
+
+namespace zolvena::testing {
+namespace {
+
+// ---- the dialogs' own layout and the error box ---------------------------------
+
+using DialogLayoutTest = WindowTest;
+
+struct Placed {
+    QWidget* widget;
+    QRect geometry;
+    const char* text;
+};
+
+TEST_F(DialogLayoutTest, PlayerDialogAndTopTenAreLaidOutAsDesigned) {
+    Create();
+    ui::TForm2 choice(window.get(), window->Label14);
+    ui::TForm3 top(window.get());
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&choice, &top}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    }
+    EXPECT_EQ(choice.size(), QSize(228, 81));
+    EXPECT_EQ(top.size(), QSize(204, 258));
+    const Placed placed[] = {
+        {choice.ComboBox1, {8, 16, 209, 21}, ""},
+        {choice.Button1, {64, 48, 73, 25}, "OK"},
+        {choice.Button2, {144, 48, 73, 25}, "Отмена"},
+        {top.StringGrid1, {16, 16, 193, 193}, nullptr},
+        {top.Button1, {62, 224, 81, 25}, "Закрыть"},
+    };
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.widget->objectName().toStdString());
+        EXPECT_EQ(p.widget->geometry(), p.geometry);
+        if (auto* button = qobject_cast<QPushButton*>(p.widget)) {
+            EXPECT_EQ(button->text(), QString::fromUtf8(p.text));
+        }
+    }
+    EXPECT_TRUE(choice.ComboBox1->isEditable());
+    EXPECT_EQ(choice.ComboBox1->maxVisibleItems(), 10);
+    EXPECT_TRUE(choice.Button1->isDefault());
+    EXPECT_FALSE(choice.Button2->isDefault());
+    EXPECT_EQ(top.StringGrid1->rowHeight(0), 16);
+    EXPECT_EQ(top.StringGrid1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(top.StringGrid1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(DialogLayoutTest, ApplicationErrorBoxHasStopIconOneOkProgramNameAndAFullStop) {
+    QString title, text;
+    int buttons = 0;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    CloseNextModalBox([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box == nullptr) return;
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = static_cast<int>(box->buttons().size());
+    });
+    ui::ShowApplicationError(nullptr, QStringLiteral("File not found"));
+    EXPECT_EQ(title, QStringLiteral("ui_tests"));
+    EXPECT_EQ(text, QStringLiteral("File not found."));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, 1);
+}
+
+TEST_F(DialogLayoutTest, Button1HasTheFocusAfterTheChoiceAndTheBlackJackButtonsTabInOrder) {
+    StartAs("Ann");
+    EXPECT_EQ(window->focusWidget(), window->Button1);
+    const std::vector<QWidget*> order = {window->Button2, window->Button5, window->Button6, window->Button7,
+                                         window->Button4};
+    std::vector<QWidget*> chain;
+    QWidget* widget = window->Button2;
+    do {
+        if (std::find(order.begin(), order.end(), widget) != order.end()) chain.push_back(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != window->Button2 && chain.size() < order.size());
+    EXPECT_EQ(chain, order);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QThread>
+#include <chrono>
+#include <thread>
+#include <sys/prctl.h>
 
 #include "core/pacing.h"
 #include "core/top_ten.h"
@@ -109,6 +111,9 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
     if (!services_.errors) services_.errors = ownErrors_.get();
     if (!services_.documents) services_.documents = ownDocuments_.get();
     state_.AppPath = WithSlash(appPath).toStdString();  // FormCreate sets it again, in its place
+    // The effects pace themselves with many 2 ms pauses: the kernel's default
+    // 50 us of slack on each would add up.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zolvena (by Mirtano)"));
@@ -263,6 +268,7 @@ void TForm1::BuildBlackJackTable() {
     ProgressBar1->setRange(0, kShoeSize);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+    ProgressBar1->setAutoFillBackground(true);  // opaque: a step repaints the bar, not what lies under it
     GroupBox1->hide();
 }
 
@@ -496,7 +502,15 @@ void TForm1::Pump() {
 
 void TForm1::Pause(int ms) {
     if (closing_) return;
-    QThread::msleep(static_cast<unsigned long>(ms));
+    // A plain sleep wakes late by a fraction of a millisecond, which matters
+    // for pauses of 2 ms: sleep most of it, then wait out the rest.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kWakeUpMargin = std::chrono::microseconds(400);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    if (const auto sleep = deadline - Clock::now() - kWakeUpMargin; sleep > Clock::duration::zero())
+        std::this_thread::sleep_for(sleep);
+    while (Clock::now() < deadline) {
+    }
 }
 
 void TForm1::LoadPicture(int box, const std::string& path) {

@@ -326,7 +326,10 @@ int BindKeys(int argc, char** argv) {
             freeKeys.pop_back();
         }
         bound[ch] = sym;
-        names += (names.empty() ? "" : " ") + std::string(XKeysymToString(sym));
+        // libX11 allocates the names of Unicode keysyms and never frees them: spell those ourselves.
+        char unicodeName[16];
+        std::snprintf(unicodeName, sizeof unicodeName, "U%04X", static_cast<unsigned>(ch));
+        names += (names.empty() ? "" : " ") + std::string(ch < 0x100 ? XKeysymToString(sym) : unicodeName);
     }
     XSync(display, False);
     XCloseDisplay(display);

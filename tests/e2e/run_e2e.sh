@@ -14,6 +14,7 @@ scenario=$1
 build_dir=$2
 probe=$3
 work=$4
+here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work"
 mkdir -p "$work/home" "$work/run" "$work/bin" "$work/shots"
@@ -172,6 +173,7 @@ start_program() {
     cd "$work"
     unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID QT_QPA_PLATFORM
     exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/run" PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb \
+      LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
       "$app/zolvena" > "$work/zolvena.log" 2>&1
   ) &
   app_pid=$!

@@ -236,7 +236,7 @@ TEST(PlayerFileErrors, NoFileHandleLeft) {
             TPlayerFile file(folder.File("users.pin"));
             return ErrorOf([&] { file.ReadPlayers(); });
         },
-        {.dropRoot = false, .maxOpenFiles = 3});  // stdin, stdout, stderr and the pipe already use them up
+        {.dropRoot = false, .noFileHandleLeft = true});
     EXPECT_EQ(error, "Too many open files");
 }
 

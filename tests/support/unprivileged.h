@@ -2,6 +2,7 @@
 // Runs a piece of a test in a child process without root's powers, so that a
 // permission check cannot pass by accident when the suite runs as root.
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +14,7 @@ namespace zolvena::testing {
 
 struct ChildLimits {
     bool dropRoot = true;
-    int maxOpenFiles = 0;  // 0: unchanged
+    bool noFileHandleLeft = false;  // every file handle taken before the body runs
 };
 
 // Runs `body` in a child; returns what it returned (at most 4 KiB), or "<child failed>".
@@ -26,9 +27,13 @@ inline std::string RunInChild(const std::function<std::string()>& body, ChildLim
         if (limits.dropRoot && geteuid() == 0) {
             if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
         }
-        if (limits.maxOpenFiles > 0) {
-            rlimit limit{static_cast<rlim_t>(limits.maxOpenFiles), static_cast<rlim_t>(limits.maxOpenFiles)};
+        if (limits.noFileHandleLeft) {
+            // A small limit, then take what is left of it: whatever the runtime
+            // (a sanitizer, say) already holds, the body finds no free handle.
+            rlimit limit{64, 64};
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(4);
+            while (open("/dev/null", O_RDONLY) >= 0) {
+            }
         }
         std::string result;
         try {

@@ -10,6 +10,7 @@
 #include "core/random_slots.h"
 #include "poker/evaluate.h"
 #include "poker/poker_table.h"
+#include "null_poker_view.h"
 #include "recording_services.h"
 
 namespace {
@@ -42,22 +43,10 @@ void BM_EvaluateAllHands(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateAllHands)->Unit(benchmark::kMillisecond);
 
-class NullView final : public PokerView {
+// The picture paths are still built; keep the compiler from dropping them.
+class NullView final : public zolvena::testing::NullPokerView {
 public:
     void LoadPicture(int, const std::string& path) override { benchmark::DoNotOptimize(path.data()); }
-    int BoxTop(int) const override { return 296; }
-    void SetBoxTop(int, int) override {}
-    int BoxLeft(int) const override { return 0; }
-    int BoxWidth(int) const override { return 80; }
-    void SetBoxLeftAndWidth(int, int, int) override {}
-    void SetButton1Caption(const std::string&) override {}
-    void SetButton1Enabled(bool) override {}
-    void SetStatusText(const std::string&) override {}
-    void SetPayAmountText(int, const std::string&) override {}
-    bool PayNameVisible(int) const override { return true; }
-    void SetPayNameVisible(int, bool) override {}
-    void Pump() override {}
-    void Pause(int) override {}
 };
 
 void BM_DealPokerHand(benchmark::State& state) {

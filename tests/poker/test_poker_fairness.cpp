@@ -10,13 +10,14 @@
 #include "core/bankroll.h"
 #include "core/random_slots.h"
 #include "poker/poker_table.h"
+#include "null_poker_view.h"
 #include "recording_services.h"
 
 namespace zolvena::testing {
 namespace {
 
 // A view with nothing on it; at every pump (one per deal pass) the hand is counted.
-class CountingView final : public PokerView {
+class CountingView final : public NullPokerView {
 public:
     explicit CountingView(const TableState& state) : state_(state) {}
 
@@ -24,19 +25,6 @@ public:
     int passes = 0;
     int handsWithARepeat = 0;
 
-    void LoadPicture(int, const std::string&) override {}
-    int BoxTop(int) const override { return 296; }
-    void SetBoxTop(int, int) override {}
-    int BoxLeft(int) const override { return 0; }
-    int BoxWidth(int) const override { return 80; }
-    void SetBoxLeftAndWidth(int, int, int) override {}
-    void SetButton1Caption(const std::string&) override {}
-    void SetButton1Enabled(bool) override {}
-    void SetStatusText(const std::string&) override {}
-    void SetPayAmountText(int, const std::string&) override {}
-    bool PayNameVisible(int) const override { return true; }
-    void SetPayNameVisible(int, bool) override {}
-    void Pause(int) override {}
     void Pump() override {
         ++passes;
         std::set<TCardCode> distinct;

@@ -14,12 +14,7 @@
 namespace zolvena::ui {
 
 TForm2::TForm2(QWidget* parent, QLabel* handOver) : QDialog(parent), handOver_(handOver) {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Выбор игрока"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(StyleFont(kSansSerif, 11));
-    setFixedSize(228, 81);
+    StyleDialog(*this, "Form2", QStringLiteral("Выбор игрока"), QSize(228, 81));
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));

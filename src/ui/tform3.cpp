@@ -34,12 +34,7 @@ public:
 }  // namespace
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("10 богачей"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(StyleFont(kSansSerif, 11));
-    setFixedSize(204, 258);
+    StyleDialog(*this, "Form3", QStringLiteral("10 богачей"), QSize(204, 258));
 
     StringGrid1 = new QTableWidget(static_cast<int>(kTopTenRows), 3, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));

@@ -3,7 +3,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QSize>
 #include <QString>
+
+class QDialog;
 
 namespace zolvena::ui {
 
@@ -20,6 +23,9 @@ inline const QColor kMoneyGreen{0xC0, 0xDC, 0xC0};
 
 // Maps the faces above to fonts Debian has with Cyrillic. Call once at start.
 void InstallFontSubstitutes();
+
+// A small fixed dialog: a close box, no minimise or maximise, the table's font.
+void StyleDialog(QDialog& dialog, const char* name, const QString& title, QSize clientSize);
 
 inline QFont StyleFont(const QString& family, int pixels, bool bold = false) {
     QFont font(family);

@@ -11,6 +11,7 @@
 namespace zolvena::ui {
 
 void QtMessageBoxes::ErrorMessage(const std::string& text) {
+    if (closing_) return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"), QString::fromStdString(text), QMessageBox::Ok,
                     parent_);
     box.setTextFormat(Qt::PlainText);
@@ -18,6 +19,7 @@ void QtMessageBoxes::ErrorMessage(const std::string& text) {
 }
 
 bool QtMessageBoxes::Confirm(const std::string& text) {
+    if (closing_) return false;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"), QString::fromStdString(text),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     box.setTextFormat(Qt::PlainText);
@@ -25,7 +27,9 @@ bool QtMessageBoxes::Confirm(const std::string& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void QtErrorBox::ShowError(const std::string& text) { ShowApplicationError(parent_, QString::fromStdString(text)); }
+void QtErrorBox::ShowError(const std::string& text) {
+    if (!closing_) ShowApplicationError(parent_, QString::fromStdString(text));
+}
 
 QtSoundPlayer::QtSoundPlayer(QString appPath) : appPath_(std::move(appPath)) {}
 

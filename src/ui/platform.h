@@ -14,23 +14,27 @@ class QWidget;
 
 namespace zolvena::ui {
 
+// Both show nothing once the window is closing: a handler that runs on to its
+// end after the close must not put up a box with no table behind it.
 class QtMessageBoxes final : public MessageBoxes {
 public:
-    explicit QtMessageBoxes(QWidget* parent) : parent_(parent) {}
+    QtMessageBoxes(QWidget* parent, const bool& closing) : parent_(parent), closing_(closing) {}
     void ErrorMessage(const std::string& text) override;
     bool Confirm(const std::string& text) override;
 
 private:
     QWidget* parent_;
+    const bool& closing_;
 };
 
 class QtErrorBox final : public ErrorSink {
 public:
-    explicit QtErrorBox(QWidget* parent) : parent_(parent) {}
+    QtErrorBox(QWidget* parent, const bool& closing) : parent_(parent), closing_(closing) {}
     void ShowError(const std::string& text) override;
 
 private:
     QWidget* parent_;
+    const bool& closing_;
 };
 
 // Fire and forget: a missing file, an unplayable one or no audio device is silence.

@@ -21,6 +21,7 @@
 #include "core/pacing.h"
 #include "core/top_ten.h"
 #include "ui/card_image.h"
+#include "ui/close_request.h"
 #include "ui/error_box.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
@@ -96,8 +97,8 @@ QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry) {
 
 TForm1::TForm1(const QString& appPath, TForm1Services services)
     : services_(std::move(services)),
-      ownBoxes_(services_.boxes ? nullptr : std::make_unique<QtMessageBoxes>(this)),
-      ownErrors_(services_.errors ? nullptr : std::make_unique<QtErrorBox>(this)),
+      ownBoxes_(services_.boxes ? nullptr : std::make_unique<QtMessageBoxes>(this, closing_)),
+      ownErrors_(services_.errors ? nullptr : std::make_unique<QtErrorBox>(this, closing_)),
       ownSounds_(services_.sounds ? nullptr : std::make_unique<QtSoundPlayer>(WithSlash(appPath))),
       ownSlots_(services_.slotSource ? nullptr : std::make_unique<RandomSlotSource>()),
       ownDocuments_(services_.documents ? nullptr : std::make_unique<DesktopDocumentOpener>()),
@@ -129,6 +130,7 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
     Panel1->setFixedSize(kClientWidth, kClientHeight);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
+    closeRequests_ = std::make_unique<CloseRequestFilter>(this);
     Guard([this] { FormCreate(); });
 }
 
@@ -353,6 +355,7 @@ void TForm1::ConnectButton(QPushButton* button, F body) {
 }
 
 int TForm1::RunDialog(QDialog& dialog) {
+    if (closing_) return QDialog::Rejected;
     if (services_.runDialog) return services_.runDialog(dialog);
     return dialog.exec();
 }
@@ -391,7 +394,7 @@ void TForm1::ChoosePlayer() {
     const std::string remembered = state_.PlayerName;
     state_.PlayerName.clear();
     Label14->setText(QString());
-    while (state_.PlayerName.empty()) {
+    while (state_.PlayerName.empty() && !closing_) {
         TForm2 dialog(this, Label14);
         state_.PlayerFile.EnsurePlayerFile();
         for (const auto& player : state_.PlayerFile.ReadPlayers())

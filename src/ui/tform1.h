@@ -32,6 +32,7 @@ namespace zolvena::ui {
 
 class UpDown;
 class CardImage;
+class CloseRequestFilter;
 
 // What the window uses of the world; tests replace any of them.
 struct TForm1Services {
@@ -183,6 +184,7 @@ private:
     QPushButton* BlackJackButtonWidget(BlackJackButton button) const;
     CardImage* FindCard(const std::string& name) const;
 
+    bool closing_ = false;  // first: the adapters below watch it
     TableState state_;
     TForm1Services services_;
     std::unique_ptr<MessageBoxes> ownBoxes_;
@@ -194,7 +196,7 @@ private:
     PokerTable poker_;
     BlackJackTable blackjack_;
     QWidget* lowestWindowedControl_ = nullptr;  // dealt cards are stacked just under it
-    bool closing_ = false;
+    std::unique_ptr<CloseRequestFilter> closeRequests_;
 };
 
 }  // namespace zolvena::ui

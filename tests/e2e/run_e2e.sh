@@ -5,7 +5,7 @@
 #
 #   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
 #
-# SCENARIO: play | extras | close-in-shoe-fill | close-in-deal-flicker.
+# SCENARIO: play | extras | close-in-shoe-fill | close-in-deal-flicker | close-in-modal-dialog.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them.
 set -euo pipefail
@@ -413,6 +413,17 @@ close-in-deal-flicker)
   "$probe" close "$window"
   expect_clean_exit 5 "closed in the deal flicker"
   expect_record "$vasya" 4 4900 "after the close"
+  ;;
+
+close-in-modal-dialog)
+  start_program
+  choose_new_player "Вася"
+  # Qt itself would drop a close request for a window under a modal box.
+  click_menu_bar 143 9
+  poll 5 window_shown 'About Zolvena!' || fail "\"О программе\" showed no box titled \"About Zolvena!\""
+  "$probe" close "$window"
+  expect_clean_exit 5 "closed under the About box"
+  expect_record "$vasya" 4 5000 "after the close"
   ;;
 
 *)

@@ -419,7 +419,10 @@ void TForm1::ChoosePlayer() {
         }
         if (!bankroll_.ShowMoney()) return;  // the error was shown; the caption stays
     }
-    setWindowTitle(QStringLiteral("Zolvena! Player Name: ") + QString::fromStdString(state_.PlayerName));
+    // "[*]" in a title is Qt's mark of a modified document; doubled it shows as written.
+    QString name = QString::fromStdString(state_.PlayerName);
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(QStringLiteral("Zolvena! Player Name: ") + name);
 }
 
 // ---- menu -----------------------------------------------------------------
@@ -438,6 +441,10 @@ void TForm1::BlackJack1Click() {
     Stat1->setText(QStringLiteral("Играем в Black Jack..."));
     BlackJack1->setEnabled(false);
     N2->setEnabled(true);
+    // Button1 stays enabled under the panel, but no key may reach it there:
+    // Space or Tab would otherwise play a hand nobody can see.
+    Button1->setFocusPolicy(Qt::NoFocus);
+    if (Button1->hasFocus()) Button2->setFocus();
 }
 
 void TForm1::N2Click() {
@@ -445,6 +452,8 @@ void TForm1::N2Click() {
     Stat1->setText(QStringLiteral("Играем в покер..."));
     BlackJack1->setEnabled(true);
     N2->setEnabled(false);
+    Button1->setFocusPolicy(Qt::StrongFocus);
+    Button1->setFocus();
 }
 
 void TForm1::BlackJack2Click() {

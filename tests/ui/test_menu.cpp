@@ -49,6 +49,33 @@ TEST_F(MenuTest, SwitchingTablesLeavesAnOpenPokerHandAsItWas) {
     EXPECT_EQ(window->State().PokerDrawPending, 1);
 }
 
+TEST_F(MenuTest, NoKeyOnTheBlackJackTablePlaysTheHiddenPokerHand) {
+    StartAs("Ann");
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Button1->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window->Button1);
+    // A key goes where a real one would: to the widget with the focus.
+    auto press = [this](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : window.get(), key);
+    };
+    window->BlackJack1->trigger();
+    // Space on a focused Button1, or Tab round the table's buttons onto it, would deal under the panel.
+    press(Qt::Key_Space);
+    for (int i = 0; i < 6; ++i) {
+        press(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), window->Button1) << "after " << i + 1 << " tabs";
+    }
+    press(Qt::Key_Return);
+    EXPECT_EQ(window->State().PokerDrawPending, 0);
+    EXPECT_EQ(window->Stat1->text(), QStringLiteral("Играем в Black Jack..."));  // a deal would write its hint
+
+    window->N2->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), window->Button1);
+}
+
 TEST_F(MenuTest, PointsOptionHidesBothPointLabelsWhichStillFollowTheGame) {
     StartAs("Ann");
     ToBlackJack();

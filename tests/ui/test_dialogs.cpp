@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include "ui/error_box.h"
 #include "ui/tform3.h"
@@ -156,6 +157,13 @@ TEST_F(PlayerChoiceTest, TypedNamesAreStoredAsTheirFirstTwentyCharacters) {
         EXPECT_EQ(PlayerFileBytes(), RecordBytes(c.cp1251, 5000));
         window.reset();
     }
+}
+
+TEST_F(PlayerChoiceTest, TheCaptionShowsTheNameAsWritten) {
+    StartAs(QStringLiteral("a[*]b"));  // Qt's mark of a modified document, in a name
+    window->show();
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->title(), QStringLiteral("Zolvena! Player Name: a[*]b"));
 }
 
 TEST_F(PlayerChoiceTest, OtherLetterCaseMakesANewPlayer) {

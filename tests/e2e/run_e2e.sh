@@ -129,8 +129,26 @@ focus() { xdotool mousemove --window "$1" 5 5 && xdotool windowfocus --sync "$1"
 click_client() { xdotool mousemove --window "$window" "$1" $(($2 + menu_bar)) click 1; }
 click_menu_bar() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # Points of the menus, relative to the main window; read off screenshots of the open menus.
-menu_game() { click_menu_bar 22 9; sleep 0.4; }
-menu_item() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.3; }
+# An open menu is a window of its own: count the program's mapped windows to
+# know when a menu has opened and when it has gone.
+mapped_windows() { xdotool search --onlyvisible --class zolvena 2>/dev/null | wc -l; }
+at_least_mapped() { (($(mapped_windows) >= $1)); }
+at_most_mapped() { (($(mapped_windows) <= $1)); }
+menu_base=1
+open_menu() {  # open_menu X: the menu-bar entry at X
+  menu_base=$(mapped_windows)
+  click_menu_bar "$1" 9
+  poll 5 at_least_mapped $((menu_base + 1)) || fail "the menu at x=$1 did not open"
+  sleep 0.1
+}
+menu_game() { open_menu 22; }
+menu_rules() { open_menu 72; }
+menu_item() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.2
+  xdotool click 1
+  poll 5 at_most_mapped "$menu_base" || fail "the menu did not close after a click at ($1, $2)"
+}
 # The rows of "Игра", from its top under the menu bar; separators make them uneven.
 declare -A game_row=([restart]=10 [player]=30 [options]=50 [poker]=72 [blackjack]=92 [top-ten]=114 [quit]=134)
 game_item_y() { echo $((menu_bar + game_row[$1])); }
@@ -329,7 +347,8 @@ extras)
   open_options() {
     menu_game
     xdotool mousemove --window "$window" 80 "$(game_item_y options)"
-    sleep 0.5
+    poll 5 at_least_mapped $((menu_base + 2)) || fail "\"Опции\" did not open"
+    sleep 0.2
   }
   sounds_tick() { "$probe" region "$window" 168 $((menu_bar + 60)) 24 20; }
   ticks=()
@@ -345,6 +364,7 @@ extras)
   ticks+=("$(sounds_tick)")
   shot "options-after-sounds-on"
   xdotool key Escape Escape
+  poll 5 at_most_mapped "$menu_base" || fail "Escape did not close the menus"
   [[ "${ticks[0]}" != "${ticks[1]}" && "${ticks[0]}" == "${ticks[2]}" ]] \
     || fail "\"Звуки\" did not untick and tick again (${ticks[*]})"
   # With sounds on again, a hand that may sound.
@@ -356,11 +376,11 @@ extras)
   app_alive || fail "the program died playing a hand"
 
   # The rules documents, through the stand-in viewer.
-  click_menu_bar 72 9; sleep 0.4
+  menu_rules
   shot "rules-menu"
   menu_item 100 $((menu_bar + 12))
   poll 5 test -s "$work/xdg-open.log" || fail "\"Правила\" -> \"Black Jack\" opened no viewer"
-  click_menu_bar 72 9; sleep 0.4
+  menu_rules
   menu_item 100 $((menu_bar + 34))
   poll 5 bash -c "[[ \$(wc -l < '$work/xdg-open.log') -ge 2 ]]" || fail "\"Правила\" -> \"VideoPoker\" opened no viewer"
   for document in bjack.txt vpoker.txt; do
@@ -390,9 +410,13 @@ close-in-shoe-fill)
   start_program
   choose_new_player "Вася"
   switch_to_blackjack
-  # The close request queues behind the click: the game's first pump, in the
-  # shoe fill of the first game, takes it.
+  # The group box of the shoe fill lies over the middle of the table while the
+  # first game fills the shoe: close once it is seen, so the close lands inside.
+  shoe_box() { "$probe" region "$window" $((1 + 80)) $((menu_bar + 1 + 112)) 465 57; }
+  table_middle=$(shoe_box)
+  shoe_box_shown() { [[ "$(shoe_box)" != "$table_middle" ]]; }
   press_blackjack_game
+  poll 5 shoe_box_shown || fail "\"Игра\" showed no shoe fill"
   "$probe" close "$window"
   expect_clean_exit 5 "closed in the shoe fill"
   money=$(money_in_file)

@@ -72,14 +72,15 @@ void BM_ShoeFill(benchmark::State& state) {
 }
 BENCHMARK(BM_ShoeFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The same 260 pauses with nothing else: how far the platform's sleep alone
-// overshoots, to read the fill's ratio against.
+// The same 260 pauses of the window with nothing else: how far the pause
+// alone overshoots, to read the fill's ratio against.
 void BM_ShoeFillPausesOnly(benchmark::State& state) {
+    Table table;
     constexpr double kPauses = zolvena::kShoeSize * pacing::kShoeCardPause / 1000.0;
     double total = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        for (int card = 0; card < zolvena::kShoeSize; ++card) QThread::msleep(pacing::kShoeCardPause);
+        for (int card = 0; card < zolvena::kShoeSize; ++card) table.window->Pause(pacing::kShoeCardPause);
         const double took = Seconds(Clock::now() - start);
         state.SetIterationTime(took);
         total += took;

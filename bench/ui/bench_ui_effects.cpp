@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QThread>
 
 #include <chrono>
 #include <filesystem>

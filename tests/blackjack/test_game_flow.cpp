@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "table_fixture.h"
 
@@ -129,57 +130,65 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- hit and stand --------------------------------------------------------
 
-TEST_F(GameFlow, AHitToThreeCard21StandsAndLosesToADealersBlackJack) {
-    StackShoe({kSeven, kAce, kFour, kKing, 122});
+// Stack the shoe, hit some times or stand, and read the settlement.
+struct HitStandCase {
+    const char* name;
+    std::vector<TCardCode> shoe;  // player, dealer, player, then in dealing order
+    int hits;                     // a hit to 21 stands by itself
+    bool stand;
+    int playerScore;
+    int dealerCards;
+    int dealerScore;
+    const char* caption;
+    std::optional<Sound> sound;
+    TMoney moneyAfter;
+};
+void PrintTo(const HitStandCase& c, std::ostream* os) { *os << c.name; }
+
+class HitAndStand : public GameFlow, public ::testing::WithParamInterface<HitStandCase> {};
+
+TEST_P(HitAndStand, TheDealerDrawsOnlyOnAStandAndTheTotalsDecide) {
+    const HitStandCase& c = GetParam();
+    state.Shoe.Clear();
+    state.ShoePos = 1;
+    for (std::size_t i = 0; i < c.shoe.size(); ++i) state.Shoe[static_cast<int>(i) + 1] = c.shoe[i];
     table.Button2Click();
-    table.Button5Click();
-    EXPECT_EQ(state.PlayerScore, 21);
-    EXPECT_EQ(state.DealerCardCount, 2);
-    EXPECT_EQ(Captions(), std::vector<std::string>{"BLACK JACK!!! Ты проиграл"});
-    EXPECT_EQ(sounds.played, std::vector<Sound>{Sound::DealerBlackJack});
-    EXPECT_EQ(state.Money, 4500);
+    for (int i = 0; i < c.hits; ++i) table.Button5Click();
+    if (c.stand) table.Button6Click();
+    EXPECT_EQ(state.PlayerScore, c.playerScore);
+    EXPECT_EQ(state.DealerCardCount, c.dealerCards);
+    EXPECT_EQ(state.DealerScore, c.dealerScore);
+    EXPECT_EQ(Captions(), std::vector<std::string>{c.caption});
+    if (c.sound) {
+        EXPECT_EQ(sounds.played, std::vector<Sound>{*c.sound});
+    } else {
+        EXPECT_TRUE(sounds.played.empty());
+    }
+    EXPECT_EQ(state.Money, c.moneyAfter);
+    EXPECT_EQ(Saved(), c.moneyAfter);
     ExpectBetweenGames();
 }
 
-TEST_F(GameFlow, AHitOverTwentyOneLosesAtOnceAndTheDealerKeepsOneCard) {
-    StackShoe({kTen, kFive, kSix, kKing});
-    table.Button2Click();
-    table.Button5Click();
-    EXPECT_EQ(state.PlayerScore, 26);
-    EXPECT_EQ(state.DealerCardCount, 1);
-    EXPECT_EQ(Captions(), std::vector<std::string>{"Ты проиграл"});
-    EXPECT_EQ(state.Money, 4500);
-    ExpectBetweenGames();
-}
-
-TEST_F(GameFlow, ADealerAceAndSixStandsOnSoft17) {
-    StackShoe({kTen, kAce, kEight, kSix});
-    table.Button2Click();
-    table.Button6Click();
-    EXPECT_EQ(state.DealerCardCount, 2);
-    EXPECT_EQ(state.DealerScore, 17);
-    EXPECT_EQ(Captions(), std::vector<std::string>{"Ты Выиграл!"});
-    EXPECT_EQ(state.Money, 5500);
-}
-
-TEST_F(GameFlow, ADealerWhoBustsPaysTwiceTheBet) {
-    StackShoe({kTen, kSix, kEight, kTen, kTen});
-    table.Button2Click();
-    table.Button6Click();
-    EXPECT_EQ(state.DealerCardCount, 3);
-    EXPECT_EQ(state.DealerScore, 26);
-    EXPECT_EQ(Captions(), std::vector<std::string>{"Ты Выиграл!"});
-    EXPECT_EQ(state.Money, 5500);
-    EXPECT_EQ(Saved(), 5500);
-}
-
-TEST_F(GameFlow, ADealerTwoCard21AfterAStandIsABlackJack) {
-    StackShoe({kTen, kTen, kNine, kAce});
-    table.Button2Click();
-    table.Button6Click();
-    EXPECT_EQ(Captions(), std::vector<std::string>{"BLACK JACK!!! Ты проиграл"});
-    EXPECT_EQ(state.Money, 4500);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Games, HitAndStand,
+    ::testing::Values(
+        HitStandCase{"a_hit_to_three_card_21_stands_and_loses_to_a_dealers_black_jack",
+                     {kSeven, kAce, kFour, kKing, 122}, 1, false, 21, 2, 21, "BLACK JACK!!! Ты проиграл",
+                     Sound::DealerBlackJack, 4500},
+        HitStandCase{"a_hit_over_21_loses_at_once_and_the_dealer_keeps_one_card", {kTen, kFive, kSix, kKing}, 1,
+                     false, 26, 1, 5, "Ты проиграл", std::nullopt, 4500},
+        HitStandCase{"a_dealers_ace_and_6_stands_on_soft_17", {kTen, kAce, kEight, kSix}, 0, true, 18, 2, 17,
+                     "Ты Выиграл!", std::nullopt, 5500},
+        HitStandCase{"a_dealer_who_busts_pays_twice_the_bet", {kTen, kSix, kEight, kTen, kTen}, 0, true, 18, 3,
+                     26, "Ты Выиграл!", std::nullopt, 5500},
+        HitStandCase{"a_dealers_two_card_21_after_a_stand_is_a_black_jack", {kTen, kTen, kNine, kAce}, 0, true,
+                     19, 2, 21, "BLACK JACK!!! Ты проиграл", Sound::DealerBlackJack, 4500},
+        // a dealer's 21 of three cards is a plain 21
+        HitStandCase{"a_stand_on_20_loses_to_a_dealers_three_card_21", {kTen, kSix, kQueen, kFive, kKing}, 0,
+                     true, 20, 3, 21, "Ты проиграл", std::nullopt, 4500},
+        HitStandCase{"a_three_card_21_ties_a_dealers_three_card_21", {kFive, kSix, kSix, kTen, kFive, kKing}, 1,
+                     false, 21, 3, 21, "Ничья", std::nullopt, 5000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- double ----------------------------------------------------------------
 
@@ -349,16 +358,96 @@ TEST_F(GameFlow, AnotherPlayerChosenMidGameCollectsTheSettlement) {
     EXPECT_EQ(Saved("Ann"), 4500);
 }
 
-TEST_F(GameFlow, AFailedSaveOfTheStakeIsShownAndTheGameGoesOn) {
-    std::filesystem::remove(state.PlayerFile.Path());
-    StackShoe({kTen, kSeven, kNine});
-    table.Button2Click();
+// ---- a failed save ---------------------------------------------------------
+
+enum class Click { Start, Hit, Stand, Double, Surrender };
+
+// The player file is gone just before one click and comes back at the first
+// pump after the error was shown, so only the save of that click fails.
+struct FailedSaveCase {
+    const char* name;
+    std::vector<TCardCode> shoe;
+    std::vector<Click> clicks;  // every confirmation is answered Yes
+    std::size_t failingClick;
+    bool gameGoesOn;            // waits for the first decision; else between games
+    TMoney moneyAfter;
+    const char* label12;
+    int playerCards;
+    std::vector<std::string> captions;
+    std::optional<TMoney> savedAfter;  // when the file came back
+};
+void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedSave : public GameFlow, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSave, IsShownOnceAndTheGameGoesOnAsTheRulesSay) {
+    const FailedSaveCase& c = GetParam();
+    state.Shoe.Clear();
+    state.ShoePos = 1;
+    for (std::size_t i = 0; i < c.shoe.size(); ++i) state.Shoe[static_cast<int>(i) + 1] = c.shoe[i];
+    const std::string file = state.PlayerFile.Path();
+    const Bytes records = ReadBytes(file);
+    bool gone = false;
+    view.onPump = [&] {
+        if (gone && !errors.shown.empty()) {
+            WriteBytes(file, records);
+            gone = false;
+        }
+    };
+    for (std::size_t i = 0; i < c.clicks.size(); ++i) {
+        if (i == c.failingClick) {
+            std::filesystem::remove(file);
+            gone = true;
+        }
+        boxes.answers = {true};
+        switch (c.clicks[i]) {
+            case Click::Start: table.Button2Click(); break;
+            case Click::Hit: table.Button5Click(); break;
+            case Click::Stand: table.Button6Click(); break;
+            case Click::Double: table.Button4Click(); break;
+            case Click::Surrender: table.Button7Click(); break;
+        }
+    }
     EXPECT_EQ(errors.shown, std::vector<std::string>{"File not found"});
-    EXPECT_EQ(state.Money, 4500);
-    EXPECT_EQ(money.label12, "$4500");
-    EXPECT_EQ(state.PlayerCardCount, 2);
-    ExpectFirstDecision();
+    EXPECT_EQ(state.Money, c.moneyAfter);
+    EXPECT_EQ(money.label12, c.label12);
+    EXPECT_EQ(state.PlayerCardCount, c.playerCards);
+    EXPECT_EQ(Captions(), c.captions);
+    EXPECT_EQ(state.BlackJackBet, 500);
+    EXPECT_EQ(view.bstavka, "500");
+    if (c.gameGoesOn) {
+        ExpectFirstDecision();
+    } else {
+        ExpectBetweenGames();
+    }
+    if (c.savedAfter) {
+        EXPECT_EQ(Saved(), *c.savedAfter);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, FailedSave,
+    ::testing::Values(
+        FailedSaveCase{"of_the_stake", {kTen, kSeven, kNine}, {Click::Start}, 0, true, 4500, "$4500", 2, {},
+                       5000},
+        // 11 doubled to 20 against a 6; the dealer busts: 2000 back
+        FailedSaveCase{"of_the_doubled_stake",
+                       {kFive, kSix, kSix, kNine, kTen, kTen},
+                       {Click::Start, Click::Double},
+                       1,
+                       false,
+                       6000,
+                       "$6000",
+                       3,
+                       {"Ты Выиграл!"},
+                       6000},
+        FailedSaveCase{"of_the_surrender", {kTen, kTen, kSix}, {Click::Start, Click::Surrender}, 1, false, 4750,
+                       "$4750", 2, {}, std::nullopt},
+        FailedSaveCase{"of_the_settlement", {kTen, kEight, kQueen, kTen}, {Click::Start, Click::Stand}, 1, false,
+                       5500, "$5500", 2, {"Ты Выиграл!"}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameFlow, ANewGameClearsTheLastOneAndStartsTheFlagsAfresh) {
     StackShoe({kFive, kNine, kSix, kKing, kEight, kTen, kSeven, kNine});

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 #include "table_fixture.h"
@@ -166,18 +165,6 @@ TEST_F(SettlementTotals, ASoundStartsBeforeTheBannerIsSet) {
     const auto hihi = std::find(view.log.begin(), view.log.end(), "hihi.wav");
     ASSERT_NE(hihi, view.log.end());
     EXPECT_EQ(*(hihi + 1), "banner BLACK JACK!!! Ты Выиграл!");
-}
-
-TEST_F(SettlementTotals, AFailedSaveIsShownAndTheTableStillEndsTheGame) {
-    std::filesystem::remove(state.PlayerFile.Path());
-    state.BlackJackActive = 1;
-    state.PlayerScore = 20;
-    state.DealerScore = 18;
-    table.SettleBlackJack();
-    EXPECT_EQ(errors.shown, std::vector<std::string>{"File not found"});
-    EXPECT_EQ(state.Money, 6000);
-    EXPECT_EQ(money.label12, "$6000");
-    ExpectBetweenGames();
 }
 
 }  // namespace

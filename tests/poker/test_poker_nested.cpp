@@ -188,25 +188,62 @@ INSTANTIATE_TEST_SUITE_P(Moments, FailedPicture,
 
 // ---------------------------------------------------------------- a save that fails
 
-TEST_F(PokerTableTest, AFailedSaveIsShownAndTheHandGoesOn) {
-    std::filesystem::remove(state.PlayerFile.Path());
-    Deal("2c 2d 3h 3s 9c 4c 5d 7h 8s Qd");
-    EXPECT_EQ(errors.shown, std::vector<std::string>{"File not found"});
+struct SaveFailure {
+    const char* what;
+    bool atTheStake;  // else at the payment
+};
+
+class FailedSave : public PokerTableTest, public ::testing::WithParamInterface<SaveFailure> {
+protected:
+    void PutTheFileBack() {
+        state.PlayerFile.EnsurePlayerFile();
+        state.PlayerFile.AppendPlayer(kPlayer);  // at 5000 again
+    }
+};
+
+TEST_P(FailedSave, IsShownOnceAndTheHandGoesOn) {
+    const SaveFailure& c = GetParam();
+    if (c.atTheStake) std::filesystem::remove(state.PlayerFile.Path());
+    Deal("2c 2d 3h 3s 9c 4c 5d 7h 8s Qd");  // two pair, kept whole
     EXPECT_EQ(state.Money, 4900);
     EXPECT_EQ(money.label3, "$4900");
     EXPECT_TRUE(view.enabled);
     EXPECT_EQ(view.status, "Выдели карты, которые поменять, мышкой и нажми \"Менять\"");
+    if (c.atTheStake) {
+        EXPECT_EQ(errors.shown, std::vector<std::string>{"File not found"});
+        PutTheFileBack();  // the next save writes the whole right amount
+    } else {
+        EXPECT_TRUE(errors.shown.empty());
+        std::filesystem::remove(state.PlayerFile.Path());
+    }
 
-    // the file comes back; the next save writes the whole right amount
-    state.PlayerFile.EnsurePlayerFile();
-    state.PlayerFile.AppendPlayer(kPlayer);
+    table.Button1Click();
+    EXPECT_EQ(errors.shown, std::vector<std::string>{"File not found"});
+    EXPECT_EQ(state.Money, 5100);
+    EXPECT_EQ(money.label3, "$5100");
+    if (c.atTheStake) {
+        EXPECT_EQ(Saved(), 5100);
+    }
+    EXPECT_EQ(state.PokerDrawPending, 0);
+    EXPECT_EQ(view.caption, "Раздать");
+    EXPECT_EQ(view.status, WinStatus(200));
+    EXPECT_TRUE(view.enabled);
+
+    // the hand is over: the next click deals a new one
+    if (!c.atTheStake) PutTheFileBack();
+    ScriptDeal(kNothingDeal);
     table.Button1Click();
     EXPECT_EQ(errors.shown.size(), 1u);
-    EXPECT_EQ(state.Money, 5100);
-    EXPECT_EQ(Saved(), 5100);
-    EXPECT_EQ(view.status, WinStatus(200));
-    EXPECT_EQ(state.PokerDrawPending, 0);
+    EXPECT_EQ(state.PokerDrawPending, 1);
+    EXPECT_EQ(view.caption, "Менять");
+    EXPECT_EQ(state.Money, 5000);
+    EXPECT_EQ(Saved(), 5000);
+    EXPECT_EQ(Shown(), (Cards<5>("2c 5d 9h Js Kc")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, FailedSave,
+                         ::testing::Values(SaveFailure{"AtTheStake", true}, SaveFailure{"AtThePayment", false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace zolvena::testing

@@ -82,7 +82,8 @@ struct Table {
     PokerTable table;
 };
 
-// 51 degrees of freedom: mean 51, sd about 10; 120 is beyond one chance in ten million.
+// 51 degrees of freedom: mean 51, sd about 10; a fair slot passes 120 about
+// once in six million, the worst of the ten about once in six hundred thousand.
 constexpr double kChiBound = 120.0;
 
 TEST(PokerFairness, EveryCardComesUpEquallyOftenInEverySlot) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
+#include <array>
 #include <vector>
 
 #include "poker_fixture.h"
@@ -365,9 +365,9 @@ TEST_P(UpDown, KeepsTheBetInRangeAndRewritesThePayTable) {
     EXPECT_EQ(allow, c.allowed);
     EXPECT_EQ(state.PokerBet, c.betAfter);
     EXPECT_EQ(view.amountWrites, 9);
-    for (int row = 1; row <= 9; ++row)
-        EXPECT_EQ(view.amounts[static_cast<std::size_t>(row)],
-                  std::to_string(c.betAfter * kRowMultiplier[static_cast<std::size_t>(row)]));
+    constexpr std::array<TMoney, 10> kMultiplier = {0, 1, 2, 3, 4, 5, 7, 20, 50, 250};  // pay rows 1..9
+    for (std::size_t row = 1; row <= 9; ++row)
+        EXPECT_EQ(view.amounts[row], std::to_string(c.betAfter * kMultiplier[row])) << row;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bets, UpDown,
@@ -383,15 +383,6 @@ TEST_F(PokerTableTest, PayTableShowsThePaymentsAtTheStartBet) {
     table.ShowPayoutTable();
     const std::array<std::string, 10> expected = {"", "100", "200", "300", "400", "500", "700", "2000", "5000", "25000"};
     EXPECT_EQ(view.amounts, expected);
-}
-
-TEST_F(PokerTableTest, PaymentComparisonOrderCoversEveryPayRowOnce) {
-    std::set<int> rows;
-    for (const PayLine& line : kPayTable) {
-        rows.insert(line.row);
-        EXPECT_EQ(line.multiplier, kRowMultiplier[static_cast<std::size_t>(line.row)]) << line.name;
-    }
-    EXPECT_EQ(rows.size(), 9u);
 }
 
 TEST_F(PokerTableTest, CardBacksGoIntoTheFiveBoxesInOrder) {

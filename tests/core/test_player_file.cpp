@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -205,8 +207,12 @@ TEST(PlayerFileErrors, AReadOnlyFileFailsEveryOperationEvenReading) {
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
 
     const std::string errors = testing::RunInChild([&] {
+        // The control: the path can be walked and the file opened to read, so the
+        // refusals below come from the missing write bit.
+        const int fd = open(path.c_str(), O_RDONLY);
+        std::string all = fd >= 0 ? "readable|" : "not readable|";
+        if (fd >= 0) close(fd);
         TPlayerFile file(path);
-        std::string all;
         file.EnsurePlayerFile();  // the file exists: nothing to do
         all += ErrorOf([&] { file.ReadPlayers(); }) + "|";
         all += ErrorOf([&] { file.FindPlayer("Ann"); }) + "|";
@@ -214,7 +220,7 @@ TEST(PlayerFileErrors, AReadOnlyFileFailsEveryOperationEvenReading) {
         all += ErrorOf([&] { file.SavePlayerMoney("Ann", 1); });
         return all;
     });
-    EXPECT_EQ(errors, "File access denied|File access denied|File access denied|File access denied");
+    EXPECT_EQ(errors, "readable|File access denied|File access denied|File access denied|File access denied");
     EXPECT_EQ(ReadBytes(path), Record("Ann", 10));
 }
 
@@ -231,6 +237,10 @@ TEST(PlayerFileErrors, AFolderThatMayNotBeWrittenRefusesTheNewFile) {
 TEST(PlayerFileErrors, NoFileHandleLeft) {
     TempFolder folder;
     WriteBytes(folder.File("users.pin"), Record("Ann", 10));
+    // UBSan checks a type the first time it meets it by writing memory to a
+    // pipe, which the child could not open: let the parent meet the error first.
+    TPlayerFile missing(folder.File("missing.pin"));
+    ASSERT_EQ(ErrorOf([&] { missing.ReadPlayers(); }), "File not found");
     const std::string error = testing::RunInChild(
         [&] {
             TPlayerFile file(folder.File("users.pin"));

@@ -70,10 +70,14 @@ TEST_F(BankrollTest, ShowMoneyShowsBothLabelsThenSaves) {
 TEST_F(BankrollTest, RestartGivesFiveThousandEvenToTheRich) {
     for (TMoney before : {0, -40, 99999}) {
         state.Money = before;
+        ASSERT_TRUE(bankroll.ShowMoney());
+        ASSERT_EQ(state.PlayerFile.FindPlayer("Ann")->money, before);  // else the check below proves nothing
+
         bankroll.N8Click();
-        EXPECT_EQ(state.Money, 5000);
-        EXPECT_EQ(money.label3, "$5000");
-        EXPECT_EQ(state.PlayerFile.FindPlayer("Ann")->money, 5000);
+        EXPECT_EQ(state.Money, 5000) << before;
+        EXPECT_EQ(money.label3, "$5000") << before;
+        EXPECT_EQ(state.PlayerFile.FindPlayer("Ann")->money, 5000) << before;
+        EXPECT_TRUE(errors.shown.empty());
     }
 }
 

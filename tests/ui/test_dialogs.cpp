@@ -308,7 +308,7 @@ TEST_F(TopTenTest, MissingPlayerFileIsAnErrorAndNoTableShows) {
     Create();
     window->N6->trigger();
     EXPECT_TRUE(dialogTitles.empty());
-    EXPECT_EQ(errors.shown.size(), 1u);
+    EXPECT_EQ(errors.shown, std::vector<std::string>{"File not found"});
 }
 
 // ---- ShowMoney --------------------------------------------------------------

@@ -228,6 +228,28 @@ TEST_F(EffectsTest, ChangedCardsFlipOneAfterAnotherNarrowingAboutTheirCentre) {
     EXPECT_EQ(window->State().Money, 3000 - 100);  // nothing pays
 }
 
+TEST_F(EffectsTest, RightAndMiddleClicksMarkAPokerCardLikeTheLeftOne) {
+    const std::pair<const char*, Qt::MouseButton> buttons[] = {{"right", Qt::RightButton}, {"middle", Qt::MiddleButton}};
+    for (const auto& [name, button] : buttons) {
+        SCOPED_TRACE(name);
+        StackPokerDeal(kNothingDeal);
+        window->Button1->click();
+        ui::CardImage* second = window->PokerImages[1];
+        ui::CardImage* fourth = window->PokerImages[3];
+        QTest::mouseClick(second, button);
+        EXPECT_EQ(second->y(), 276);
+        QTest::mouseClick(second, button);
+        EXPECT_EQ(second->y(), 296);
+        QTest::mouseClick(fourth, button);
+        EXPECT_EQ(fourth->y(), 276);
+
+        window->Button1->click();
+        EXPECT_EQ(second->LoadedPath(), Face(52));
+        EXPECT_EQ(fourth->LoadedPath(), Face(22));  // the first reserve card
+        EXPECT_EQ(fourth->y(), 296);
+    }
+}
+
 TEST_F(EffectsTest, DealFlickerShowsEachOfItsHundredPassesAndTakesClicksMeanwhile) {
     // Pass p draws slots p, p+5, ..., p+45 (wrapped): ten different cards.
     auto slotOfPass = [](int pass, int card) { return (pass + 5 * card) % 52 + 1; };

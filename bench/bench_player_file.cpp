@@ -1,11 +1,16 @@
 // FindPlayer and SavePlayerMoney on files of 10, 10 000 and 1 000 000 records,
-// the sought player last, so every call scans the whole file.
+// the sought player last, so every call scans the whole file; and RankTopTen
+// over as many entries.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/player_file.h"
+#include "core/top_ten.h"
 #include "temp_folder.h"
 
 namespace {
@@ -46,7 +51,23 @@ void BM_SavePlayerMoney(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Amounts scattered over -300..699 and paired, so that ties decide some rows.
+std::vector<zolvena::PlayerEntry> MakeEntries(std::int64_t count) {
+    std::vector<zolvena::PlayerEntry> entries;
+    entries.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i)
+        entries.push_back({"player" + std::to_string(i), static_cast<zolvena::TMoney>((i / 2) * 7919 % 1000 - 300)});
+    return entries;
+}
+
+void BM_RankTopTen(benchmark::State& state) {
+    const std::vector<zolvena::PlayerEntry> entries = MakeEntries(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(zolvena::RankTopTen(entries));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_FindPlayer)->Arg(10)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SavePlayerMoney)->Arg(10)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RankTopTen)->Arg(10)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Zolvena: video poker and Black Jack for one named player's bankroll.
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 
 #include "ui/application.h"
@@ -8,6 +9,8 @@
 
 int main(int argc, char** argv) {
     zolvena::ui::Application app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("zolvena"));
+    QGuiApplication::setWindowIcon(QIcon(QCoreApplication::applicationDirPath() + QStringLiteral("/zolvena.png")));
     zolvena::ui::TForm1 form(QCoreApplication::applicationDirPath());
     form.FormShow();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

@@ -20,6 +20,7 @@
 
 #include "core/pacing.h"
 #include "core/top_ten.h"
+#include "ui/banner.h"
 #include "ui/card_image.h"
 #include "ui/close_request.h"
 #include "ui/error_box.h"
@@ -250,20 +251,22 @@ void TForm1::BuildBlackJackTable() {
     ConnectButton(Button7, [this] { blackjack_.Button7Click(); });
     ConnectButton(Button4, [this] { blackjack_.Button4Click(); });
 
-    Panel3 = MakeLabel(Panel2, "Panel3", QRect(80, 104, 465, 65), QString(), StyleFont(kSansSerif, 33), text,
-                       Qt::AlignCenter);
-    Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel3->setLineWidth(2);
-    Panel3->setAutoFillBackground(true);
-    QPalette banner = Panel3->palette();
-    banner.setColor(QPalette::Window, kMoneyGreen);
-    Panel3->setPalette(banner);
+    Panel3 = new Banner(Panel2);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setGeometry(80, 104, 465, 65);
+    Panel3->setFont(StyleFont(kSansSerif, 33));
     Panel3->hide();
 
     GroupBox1 = new QGroupBox(QStringLiteral("  Shafling   "), Panel2);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(80, 112, 465, 57);
     GroupBox1->setAutoFillBackground(true);
+    // The caption sits on the frame's top line, as a group box caption does.
+    GroupBox1->setStyleSheet(QStringLiteral(
+        "QGroupBox#GroupBox1 { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px;"
+        " background-color: palette(window); }"
+        "QGroupBox#GroupBox1::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px;"
+        " background-color: palette(window); }"));
     ProgressBar1 = new QProgressBar(GroupBox1);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(40, 24, 385, 17);

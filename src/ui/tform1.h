@@ -145,7 +145,7 @@ public:
     QPushButton* Button5;
     QPushButton* Button6;
     QPushButton* Button7;
-    QLabel* Panel3;
+    QLabel* Panel3;  // the result banner
     QGroupBox* GroupBox1;
     QProgressBar* ProgressBar1;
     QLabel* Label14;

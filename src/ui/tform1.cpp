@@ -513,6 +513,12 @@ void TForm1::ShowMoneyText(const std::string& text) {
 void TForm1::Pump() {
     if (closing_) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (closing_) return;
+    // What that pass changed has only asked to be painted: a shown child posts
+    // its repaint while the pass runs, after the pass took its events. Paint
+    // it now, or the pause after this pump keeps it off the screen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 void TForm1::Pause(int ms) {

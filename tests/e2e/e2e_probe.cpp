@@ -15,20 +15,30 @@
 //   e2e_probe poker-pay C1 .. C5           the multiplier of a final poker hand
 //   e2e_probe points C..                   a Black Jack hand's points
 //   e2e_probe blackjack-pay BET "dealer c..|player c.."   what the settlement adds
+//   e2e_probe blink WINDOW ROW SECONDS     watches the name of pay row ROW (1..9): its runs, "shown MS hidden MS .."
+//   e2e_probe watch-blackjack WINDOW CARDS_DIR SECONDS
+//                                          watches the Black Jack table: "flight N" places a face-down card was
+//                                          seen at on its way, "banner MS" the longest the result banner stood
 // Exit status 0 on success, 1 on a check that failed, 2 on wrong use.
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 // Xlib after Qt: its macros clash with names in Qt headers.
@@ -435,6 +445,168 @@ int BlackJackPay(int argc, char** argv) {
     return 0;
 }
 
+
+// ---- watching the screen while an effect runs ---------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+// Grabs one rectangle of the client area again and again, fast enough to see
+// every step of an effect paced in milliseconds.
+class ClientSampler {
+public:
+    ClientSampler(Window window, QRect rect) : display_(OpenDisplay()), rect_(rect) {
+        const Placement placement = PlacementOf(display_, window);
+        if (placement.width != kClientWidth || placement.height <= kClientHeight) Fail("not the main window");
+        originX_ = placement.x + rect.x();
+        originY_ = placement.y + placement.height - kClientHeight + rect.y();
+    }
+    ~ClientSampler() { XCloseDisplay(display_); }
+    ClientSampler(const ClientSampler&) = delete;
+    ClientSampler& operator=(const ClientSampler&) = delete;
+
+    // The rectangle as it stands now, in its own coordinates.
+    QImage Grab() const {
+        XImage* image = XGetImage(display_, DefaultRootWindow(display_), originX_, originY_,
+                                  static_cast<unsigned>(rect_.width()), static_cast<unsigned>(rect_.height()),
+                                  AllPlanes, ZPixmap);
+        if (!image) Fail("cannot read the screen");
+        QImage result(rect_.width(), rect_.height(), QImage::Format_RGB32);
+        const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                            image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+        for (int y = 0; y < rect_.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+            if (direct) {
+                std::memcpy(line, image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
+                            static_cast<std::size_t>(rect_.width()) * 4);
+                continue;
+            }
+            for (int x = 0; x < rect_.width(); ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                line[x] = qRgb(static_cast<int>((pixel & image->red_mask) >> 16),
+                               static_cast<int>((pixel & image->green_mask) >> 8),
+                               static_cast<int>(pixel & image->blue_mask));
+            }
+        }
+        XDestroyImage(image);
+        return result;
+    }
+
+private:
+    Display* display_;
+    QRect rect_;
+    int originX_ = 0;
+    int originY_ = 0;
+};
+
+// Calls look(frame, milliseconds since the start) for every grab until `seconds` have passed.
+template <class F>
+int Watch(const ClientSampler& sampler, double seconds, F look) {
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    int frames = 0;
+    for (auto now = start; now < end; now = Clock::now()) {
+        look(sampler.Grab(), std::chrono::duration<double, std::milli>(now - start).count());
+        ++frames;
+        // Leave the X server room to serve the program too.
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return frames;
+}
+
+int CountPixels(const QImage& image, QRect rect, bool (*matches)(QRgb)) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = rect.left(); x <= rect.right(); ++x) count += matches(line[x]) ? 1 : 0;
+    }
+    return count;
+}
+
+// Where a pay row's name stands on the poker table, rows 1..9.
+QRect PayNameRect(int row) {
+    static constexpr std::array<std::pair<int, int>, 10> kPlaces = {{
+        {0, 0}, {312, 160}, {312, 136}, {312, 112}, {312, 88}, {312, 64}, {48, 136}, {48, 112}, {48, 88}, {48, 64},
+    }};
+    const auto [left, top] = kPlaces[static_cast<std::size_t>(row)];
+    return {left, top, 177, 25};
+}
+
+// The pay table's names are maroon; nothing else near them is.
+bool IsMaroonInk(QRgb pixel) { return qRed(pixel) > 0x60 && qGreen(pixel) < 0x30 && qBlue(pixel) < 0x30; }
+bool IsMoneyGreen(QRgb pixel) { return (pixel & 0xFFFFFF) == 0xC0DCC0; }
+
+int Blink(int argc, char** argv) {
+    if (argc != 5) Usage();
+    const int row = std::atoi(argv[3]);
+    if (row < 1 || row > 9) Usage();
+    const ClientSampler sampler(ParseWindow(argv[2]), PayNameRect(row));
+    // Runs of one look: shown or hidden, with when they began.
+    std::vector<std::pair<bool, double>> runs;
+    double last = 0;
+    Watch(sampler, std::atof(argv[4]), [&](const QImage& frame, double ms) {
+        const bool shown = CountPixels(frame, frame.rect(), IsMaroonInk) >= 10;
+        if (runs.empty() || runs.back().first != shown) runs.emplace_back(shown, ms);
+        last = ms;
+    });
+    std::string line;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const double end = i + 1 < runs.size() ? runs[i + 1].second : last;
+        line += (line.empty() ? "" : " ") + std::string(runs[i].first ? "shown " : "hidden ") +
+                std::to_string(static_cast<int>(end - runs[i].second));
+    }
+    std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+// The places a card takes on its way from the deck to the n-th place of a row,
+// stepped as the table steps it; the deck's own place and the landing are left out.
+std::set<std::pair<int, int>> FlightPlaces(int n, bool dealer) {
+    const int target = RowLefts(n).back();
+    const int rowTop = dealer ? kDealerRowTop : kPlayerRowTop;
+    std::set<std::pair<int, int>> places;
+    int left = kDeckLeft;
+    int top = kDeckTop;
+    for (int x = kDeckLeft, y = kDeckTop; x > target || (dealer ? y > rowTop : y < rowTop);) {
+        if (x > target) {
+            left = x;
+            x -= 15;
+        }
+        if (dealer ? y > rowTop : y < rowTop) {
+            top = y;
+            y += dealer ? -15 : 15;
+        }
+        places.emplace(left, top);
+    }
+    places.erase({kDeckLeft, kDeckTop});
+    return places;
+}
+
+int WatchBlackJack(int argc, char** argv) {
+    if (argc != 5) Usage();
+    const QImage back = LoadPictures(argv[3]).back().image;
+    // The table, less the score column on its left that no card crosses.
+    const QRect area(kPanel2Left + 60, kPanel2Top, kBlackJackTableWidth - 60, kClientHeight - 2 * kPanel2Top);
+    const ClientSampler sampler(ParseWindow(argv[2]), area);
+    std::set<std::pair<int, int>> candidates;
+    for (int n = 1; n <= 4; ++n)
+        for (bool dealer : {false, true}) candidates.merge(FlightPlaces(n, dealer));
+    const QRect banner(kPanel2Left + 80 - area.x(), kPanel2Top + 104 - area.y(), 465, 65);
+    std::set<std::pair<int, int>> seen;
+    double bannerSince = -1;
+    double longestBanner = 0;
+    const int frames = Watch(sampler, std::atof(argv[4]), [&](const QImage& frame, double ms) {
+        for (const auto& [left, top] : candidates)
+            if (ShowsPicture(frame, kPanel2Left + left - area.x(), kPanel2Top + top - area.y(), kCardWidth, back))
+                seen.emplace(left, top);
+        const bool bannerShown = CountPixels(frame, banner, IsMoneyGreen) > banner.width() * banner.height() / 2;
+        if (bannerShown && bannerSince < 0) bannerSince = ms;
+        if (!bannerShown) bannerSince = -1;
+        if (bannerSince >= 0) longestBanner = std::max(longestBanner, ms - bannerSince);
+    });
+    std::printf("frames %d\nflight %zu\nbanner %d\n", frames, seen.size(), static_cast<int>(longestBanner));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -447,6 +619,8 @@ int main(int argc, char** argv) {
     if (command == "bindkeys") return BindKeys(argc, argv);
     if (command == "poker-pay") return PokerPay(argc, argv);
     if (command == "blackjack-pay") return BlackJackPay(argc, argv);
+    if (command == "blink") return Blink(argc, argv);
+    if (command == "watch-blackjack") return WatchBlackJack(argc, argv);
     if (command == "points") {
         std::vector<int> codes;
         for (int i = 2; i < argc; ++i) codes.push_back(std::atoi(argv[i]));

@@ -5,7 +5,7 @@
 #
 #   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
 #
-# SCENARIO: play | extras | close-in-shoe-fill | close-in-deal-flicker | close-in-modal-dialog.
+# SCENARIO: play | extras | screen | close-in-shoe-fill | close-in-deal-flicker | close-in-modal-dialog.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them.
 set -euo pipefail
@@ -264,6 +264,14 @@ expect_clean_exit() {  # expect_clean_exit SECONDS WHAT
   note "$2: the program exited with status 0"
 }
 
+# The pay row (cm1 .. cm9) of a multiplier.
+pay_row() {
+  case "$1" in
+  1) echo 1 ;; 2) echo 2 ;; 3) echo 3 ;; 4) echo 4 ;; 5) echo 5 ;; 7) echo 6 ;; 20) echo 7 ;; 50) echo 8 ;; 250) echo 9 ;;
+  *) fail "no pay row pays x$1" ;;
+  esac
+}
+
 vasya='\xc2\xe0\xf1\xff'  # "Вася" in Windows-1251
 petya='\xcf\xe5\xf2\xff'  # "Петя"
 
@@ -404,6 +412,67 @@ extras)
   "$probe" close "$window"
   expect_clean_exit 10 "WM_DELETE_WINDOW"
   expect_record "$petya" 4 "$money" "after the close"
+  ;;
+
+screen)
+  start_program
+  choose_new_player "Вася"
+  # Poker: hands kept whole until one pays; the paying row's name must blink on
+  # the screen itself, every phase of it, not only in the window's memory.
+  money=5000
+  blinked=""
+  for hand in $(seq 45); do
+    focus "$window"
+    deal_poker "$money"
+    multiplier=$("$probe" poker-pay $dealt)
+    saved=$(stamp)
+    if ((multiplier == 0)); then
+      xdotool key Return
+      poll 20 saved_since "$saved" || fail "Enter drew nothing"
+      money=$((money - 100))
+      continue
+    fi
+    row=$(pay_row "$multiplier")
+    "$probe" blink "$window" "$row" 2.6 > "$work/blink.txt" &
+    sampler=$!
+    sleep 0.3
+    xdotool key Return
+    wait "$sampler" || fail "the blink could not be watched"
+    blinked=$(cat "$work/blink.txt")
+    money=$((money - 100 + 100 * multiplier))
+    poll 5 money_is "$money" || fail "the paying hand $dealt did not pay x$multiplier"
+    break
+  done
+  [[ -n "$blinked" ]] || fail "no hand of 45 paid"
+  note "hand $hand, $dealt, pays x$multiplier; row $row on the screen: $blinked"
+  shown_runs=$(grep -o 'shown' <<< "$blinked" | wc -l)
+  hidden_runs=$(grep -o 'hidden' <<< "$blinked" | wc -l)
+  ((shown_runs >= 4 && hidden_runs >= 3)) \
+    || fail "the row's name did not alternate on the screen: $blinked"
+  [[ "$blinked" == shown* && "$blinked" =~ shown\ [0-9]+$ ]] || fail "the row's name did not start and end shown: $blinked"
+
+  # Black Jack: the first game's cards fly across the screen and its banner stands.
+  switch_to_blackjack
+  stand_disabled=$(stand_button)
+  "$probe" watch-blackjack "$window" "$app/cards" 9 > "$work/watch.txt" &
+  sampler=$!
+  sleep 0.3
+  saved=$(stamp)
+  press_blackjack_game
+  poll 10 saved_since "$saved" || fail "\"Игра\" took no stake"
+  saved=$(stamp)
+  stake_or_decision() { saved_since "$saved" || stand_button_changed "$stand_disabled"; }
+  poll 30 stake_or_decision || fail "the Black Jack deal did not end"
+  saved_since "$saved" || press_stand
+  wait "$sampler" || fail "the Black Jack table could not be watched"
+  note "on the screen: $(tr '\n' ' ' < "$work/watch.txt")"
+  flight=$(awk '$1 == "flight" { print $2 }' "$work/watch.txt")
+  banner=$(awk '$1 == "banner" { print $2 }' "$work/watch.txt")
+  ((flight >= 5)) || fail "a flying card was seen at only $flight places on its way"
+  ((banner >= 1200)) || fail "the result banner stood on the screen for only $banner ms"
+
+  quit_through_menu
+  expect_clean_exit 10 "\"Выйти из игры\""
   ;;
 
 close-in-shoe-fill)

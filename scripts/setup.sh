@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config
   qt6-base-dev qt6-multimedia-dev libxcb1-dev
+  qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
   fonts-dejavu-core fonts-liberation
@@ -17,11 +18,31 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+((${#missing[@]} > 0)) || exit 0
 
-if ((${#missing[@]} > 0)); then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-  "${sudo[@]}" apt-get update
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+echo "Installing: ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+
+# Another install or the system's automatic updates may hold the package
+# manager's locks: wait for them rather than fail. apt waits for the dpkg lock
+# itself; the lists lock of an update it does not, so that is retried here.
+lock_wait=(-o DPkg::Lock::Timeout=900)
+apt() {  # apt ARGS...: apt-get, retried while another holds a lock
+  local log status deadline=$((SECONDS + 900))
+  log=$(mktemp)
+  while true; do
+    status=0
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${lock_wait[@]}" "$@" 2> "$log" || status=$?
+    cat "$log" >&2
+    if ((status == 0)) || ! grep -q 'Could not get lock\|Unable to lock' "$log" || ((SECONDS >= deadline)); then
+      rm -f "$log"
+      return "$status"
+    fi
+    echo "The package manager is busy; waiting for it." >&2
+    sleep 5
+  done
+}
+apt update
+apt install -y --no-install-recommends "${missing[@]}"

@@ -4,10 +4,12 @@
 #include <QIcon>
 #include <QScreen>
 
+#include "core/character_type.h"
 #include "ui/application.h"
 #include "ui/tform1.h"
 
 int main(int argc, char** argv) {
+    zolvena::UseUtf8CharacterType();  // before Qt reads the locale
     zolvena::ui::Application app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("zolvena"));
     QGuiApplication::setWindowIcon(QIcon(QCoreApplication::applicationDirPath() + QStringLiteral("/zolvena.png")));

@@ -9,6 +9,9 @@ namespace zolvena::ui {
 
 void ShowApplicationError(QWidget* parent, const QString& text) {
     const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    // A window not yet shown (the error came at start-up) sits where it was
+    // made, at the screen's corner: a box without it is centred on the screen.
+    if (parent && !parent->window()->isVisible()) parent = nullptr;
     QMessageBox box(QMessageBox::Critical, title, text + QLatin1Char('.'), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -9,6 +9,9 @@
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them.
 set -euo pipefail
+# The script's own tools read and type Cyrillic, whatever the caller's locale.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 
 scenario=$1
 build_dir=$2
@@ -187,11 +190,14 @@ expect_record() {  # expect_record NAME_BYTES_ESCAPED NAME_LENGTH MONEY WHAT
 
 # ---- start and the player's name ---------------------------------------------------
 start_program() {
+  # Nothing of the caller's environment but what a bare session has: no
+  # locale at all, so the program must see to its own UTF-8 titles.
   (
     cd "$work"
-    unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID QT_QPA_PLATFORM
-    exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/run" PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb \
+    exec env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/run" PATH="$work/bin:$PATH" \
+      DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" QT_QPA_PLATFORM=xcb \
       LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+      ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
       "$app/zolvena" > "$work/zolvena.log" 2>&1
   ) &
   app_pid=$!

@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // A locale that groups thousands, so that the bet arrows' grouping can be told
     // from the plain digits the program writes itself.
+    // The caller's LC_ALL would outrank it.
+    qunsetenv("LC_ALL");
     qputenv("LC_NUMERIC", "ru_RU.UTF-8");
 
     // A private runtime folder keeps Qt quiet and away from the user's.

@@ -4,11 +4,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QWindow>
 
 #include "ui/error_box.h"
+#include "ui/platform.h"
 #include "ui/tform3.h"
 #include "ui/up_down.h"
 #include "window_fixture.h"
@@ -399,6 +401,33 @@ TEST_F(DialogLayoutTest, ApplicationErrorBoxHasStopIconOneOkProgramNameAndAFullS
     EXPECT_EQ(text, QStringLiteral("File not found."));
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttons, 1);
+}
+
+TEST_F(DialogLayoutTest, ErrorBoxBeforeTheWindowIsShownIsCentredOnTheScreen) {
+    QWidget notYetShown;
+    notYetShown.setGeometry(0, 0, 626, 466);
+    QRect placed;
+    CloseNextModalBox([&](QWidget* box) { placed = box->frameGeometry(); });
+    ui::ShowApplicationError(&notYetShown, QStringLiteral("File not found"));
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((placed.center() - centre).manhattanLength(), 2) << placed.x() << "," << placed.y();
+}
+
+// Qt's own boxes: the buttons are the Russian desktop's, not English.
+TEST_F(DialogLayoutTest, StandardBoxesSpeakRussian) {
+    const bool closing = false;
+    ui::QtMessageBoxes boxes(nullptr, closing);
+    QStringList captions;
+    auto readButtons = [&](QWidget* widget) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget))
+            for (QAbstractButton* button : box->buttons()) captions << button->text();
+    };
+    CloseNextModalBox(readButtons);
+    boxes.Confirm("Удвоить ставку?");
+    CloseNextModalBox(readButtons);
+    boxes.ErrorMessage("Не хватает денег на такую ставку.");
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("&Да"), QStringLiteral("&Нет"), QStringLiteral("OK")}));
 }
 
 TEST_F(DialogLayoutTest, Button1HasTheFocusAfterTheChoiceAndTheBlackJackButtonsTabInOrder) {

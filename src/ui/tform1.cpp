@@ -184,6 +184,8 @@ void TForm1::BuildPokerTable() {
     StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Button1 = MakeButton(Panel1, "Button1", QRect(208, 192, 201, 33), QStringLiteral("Раздать"), true);
     Button1->setFocusPolicy(Qt::StrongFocus);
+    // Drawn as the default button; keyPressEvent gives it Enter.
+    Button1->setDefault(true);
     ConnectButton(Button1, [this] { poker_.Button1Click(); });
 
     stavka = MakeBetEdit(Panel1, "stavka", QRect(456, 236, 57, 32), 20);

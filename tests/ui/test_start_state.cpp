@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <optional>
 
 #include "ui/card_image.h"
@@ -170,6 +171,16 @@ TEST_F(StartStateTest, BetBoxesAreReadOnlyAndNeverReachedByTab) {
         EXPECT_FALSE(edit->focusPolicy() & Qt::TabFocus);
     }
     EXPECT_TRUE(window->Button1->focusPolicy() & Qt::TabFocus);
+}
+
+TEST_F(StartStateTest, Button1LooksLikeTheDefaultButtonEvenWithoutTheFocus) {
+    // A twin beside it, alike in all but being the default.
+    QPushButton plain(window->Button1->text(), window->Panel1);
+    plain.setGeometry(window->Button1->geometry());
+    plain.setAutoDefault(false);
+    plain.hide();
+    window->Button1->clearFocus();
+    EXPECT_NE(window->Button1->grab().toImage(), plain.grab().toImage());
 }
 
 // Stacking order is the order of a parent's children: later lies above.

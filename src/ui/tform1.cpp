@@ -477,7 +477,7 @@ void TForm1::VideoPoker1Click() {
 }
 
 QString TForm1::AboutText() {
-    return QStringLiteral("Игра Zolvena! v.1.0\r\rВопросы и пожелания: README.md проекта Zolvena\r");
+    return QStringLiteral("Игра Zolvena! v.1.0\r\rВопросы и пожелания: файл README.md в папке игры\r");
 }
 
 void TForm1::N12Click() {

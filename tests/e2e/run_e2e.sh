@@ -39,7 +39,7 @@ done
 # ---- the program folder ------------------------------------------------------
 cmake --install "$build_dir" --prefix "$app" > "$work/install.log" \
   || fail "cmake --install failed (is the build complete?), see $work/install.log"
-[[ -x "$app/zolvena" && -f "$app/cards/back.bmp" && -f "$app/bjack.txt" ]] \
+[[ -x "$app/zolvena" && -f "$app/cards/back.bmp" && -f "$app/bjack.txt" && -f "$app/README.md" ]] \
   || fail "the installed folder lacks the program or its files"
 [[ ! -e "$pin" ]] || fail "a fresh program folder already holds users.pin"
 

@@ -1,6 +1,7 @@
 // The menu commands on the real window.
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTest>
 
@@ -171,6 +172,9 @@ TEST_F(MenuTest, AboutBoxHasItsTitleOneOkNoIconAndFourLines) {
     const QString about = ui::TForm1::AboutText();
     EXPECT_FALSE(about.contains(QLatin1Char('\n')));
     EXPECT_EQ(about.split(QLatin1Char('\r')), shownLines);
+    // The contact line sends the player to a file that lies in the program folder.
+    EXPECT_TRUE(shownLines[2].contains(QStringLiteral("README.md"))) << shownLines[2].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(ZOLVENA_APP_DIR "/README.md")));
 }
 
 }  // namespace

@@ -11,6 +11,9 @@ namespace zolvena {
 
 using TMoney = std::int32_t;
 
+// What the table starts with, a new player is given and a restart gives back.
+inline constexpr TMoney kStartMoney = 5000;
+
 constexpr TMoney SaturateMoney(std::int64_t amount) {
     constexpr std::int64_t lo = std::numeric_limits<TMoney>::min();
     constexpr std::int64_t hi = std::numeric_limits<TMoney>::max();

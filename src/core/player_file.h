@@ -27,7 +27,7 @@ namespace zolvena {
 
 inline constexpr std::size_t kRecordSize = 28;
 inline constexpr std::size_t kNameCapacity = 20;
-inline constexpr TMoney kNewPlayerMoney = 5000;
+inline constexpr TMoney kNewPlayerMoney = kStartMoney;
 
 struct TPlayerRecord {
     std::uint8_t nameLength;

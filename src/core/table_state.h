@@ -3,6 +3,7 @@
 // ever saved (through ShowMoney into the player's record). The initialisers
 // are the values the main window's creation gives them.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -13,7 +14,6 @@
 
 namespace zolvena {
 
-inline constexpr TMoney kStartMoney = 5000;
 inline constexpr TMoney kStartPokerBet = 100;
 inline constexpr TMoney kMinPokerBet = 10;
 inline constexpr TMoney kMaxPokerBet = 200;
@@ -24,6 +24,13 @@ inline constexpr TMoney kMaxBlackJackBet = 1000;
 inline constexpr TMoney kBlackJackBetStep = 50;
 inline constexpr int kShoeSize = 260;
 
+// Where the cards stand on the tables, in pixels.
+inline constexpr std::int32_t kCardRowTop = 296;     // a poker card in the row
+inline constexpr std::int32_t kMarkedCardTop = 276;  // a poker card raised to be changed
+inline constexpr std::array<int, 5> kPokerBoxLefts = {80, 176, 272, 368, 464};
+inline constexpr std::int32_t kDeckLeft = 536;  // the Black Jack deck, where every dealt card starts
+inline constexpr std::int32_t kDeckTop = 154;
+
 struct TableState {
     std::string AppPath;     // the program folder, with its trailing "/"
     std::string PlayerName;  // UTF-8; empty until a player is chosen
@@ -32,8 +39,8 @@ struct TableState {
     TMoney Money = kStartMoney;
     TMoney PokerBet = kStartPokerBet;
     TMoney BlackJackBet = kStartBlackJackBet;  // twice the set bet while a doubled game lasts
-    std::int32_t CardRowTop = 296;     // a poker card in the row
-    std::int32_t MarkedCardTop = 276;  // a poker card raised to be changed
+    std::int32_t CardRowTop = kCardRowTop;
+    std::int32_t MarkedCardTop = kMarkedCardTop;
     TBaseDeck PokerDeck{};
     Slots<TCardCode, 10> PokerHand{};  // 1..5 shown, 6..10 the reserve
     Slots<TCardCode, kShoeSize> Shoe{};
@@ -44,8 +51,8 @@ struct TableState {
     std::int32_t ShoePos = kShoeSize;  // so the first game fills the shoe
     std::int32_t DealerCardCount = 0;
     std::int32_t PlayerCardCount = 0;
-    std::int32_t DeckLeft = 536;
-    std::int32_t DeckTop = 154;
+    std::int32_t DeckLeft = kDeckLeft;
+    std::int32_t DeckTop = kDeckTop;
     std::int32_t PlayerScore = 0;
     std::int32_t DealerScore = 0;
     bool Doubled = false;

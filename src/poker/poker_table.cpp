@@ -177,7 +177,7 @@ void PokerTable::UpDown1ChangingEx(bool& allowChange, int newValue) {
 void PokerTable::ShowPayoutTable() {
     for (int row = 1; row <= kPayRows; ++row)
         view_.SetPayAmountText(
-            row, std::to_string(static_cast<std::int64_t>(state_.PokerBet) * kRowMultiplier[static_cast<std::size_t>(row)]));
+            row, std::to_string(static_cast<std::int64_t>(state_.PokerBet) * PayRowLine(row).multiplier));
 }
 
 void PokerTable::ShowPokerCardBacks() {

@@ -9,6 +9,7 @@
 // deals, draws or pays.
 
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -50,8 +51,18 @@ inline constexpr std::array<PayLine, kPayRows> kPayTable = {{
     {kFlush, 5, 5},
 }};
 
-// The multiplier of each pay row, rows 1..9 (index 0 unused).
-inline constexpr std::array<int, kPayRows + 1> kRowMultiplier = {0, 1, 2, 3, 4, 5, 7, 20, 50, 250};
+// The line of pay row 1..9, from the one table above.
+constexpr const PayLine& PayRowLine(int row) {
+    for (const PayLine& line : kPayTable)
+        if (line.row == row) return line;
+    throw std::out_of_range("no pay row");
+}
+
+// A row's caption on the table: "Full House (x7)".
+inline std::string PayRowCaption(int row) {
+    const PayLine& line = PayRowLine(row);
+    return std::string(line.name) + " (x" + std::to_string(line.multiplier) + ")";
+}
 
 class PokerTable {
 public:

@@ -139,34 +139,32 @@ TForm1::~TForm1() = default;
 
 void TForm1::BuildPokerTable() {
     // Pictures, labels and bevels first: the windowed controls lie above them.
-    static constexpr std::array<int, 5> kLefts = {80, 176, 272, 368, 464};
     for (int box = 1; box <= 5; ++box) {
         auto* image = new CardImage(Panel1, true);
         image->setObjectName(QStringLiteral("Image%1").arg(box));
-        image->setGeometry(kLefts[static_cast<std::size_t>(box - 1)], 296, 80, 123);
+        image->setGeometry(kPokerBoxLefts[static_cast<std::size_t>(box - 1)], kCardRowTop, pacing::kCardWidth,
+                           pacing::kCardHeight);
         connect(image, &CardImage::pressed, this, [this, box] { Guard([this, box] { poker_.Image1MouseDown(box); }); });
         PokerImages[static_cast<std::size_t>(box - 1)] = image;
     }
     Bevel4 = MakeBevel(Panel1, "Bevel4", QRect(48, 56, 529, 129));
 
+    // Places and names of the pay rows; their captions come from the pay table.
     struct PayRow {
         int row;
         const char* name;
         const char* amountName;
-        const char* caption;
         int left;
         int top;
     };
     static constexpr PayRow kRows[] = {
-        {9, "cm9", "cmi9", "Royal Flush (x250)", 48, 64},     {8, "cm8", "cmi8", "Straight Flush (x50)", 48, 88},
-        {7, "cm7", "cmi7", "Four of a Kind (x20)", 48, 112},  {6, "cm6", "cmi6", "Full House (x7)", 48, 136},
-        {5, "cm5", "cmi5", "Flush (x5)", 312, 64},            {4, "cm4", "cmi4", "Straight (x4)", 312, 88},
-        {3, "cm3", "cmi3", "Three of a Kind (x3)", 312, 112}, {2, "cm2", "CMI2", "Two pair (x2)", 312, 136},
-        {1, "cm1", "cmi1", "Jacks or Better (x1)", 312, 160},
+        {9, "cm9", "cmi9", 48, 64},   {8, "cm8", "cmi8", 48, 88},   {7, "cm7", "cmi7", 48, 112},
+        {6, "cm6", "cmi6", 48, 136},  {5, "cm5", "cmi5", 312, 64},  {4, "cm4", "cmi4", 312, 88},
+        {3, "cm3", "cmi3", 312, 112}, {2, "cm2", "CMI2", 312, 136}, {1, "cm1", "cmi1", 312, 160},
     };
     for (const auto& row : kRows) {
         cm[static_cast<std::size_t>(row.row)] =
-            MakeLabel(Panel1, row.name, QRect(row.left, row.top, 177, 25), QString::fromLatin1(row.caption),
+            MakeLabel(Panel1, row.name, QRect(row.left, row.top, 177, 25), QString::fromStdString(PayRowCaption(row.row)),
                       StyleFont(kSansSerif, 13, true), kMaroon, Qt::AlignRight | Qt::AlignTop);
         cmi[static_cast<std::size_t>(row.row)] =
             MakeLabel(Panel1, row.amountName, QRect(row.left + 184, row.top, 73, 25), QStringLiteral("10"),
@@ -209,7 +207,7 @@ void TForm1::BuildBlackJackTable() {
 
     Image6 = new CardImage(Panel2, false);
     Image6->setObjectName(QStringLiteral("Image6"));
-    Image6->setGeometry(536, 154, 80, 123);
+    Image6->setGeometry(kDeckLeft, kDeckTop, pacing::kCardWidth, pacing::kCardHeight);
     const QFont heading = StyleFont(kSansSerif, 13, true);
     Bevel2 = MakeBevel(Panel2, "Bevel2", QRect(-1, 138, 625, 9));
     Label7 = MakeLabel(Panel2, "Label7", QRect(0, 133, 625, 17), QStringLiteral("Карты крупье"), heading, kNavy,
@@ -370,14 +368,14 @@ int TForm1::RunDialog(QDialog& dialog) {
 void TForm1::FormCreate() {
     state_.SoundOn = true;
     state_.PlayerName.clear();
-    state_.DeckLeft = 536;
-    state_.DeckTop = 154;
+    state_.DeckLeft = kDeckLeft;
+    state_.DeckTop = kDeckTop;
     state_.SetAppPath(state_.AppPath);
     poker_.ShowPokerCardBacks();
     state_.PokerDrawPending = 0;
     state_.BlackJackActive = 0;
-    state_.CardRowTop = 296;
-    state_.MarkedCardTop = 276;
+    state_.CardRowTop = kCardRowTop;
+    state_.MarkedCardTop = kMarkedCardTop;
     state_.Money = kStartMoney;
     state_.PokerBet = kStartPokerBet;
     state_.BlackJackBet = kStartBlackJackBet;

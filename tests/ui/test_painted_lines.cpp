@@ -4,7 +4,9 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QTableWidget>
 
+#include "ui/tform3.h"
 #include "window_fixture.h"
 
 namespace zolvena::testing {
@@ -71,6 +73,34 @@ TEST_F(PaintedLinesTest, BannerBorderAndBevelsLieOnWholePixelsAllRound) {
                                             : green;
             wrong.Check(x, y, seen.pixel(x, y), wanted);
         }
+    }
+    EXPECT_EQ(wrong.Count(), 0) << wrong.Text();
+}
+
+// Under every row one logical pixel of line, unbroken from the first visible
+// column's left edge to the last one's right edge; nothing of it in the rows.
+TEST_F(PaintedLinesTest, TopTenRowLinesRunUnbrokenAcrossBothColumns) {
+    ui::TForm3 top(window.get());
+    top.Fill({{"WWWWWWWWWWWWWWWWWWWW", 25000}, {"Ann", 3000}, {"Bob", -250}});
+    top.show();
+    QTableWidget* grid = top.StringGrid1;
+    const int ratio = static_cast<int>(top.devicePixelRatio());
+    ASSERT_EQ(ratio, Ratio());
+    const QImage seen = Seen(grid->viewport());
+    const QRgb line = grid->palette().color(QPalette::Active, QPalette::Mid).rgb();
+    const QRgb field = grid->palette().color(QPalette::Active, QPalette::Base).rgb();
+    ASSERT_NE(line, field);
+    const int width = grid->columnWidth(1) + grid->columnWidth(2);
+    ASSERT_EQ(width, 104 + 64);
+
+    Mismatches wrong;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const int bottom = 16 * row + 15;  // the row's last logical pixel
+        for (int y = bottom * ratio; y < (bottom + 1) * ratio; ++y)
+            for (int x = 0; x < width * ratio; ++x) wrong.Check(x, y, seen.pixel(x, y), line);
+        // The row's first pixel, above its text: the field's colour alone.
+        for (int y = (bottom - 15) * ratio; y < (bottom - 14) * ratio; ++y)
+            for (int x = 0; x < width * ratio; ++x) wrong.Check(x, y, seen.pixel(x, y), field);
     }
     EXPECT_EQ(wrong.Count(), 0) << wrong.Text();
 }

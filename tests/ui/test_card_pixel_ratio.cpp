@@ -36,7 +36,7 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_NE(fine, nullptr) << "runs on a screen of ratio 2 (see two_screens.json)";
+        ASSERT_NE(fine, nullptr) << "runs on a screen of ratio 2 (see two_screens.json, two_scaled_screens.json)";
         ASSERT_NE(plain, nullptr);
         ASSERT_EQ(window->screen(), fine) << "windows open on the first screen";
         ASSERT_EQ(window->devicePixelRatio(), 2.0);

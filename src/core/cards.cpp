@@ -8,4 +8,9 @@ std::string CardPicturePath(const std::string& appPath, TCardCode code) {
 
 std::string CardBackPath(const std::string& appPath) { return appPath + "cards/back.bmp"; }
 
+std::string FinerPicturePath(const std::string& picturePath, int scale) {
+    const std::size_t name = picturePath.rfind('/') + 1;  // npos + 1: no folder at all
+    return picturePath.substr(0, name) + "@" + std::to_string(scale) + "x/" + picturePath.substr(name);
+}
+
 }  // namespace zolvena

@@ -2,6 +2,7 @@
 // Card codes: one byte, 10 x rank + suit; rank 1 (two) .. 13 (ace), suit 1..4.
 // Numeric order of codes is rank order, suits ascending within a rank.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -40,5 +41,19 @@ constexpr void FillBaseDeck(TBaseDeck& deck) {
 // appPath is the program folder with its trailing "/".
 std::string CardPicturePath(const std::string& appPath, TCardCode code);
 std::string CardBackPath(const std::string& appPath);
+
+// Finer copies of every picture for screens of a higher pixel ratio: the same
+// name in the folder "@2x" or "@3x" beside the picture, 2 or 3 times its size.
+inline constexpr std::array<int, 2> kFinerPictureScales = {2, 3};
+std::string FinerPicturePath(const std::string& picturePath, int scale);
+
+// The copy that suits a pixel ratio: the plain picture (1) up to ratio 1,
+// else the smallest finer scale that covers the ratio, else the finest.
+constexpr int PictureScaleFor(double ratio) {
+    if (ratio <= 1.0) return 1;
+    for (const int scale : kFinerPictureScales)
+        if (scale >= ratio) return scale;
+    return kFinerPictureScales.back();
+}
 
 }  // namespace zolvena

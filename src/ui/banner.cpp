@@ -8,16 +8,16 @@ namespace zolvena::ui {
 
 namespace {
 
-// One-pixel bevel: light on the top and left edges, dark on the others (raised), or the reverse.
-void DrawBevel(QPainter& painter, QRect rect, bool raised, const QPalette& palette) {
-    const QColor light = palette.color(QPalette::Light);
-    const QColor dark = palette.color(QPalette::Dark);
-    painter.setPen(raised ? light : dark);
-    painter.drawLine(rect.topLeft(), rect.topRight());
-    painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(raised ? dark : light);
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter.drawLine(rect.topRight(), rect.bottomRight());
+// The ring of one logical pixel `inset` pixels in from the edge: one colour on
+// its top and left, the other on its bottom and right, which also take the two
+// corners where the colours meet. Filled rectangles cover whole device pixels
+// at any ratio, where a one-pixel pen would straddle the edge.
+void FillRing(QPainter& painter, QRect bounds, int inset, const QColor& topLeft, const QColor& bottomRight) {
+    const QRect r = bounds.adjusted(inset, inset, -inset, -inset);
+    painter.fillRect(r.x(), r.y(), r.width(), 1, topLeft);
+    painter.fillRect(r.x(), r.y(), 1, r.height(), topLeft);
+    painter.fillRect(r.x(), r.y() + r.height() - 1, r.width(), 1, bottomRight);
+    painter.fillRect(r.x() + r.width() - 1, r.y(), 1, r.height(), bottomRight);
 }
 
 }  // namespace
@@ -34,11 +34,11 @@ Banner::Banner(QWidget* parent) : QLabel(parent) {
 void Banner::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);  // the background and the caption
     QPainter painter(this);
-    QRect edge = rect().adjusted(0, 0, -1, -1);
-    painter.setPen(Qt::black);
-    painter.drawRect(edge);
-    DrawBevel(painter, edge.adjusted(1, 1, -1, -1), true, palette());
-    DrawBevel(painter, edge.adjusted(3, 3, -3, -3), false, palette());
+    const QColor light = palette().color(QPalette::Light);
+    const QColor dark = palette().color(QPalette::Dark);
+    FillRing(painter, rect(), 0, Qt::black, Qt::black);
+    FillRing(painter, rect(), 1, light, dark);  // raised
+    FillRing(painter, rect(), 3, dark, light);  // lowered, one pixel of green in from the raised one
 }
 
 }  // namespace zolvena::ui

@@ -1,10 +1,12 @@
 #include "card_image.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "core/cards.h"
 #include "core/services.h"
 
 namespace zolvena::ui {
@@ -16,12 +18,49 @@ CardImage::CardImage(QWidget* parent, bool stretch) : QLabel(parent) {
 }
 
 void CardImage::LoadFromFile(const QString& path) {
+    // The plain file decides whether a showing fails, on any screen: the
+    // finer copies only ever stand in for a picture that loads.
     if (!QFileInfo(path).isFile())
         throw PictureError("Cannot open file \"" + path.toStdString() + "\". No such file or directory");
     QImage image;
     if (!image.load(path, "BMP")) throw PictureError("Bitmap image is not valid");
-    setPixmap(QPixmap::fromImage(image));
     loadedPath_ = path;
+    ShowCopyFor(image);
+}
+
+void CardImage::ShowCopyFor(const QImage& plain) {
+    const int scale = PictureScaleFor(devicePixelRatioF());
+    if (scale > 1 && ShowFinerCopy(scale, plain.size())) return;
+    setPixmap(QPixmap::fromImage(plain));
+    shownScale_ = 1;
+}
+
+// A copy that is missing, unreadable or not exactly `scale` times the plain
+// picture is not the same picture: the plain one is shown instead.
+bool CardImage::ShowFinerCopy(int scale, QSize plainSize) {
+    QImage finer;
+    const QString path = QString::fromStdString(FinerPicturePath(loadedPath_.toStdString(), scale));
+    if (!finer.load(path, "BMP") || finer.size() != plainSize * scale) return false;
+    // Same size on the table; a stretching box scales it in device pixels.
+    finer.setDevicePixelRatio(scale);
+    setPixmap(QPixmap::fromImage(finer));
+    shownScale_ = scale;
+    return true;
+}
+
+// Moved to a screen of another pixel ratio: the copy for that screen, read
+// afresh. This is no showing of a card, so a file that fails to read now
+// leaves the picture as it was rather than raising an error.
+void CardImage::ShowScreensCopy() {
+    if (loadedPath_.isEmpty() || PictureScaleFor(devicePixelRatioF()) == shownScale_) return;
+    QImage plain;
+    if (plain.load(loadedPath_, "BMP")) ShowCopyFor(plain);
+}
+
+bool CardImage::event(QEvent* event) {
+    // Qt 6.4 tells widgets of a new screen only by this event.
+    if (event->type() == QEvent::ScreenChangeInternal) ShowScreensCopy();
+    return QLabel::event(event);
 }
 
 void CardImage::mousePressEvent(QMouseEvent* event) {

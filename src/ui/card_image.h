@@ -1,9 +1,13 @@
 #pragma once
 // A picture control: shows a bitmap file, stretched to its size or at its own
 // size from the top-left corner, and reports mouse presses of any button.
+// On a screen of a higher pixel ratio it shows the file's finer copy in its
+// place, at the same size on the table.
 
 #include <QLabel>
 #include <QString>
+
+class QImage;
 
 namespace zolvena::ui {
 
@@ -12,18 +16,26 @@ class CardImage : public QLabel {
 public:
     CardImage(QWidget* parent, bool stretch);
 
-    // Reads the file now; throws PictureError when it is missing or no bitmap.
+    // Reads the file now; throws PictureError when it is missing or no bitmap,
+    // whatever copy the screen then shows.
     void LoadFromFile(const QString& path);
+    // The plain picture's path, whichever copy is shown.
     QString LoadedPath() const { return loadedPath_; }
 
 Q_SIGNALS:
     void pressed();
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void ShowCopyFor(const QImage& plain);
+    bool ShowFinerCopy(int scale, QSize plainSize);
+    void ShowScreensCopy();
+
     QString loadedPath_;
+    int shownScale_ = 1;
 };
 
 }  // namespace zolvena::ui

@@ -25,8 +25,11 @@ public:
         painter->setPen(option.palette.color(QPalette::Active, QPalette::WindowText));
         painter->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                           index.data().toString());
-        painter->setPen(option.palette.color(QPalette::Active, QPalette::Mid));
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        // A filled logical pixel, not a pen: at a pixel ratio of 2 a pen's line
+        // straddles the cell's edge and stops short of the next cell.
+        const QRect& cell = option.rect;
+        painter->fillRect(cell.x(), cell.y() + cell.height() - 1, cell.width(), 1,
+                          option.palette.color(QPalette::Active, QPalette::Mid));
         painter->restore();
     }
 };

@@ -70,23 +70,81 @@ int Count(const QImage& image, bool (*test)(QRgb)) {
     return count;
 }
 
-TEST(CardPictures, EachIsAWindowsBitmapOfTheTableSize) {
-    for (const Picture& picture : AllPictures()) {
-        SCOPED_TRACE(picture.path);
-        const std::vector<std::uint8_t> bytes = Bytes(picture.path);
-        ASSERT_GE(bytes.size(), 54u) << "missing or truncated";
-        EXPECT_EQ(Text({bytes.begin(), bytes.begin() + 2}), "BM");
-        EXPECT_EQ(Le(bytes, 2, 4), bytes.size()) << "file size in the header";
-        EXPECT_EQ(Le(bytes, 14, 4), 40u) << "Windows information header";
-        EXPECT_EQ(Le(bytes, 18, 4), 80u) << "width";
-        EXPECT_EQ(Le(bytes, 22, 4), 123u) << "height, bottom-up";
-        EXPECT_EQ(Le(bytes, 28, 2), 24u) << "bits per pixel";
-        EXPECT_EQ(Le(bytes, 30, 4), 0u) << "uncompressed";
+// A 24-bit uncompressed Windows bitmap of this size, as Qt reads it too.
+void ExpectBitmap(const std::string& path, int width, int height) {
+    SCOPED_TRACE(path);
+    const std::vector<std::uint8_t> bytes = Bytes(path);
+    ASSERT_GE(bytes.size(), 54u) << "missing or truncated";
+    EXPECT_EQ(Text({bytes.begin(), bytes.begin() + 2}), "BM");
+    EXPECT_EQ(Le(bytes, 2, 4), bytes.size()) << "file size in the header";
+    EXPECT_EQ(Le(bytes, 14, 4), 40u) << "Windows information header";
+    EXPECT_EQ(Le(bytes, 18, 4), static_cast<std::uint32_t>(width)) << "width";
+    EXPECT_EQ(Le(bytes, 22, 4), static_cast<std::uint32_t>(height)) << "height, bottom-up";
+    EXPECT_EQ(Le(bytes, 28, 2), 24u) << "bits per pixel";
+    EXPECT_EQ(Le(bytes, 30, 4), 0u) << "uncompressed";
 
-        const QImage image = Load(picture.path);
-        ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.width(), 80);
-        EXPECT_EQ(image.height(), 123);
+    const QImage image = Load(path);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), width);
+    EXPECT_EQ(image.height(), height);
+}
+
+TEST(CardPictures, EachIsAWindowsBitmapOfTheTableSize) {
+    for (const Picture& picture : AllPictures()) ExpectBitmap(picture.path, 80, 123);
+}
+
+TEST(CardPictures, EachHasFinerCopiesAtTwiceAndThriceTheSize) {
+    for (const Picture& picture : AllPictures())
+        for (const int scale : {2, 3})
+            ExpectBitmap(zolvena::FinerPicturePath(picture.path, scale), 80 * scale, 123 * scale);
+}
+
+// Each block of scale x scale pixels averaged into one.
+QImage Shrunk(const QImage& image, int scale) {
+    QImage out(image.width() / scale, image.height() / scale, QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            int red = 0, green = 0, blue = 0;
+            for (int dy = 0; dy < scale; ++dy) {
+                for (int dx = 0; dx < scale; ++dx) {
+                    const QRgb pixel = image.pixel(x * scale + dx, y * scale + dy);
+                    red += qRed(pixel);
+                    green += qGreen(pixel);
+                    blue += qBlue(pixel);
+                }
+            }
+            const int n = scale * scale;
+            out.setPixel(x, y, qRgb(red / n, green / n, blue / n));
+        }
+    }
+    return out;
+}
+
+// A finer copy is the same drawing, only sharper: shrunk back to the table
+// size it differs from the plain picture in a few edge pixels at most, far
+// fewer than two neighbouring cards (the two and the three of a suit) do.
+TEST(CardPictures, FinerCopiesAreTheSameDrawing) {
+    for (const Picture& picture : AllPictures()) {
+        const QImage plain = Load(picture.path).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(plain.size(), QSize(80, 123)) << picture.path;
+        for (const int scale : {2, 3}) {
+            const std::string finerPath = zolvena::FinerPicturePath(picture.path, scale);
+            SCOPED_TRACE(finerPath);
+            const QImage finer = Load(finerPath).convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(finer.size(), plain.size() * scale);
+            const QImage shrunk = Shrunk(finer, scale);
+            int differing = 0;
+            for (int y = 0; y < plain.height(); ++y) {
+                for (int x = 0; x < plain.width(); ++x) {
+                    const QRgb a = plain.pixel(x, y);
+                    const QRgb b = shrunk.pixel(x, y);
+                    const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                               std::abs(qBlue(a) - qBlue(b))});
+                    differing += most > 64 ? 1 : 0;
+                }
+            }
+            EXPECT_LT(differing, 80 * 123 / 100) << "pixels that differ clearly from the plain picture";
+        }
     }
 }
 

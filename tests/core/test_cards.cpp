@@ -68,5 +68,28 @@ TEST(CardPictures, PathsUnderTheProgramFolder) {
     EXPECT_EQ(CardBackPath("/opt/zolvena/"), "/opt/zolvena/cards/back.bmp");
 }
 
+TEST(CardPictures, FinerCopiesLieInAFolderBesideUnderTheSameName) {
+    EXPECT_EQ(FinerPicturePath("/opt/zolvena/cards/24.bmp", 2), "/opt/zolvena/cards/@2x/24.bmp");
+    EXPECT_EQ(FinerPicturePath("/opt/zolvena/cards/back.bmp", 3), "/opt/zolvena/cards/@3x/back.bmp");
+    EXPECT_EQ(FinerPicturePath("/opt/zolvena/cards/134.bmp", 2), "/opt/zolvena/cards/@2x/134.bmp");
+    EXPECT_EQ(FinerPicturePath("cards/11.bmp", 3), "cards/@3x/11.bmp");
+    EXPECT_EQ(FinerPicturePath("11.bmp", 2), "@2x/11.bmp");
+}
+
+struct RatioCase {
+    double ratio;
+    int scale;
+};
+
+TEST(CardPictures, ScaleForAPixelRatioCoversItWithTheLeastCopy) {
+    const RatioCase cases[] = {
+        {1.0, 1}, {0.75, 1},                // plain screens, and smaller ones, take the plain picture
+        {1.25, 2}, {1.5, 2}, {2.0, 2},      // a finer copy rather than a stretched plain one
+        {2.25, 3}, {2.5, 3}, {3.0, 3},      // not the 2x copy stretched further
+        {4.0, 3},                           // beyond the finest copy
+    };
+    for (const RatioCase& c : cases) EXPECT_EQ(PictureScaleFor(c.ratio), c.scale) << "ratio " << c.ratio;
+}
+
 }  // namespace
 }  // namespace zolvena

@@ -396,28 +396,28 @@ void PaintBack(QPainter& painter) {
 
 namespace {
 
-QImage Canvas(int width, int height, QImage::Format format, QColor fill) {
+QImage Canvas(int width, int height, QImage::Format format, QColor fill, int scale = 1) {
     QImage image(width, height, format);
-    image.setDotsPerMeterX(3780);  // 96 dpi
-    image.setDotsPerMeterY(3780);
+    image.setDotsPerMeterX(3780 * scale);  // 96 dpi, or as fine as the copy is
+    image.setDotsPerMeterY(3780 * scale);
     image.fill(fill);
+    return image;
+}
+
+QImage RenderCard(int scale, void (*paint)(QPainter&, TCardCode), TCardCode code) {
+    QImage image = Canvas(kCardWidth * scale, kCardHeight * scale, QImage::Format_RGB32, kTable, scale);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    paint(painter, code);
     return image;
 }
 
 }  // namespace
 
-QImage RenderFace(TCardCode code) {
-    QImage image = Canvas(kCardWidth, kCardHeight, QImage::Format_RGB32, kTable);
-    QPainter painter(&image);
-    PaintFace(painter, code);
-    return image;
-}
+QImage RenderFace(TCardCode code, int scale) { return RenderCard(scale, PaintFace, code); }
 
-QImage RenderBack() {
-    QImage image = Canvas(kCardWidth, kCardHeight, QImage::Format_RGB32, kTable);
-    QPainter painter(&image);
-    PaintBack(painter);
-    return image;
+QImage RenderBack(int scale) {
+    return RenderCard(scale, [](QPainter& painter, TCardCode) { PaintBack(painter); }, TCardCode{});
 }
 
 QImage RenderIcon(int size) {

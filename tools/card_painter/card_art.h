@@ -29,9 +29,10 @@ QPainterPath SuitPath(int suit);
 void PaintFace(QPainter& painter, TCardCode code);
 void PaintBack(QPainter& painter);
 
-// A card at its own size, opaque (the table's bitmaps have no alpha).
-QImage RenderFace(TCardCode code);
-QImage RenderBack();
+// A card at its own size times `scale`, opaque (the table's bitmaps have no
+// alpha). The finer copies are the same drawing through a scaled painter.
+QImage RenderFace(TCardCode code, int scale = 1);
+QImage RenderBack(int scale = 1);
 
 // A fan of cards on a transparent square.
 QImage RenderIcon(int size);

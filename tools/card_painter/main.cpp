@@ -1,6 +1,7 @@
 // Build-time painter of the card pictures and the program icon.
 //
-//   card_painter cards <program folder>  its cards/: 52 faces and back.bmp, 24-bit BMP
+//   card_painter cards <program folder>  its cards/: 52 faces and back.bmp, 24-bit BMP,
+//                                        and their copies at 2x and 3x in cards/@2x/, cards/@3x/
 //   card_painter icon <file.png>         the program icon, 128 x 128
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "card_art.h"
@@ -26,21 +28,37 @@ bool SaveBmp(const QImage& image, const std::string& path) {
     return false;
 }
 
+bool MakeFolderOf(const std::string& path) {
+    const QString folder = QString::fromStdString(path).section(QLatin1Char('/'), 0, -2);
+    if (QDir().mkpath(folder)) return true;
+    std::fprintf(stderr, "card_painter: cannot create %s\n", folder.toLocal8Bit().constData());
+    return false;
+}
+
+// Each picture as the table shows it on a plain screen, and its finer copies
+// for screens of a higher pixel ratio.
+bool SavePicture(const std::string& path, const std::function<QImage(int scale)>& render) {
+    if (!SaveBmp(render(1), path)) return false;
+    for (const int scale : zolvena::kFinerPictureScales) {
+        const std::string finer = zolvena::FinerPicturePath(path, scale);
+        if (!MakeFolderOf(finer) || !SaveBmp(render(scale), finer)) return false;
+    }
+    return true;
+}
+
 int PaintCards(const QString& programFolder) {
     // The game looks the pictures up by these very paths.
     const std::string appPath = programFolder.toStdString() + "/";
-    const QString cards = QString::fromStdString(zolvena::CardBackPath(appPath)).section(QLatin1Char('/'), 0, -2);
-    if (!QDir().mkpath(cards)) {
-        std::fprintf(stderr, "card_painter: cannot create %s\n", cards.toLocal8Bit().constData());
-        return 1;
-    }
+    if (!MakeFolderOf(zolvena::CardBackPath(appPath))) return 1;
     zolvena::TBaseDeck deck{};
     zolvena::FillBaseDeck(deck);
     for (int slot = 1; slot <= 52; ++slot) {
         const zolvena::TCardCode code = deck[slot];
-        if (!SaveBmp(zolvena::art::RenderFace(code), zolvena::CardPicturePath(appPath, code))) return 1;
+        if (!SavePicture(zolvena::CardPicturePath(appPath, code),
+                         [code](int scale) { return zolvena::art::RenderFace(code, scale); }))
+            return 1;
     }
-    return SaveBmp(zolvena::art::RenderBack(), zolvena::CardBackPath(appPath)) ? 0 : 1;
+    return SavePicture(zolvena::CardBackPath(appPath), zolvena::art::RenderBack) ? 0 : 1;
 }
 
 int PaintIcon(const QString& file) {

@@ -1,11 +1,13 @@
 #include "card_image.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "core/bitmap_file.h"
 #include "core/cards.h"
 #include "core/services.h"
 
@@ -23,9 +25,19 @@ void CardImage::LoadFromFile(const QString& path) {
     if (!QFileInfo(path).isFile())
         throw PictureError("Cannot open file \"" + path.toStdString() + "\". No such file or directory");
     QImage image;
-    if (!image.load(path, "BMP")) throw PictureError("Bitmap image is not valid");
+    if (!LoadWholeBitmap(path, image)) throw PictureError("Bitmap image is not valid");
     loadedPath_ = path;
     ShowCopyFor(image);
+}
+
+// Qt reads a bitmap cut short without complaint, black where bytes are
+// missing: the file must first prove whole.
+bool CardImage::LoadWholeBitmap(const QString& path, QImage& image) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (!IsWholeBitmap(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) return false;
+    return image.loadFromData(bytes, "BMP");
 }
 
 void CardImage::ShowCopyFor(const QImage& plain) {
@@ -40,7 +52,7 @@ void CardImage::ShowCopyFor(const QImage& plain) {
 bool CardImage::ShowFinerCopy(int scale, QSize plainSize) {
     QImage finer;
     const QString path = QString::fromStdString(FinerPicturePath(loadedPath_.toStdString(), scale));
-    if (!finer.load(path, "BMP") || finer.size() != plainSize * scale) return false;
+    if (!LoadWholeBitmap(path, finer) || finer.size() != plainSize * scale) return false;
     // Same size on the table; a stretching box scales it in device pixels.
     finer.setDevicePixelRatio(scale);
     setPixmap(QPixmap::fromImage(finer));
@@ -54,7 +66,7 @@ bool CardImage::ShowFinerCopy(int scale, QSize plainSize) {
 void CardImage::ShowScreensCopy() {
     if (loadedPath_.isEmpty() || PictureScaleFor(devicePixelRatioF()) == shownScale_) return;
     QImage plain;
-    if (plain.load(loadedPath_, "BMP")) ShowCopyFor(plain);
+    if (LoadWholeBitmap(loadedPath_, plain)) ShowCopyFor(plain);
 }
 
 bool CardImage::event(QEvent* event) {

@@ -30,6 +30,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    static bool LoadWholeBitmap(const QString& path, QImage& image);
     void ShowCopyFor(const QImage& plain);
     bool ShowFinerCopy(int scale, QSize plainSize);
     void ShowScreensCopy();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bitmap_file.h"
 #include "core/cards.h"
 
 namespace {
@@ -82,6 +83,8 @@ void ExpectBitmap(const std::string& path, int width, int height) {
     EXPECT_EQ(Le(bytes, 22, 4), static_cast<std::uint32_t>(height)) << "height, bottom-up";
     EXPECT_EQ(Le(bytes, 28, 2), 24u) << "bits per pixel";
     EXPECT_EQ(Le(bytes, 30, 4), 0u) << "uncompressed";
+    EXPECT_TRUE(zolvena::IsWholeBitmap({reinterpret_cast<const char*>(bytes.data()), bytes.size()}))
+        << "the table would refuse it";
 
     const QImage image = Load(path);
     ASSERT_FALSE(image.isNull());

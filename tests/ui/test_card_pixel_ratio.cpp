@@ -122,6 +122,7 @@ struct SpoiledCopy {
 const SpoiledCopy kSpoiledCopies[] = {
     {"missing", [](const std::string& path, const std::string&) { std::filesystem::remove(path); }},
     {"not a bitmap", [](const std::string& path, const std::string&) { WriteBytes(path, {'B', 'M', 0, 1, 2}); }},
+    {"cut short", [](const std::string& path, const std::string&) { std::filesystem::resize_file(path, 20000); }},
     {"the plain picture's size",
      [](const std::string& path, const std::string& plainPath) {
          std::filesystem::copy_file(plainPath, path, std::filesystem::copy_options::overwrite_existing);
@@ -160,6 +161,8 @@ TEST_F(PixelRatioTest, ABrokenPlainPictureFailsAsOnAPlainScreenThoughItsFinerCop
     const BrokenPlainPicture cases[] = {
         {"missing", [](const std::string& path) { std::filesystem::remove(path); }, ""},
         {"not a bitmap", [](const std::string& path) { WriteBytes(path, {'B', 'M', 0, 1, 2}); },
+         "Bitmap image is not valid"},
+        {"cut short", [](const std::string& path) { std::filesystem::resize_file(path, 1000); },
          "Bitmap image is not valid"},
     };
     const QString face = Face(kSeven);

@@ -225,6 +225,16 @@ TEST_F(StartStateTest, MissingBackIsShownAndTheTableIsStillBuilt) {
     EXPECT_EQ(window->cmi[9]->text(), QStringLiteral("25000"));
 }
 
+TEST_F(StartStateTest, BackCutShortIsNoPictureAndTheTableIsStillBuilt) {
+    window.reset();
+    std::filesystem::resize_file(folder.Path() / "cards" / "back.bmp", 1000);
+    Create();
+    ASSERT_FALSE(errors.shown.empty());
+    EXPECT_EQ(errors.shown[0], "Bitmap image is not valid");
+    EXPECT_TRUE(window->Image6->pixmap().isNull()) << "no black card instead";
+    EXPECT_EQ(window->cmi[9]->text(), QStringLiteral("25000"));
+}
+
 struct MenuItem {
     const char* name;
     const char* caption;

@@ -3,7 +3,9 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
 
 #include "player_file.h"
@@ -17,8 +19,7 @@ bool IsAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// One converter per direction, opened on first use and kept: opening one per
-// name would dominate reading a large file.
+// The encoder, opened on first use and kept. Decoding needs none: see kDecoded.
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
@@ -60,10 +61,46 @@ Converter& ToCp1251() {
     return converter;
 }
 
-Converter& FromCp1251() {
-    thread_local Converter converter("UTF-8", "CP1251");
-    return converter;
+// Windows-1251 from 0x80 to 0xBF as Unicode; 0x98 is the one byte it leaves
+// undefined. From 0xC0 on it is А..я in alphabetical order, without Ё and ё.
+constexpr char16_t kBytes80ToBF[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+struct Utf8Of {
+    char bytes[3];
+    std::uint8_t size;
+};
+
+constexpr Utf8Of EncodeUtf8(char16_t unit) {
+    if (unit < 0x80) return {{static_cast<char>(unit), 0, 0}, 1};
+    if (unit < 0x800)
+        return {{static_cast<char>(0xC0 | unit >> 6), static_cast<char>(0x80 | (unit & 0x3F)), 0}, 2};
+    return {{static_cast<char>(0xE0 | unit >> 12), static_cast<char>(0x80 | (unit >> 6 & 0x3F)),
+             static_cast<char>(0x80 | (unit & 0x3F))},
+            3};
 }
+
+// Each byte's UTF-8, so that decoding a million names is a lookup a byte.
+constexpr std::array<Utf8Of, 256> kDecoded = [] {
+    std::array<Utf8Of, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const char16_t unit = byte < 0x80    ? static_cast<char16_t>(byte)
+                              : byte < 0xC0 ? kBytes80ToBF[byte - 0x80]
+                                            : static_cast<char16_t>(0x0410 + (byte - 0xC0));
+        table[static_cast<std::size_t>(byte)] = EncodeUtf8(unit);
+    }
+    return table;
+}();
+
+constexpr const Utf8Of& DecodedByte(char byte) { return kDecoded[static_cast<unsigned char>(byte)]; }
 
 }  // namespace
 
@@ -76,11 +113,26 @@ std::optional<std::string> EncodeName(std::string_view utf8) {
 }
 
 std::string DecodeName(std::string_view cp1251) {
-    if (IsAscii(cp1251)) return std::string(cp1251);
-    return FromCp1251().Convert(cp1251, [](std::string& out) {
-        out += "\xEF\xBF\xBD";
-        return true;
-    });
+    std::string out;
+    AppendDecodedName(out, cp1251);
+    return out;
+}
+
+void AppendDecodedName(std::string& out, std::string_view cp1251) {
+    for (const char byte : cp1251) {
+        const Utf8Of& utf8 = DecodedByte(byte);
+        out.append(utf8.bytes, utf8.size);
+    }
+}
+
+bool DecodesTo(std::string_view cp1251, std::string_view utf8) {
+    std::size_t pos = 0;
+    for (const char byte : cp1251) {
+        const Utf8Of& decoded = DecodedByte(byte);
+        if (utf8.compare(pos, decoded.size, decoded.bytes, decoded.size) != 0) return false;
+        pos += decoded.size;
+    }
+    return pos == utf8.size();
 }
 
 bool CanStoreName(std::string_view utf8) { return EncodeName(utf8).has_value(); }

@@ -12,6 +12,10 @@ namespace zolvena {
 std::optional<std::string> EncodeName(std::string_view utf8);
 // A byte that Windows-1251 leaves undefined becomes U+FFFD.
 std::string DecodeName(std::string_view cp1251);
+// DecodeName, appended to `out`.
+void AppendDecodedName(std::string& out, std::string_view cp1251);
+// Whether the Windows-1251 bytes decode to exactly `utf8`, without a copy.
+bool DecodesTo(std::string_view cp1251, std::string_view utf8);
 // Whether the name can be stored in users.pin at all.
 bool CanStoreName(std::string_view utf8);
 // The name as it will be stored: its first 20 characters. Empty if it cannot be stored.

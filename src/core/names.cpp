@@ -102,6 +102,42 @@ constexpr std::array<Utf8Of, 256> kDecoded = [] {
 
 constexpr const Utf8Of& DecodedByte(char byte) { return kDecoded[static_cast<unsigned char>(byte)]; }
 
+// The code point starting at `pos` and its length; nothing for a byte that
+// starts no well-formed UTF-8 sequence (it then counts as one byte).
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t pos, std::size_t& length) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+    length = 1;
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return lead;
+    std::size_t size = 0;
+    char32_t point = 0, least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) size = 2, point = lead & 0x1F, least = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF) size = 3, point = lead & 0x0F, least = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4) size = 4, point = lead & 0x07, least = 0x10000;
+    else return std::nullopt;
+    if (pos + size > text.size()) return std::nullopt;
+    for (std::size_t i = 1; i < size; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+        point = point << 6 | (byte(i) & 0x3F);
+    }
+    if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return std::nullopt;
+    length = size;
+    return point;
+}
+
+// Marks, variation selectors, skin tones and tags belong to the character before them.
+bool SitsOnPrevious(char32_t point) {
+    return (point >= 0x0300 && point <= 0x036F) || (point >= 0x1AB0 && point <= 0x1AFF) ||
+           (point >= 0x1DC0 && point <= 0x1DFF) || (point >= 0x20D0 && point <= 0x20FF) ||
+           (point >= 0xFE00 && point <= 0xFE0F) || (point >= 0xFE20 && point <= 0xFE2F) ||
+           (point >= 0x1F3FB && point <= 0x1F3FF) || (point >= 0xE0020 && point <= 0xE007F) ||
+           (point >= 0xE0100 && point <= 0xE01EF);
+}
+
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+
+bool IsRegionalIndicator(char32_t point) { return point >= 0x1F1E6 && point <= 0x1F1FF; }
+
 }  // namespace
 
 std::optional<std::string> EncodeName(std::string_view utf8) {
@@ -136,6 +172,40 @@ bool DecodesTo(std::string_view cp1251, std::string_view utf8) {
 }
 
 bool CanStoreName(std::string_view utf8) { return EncodeName(utf8).has_value(); }
+
+std::vector<std::string> UnstorableCharacters(std::string_view utf8) {
+    std::vector<std::string> refused;
+    const auto refuse = [&](std::string_view character) {
+        if (std::find(refused.begin(), refused.end(), character) == refused.end()) refused.emplace_back(character);
+    };
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        // One character: a code point and whatever joins or sits on it.
+        const std::size_t start = pos;
+        std::size_t length = 0;
+        const std::optional<char32_t> first = NextCodePoint(utf8, pos, length);
+        pos += length;
+        if (!first) {
+            refuse("\xEF\xBF\xBD");  // not text at all: shown as the replacement mark
+            continue;
+        }
+        bool joining = false;
+        bool pairable = IsRegionalIndicator(*first);
+        while (pos < utf8.size()) {
+            const std::optional<char32_t> next = NextCodePoint(utf8, pos, length);
+            if (!next) break;
+            const bool joins = joining || SitsOnPrevious(*next) || *next == kZeroWidthJoiner ||
+                               (pairable && IsRegionalIndicator(*next));
+            if (!joins) break;
+            joining = *next == kZeroWidthJoiner;
+            pairable = false;
+            pos += length;
+        }
+        const std::string_view character = utf8.substr(start, pos - start);
+        if (!CanStoreName(character)) refuse(character);
+    }
+    return refused;
+}
 
 std::string StoredName(std::string_view utf8) {
     auto bytes = EncodeName(utf8);

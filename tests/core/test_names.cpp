@@ -99,5 +99,34 @@ TEST(Names, DecodesToComparesTheDecodedTextExactly) {
     }
 }
 
+struct UnstorableCase {
+    const char* typed;
+    std::vector<std::string> refused;
+};
+
+TEST(Names, UnstorableCharactersAreListedOnceInOrder) {
+    const UnstorableCase cases[] = {
+        {"Вася Пупкин", {}},
+        {"Ёжик №1 €", {}},
+        {"", {}},
+        {"Zoë", {"ë"}},
+        {"Peña € ñ", {"ñ"}},
+        {"名前名", {"名", "前"}},
+        {"Ann 😀 Bob 😀", {"😀"}},
+        {"ñö ñ", {"ñ", "ö"}},
+        {"Jose\xCC\x81", {"e\xCC\x81"}},                 // e with a combining acute: the letter as seen
+        {"👍🏽 ok", {"👍🏽"}},                             // with its skin tone
+        {"👨‍👩‍👧", {"👨‍👩‍👧"}},                              // one family, joined
+        {"🇩🇪🇫🇷", {"🇩🇪", "🇫🇷"}},                         // two flags, each a pair
+        {"ok\xFF", {"\xEF\xBF\xBD"}},                     // not UTF-8: the replacement mark
+        {"\xEF\xBF\xBD and \xFE", {"\xEF\xBF\xBD"}},      // once, however it came
+    };
+    for (const UnstorableCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(UnstorableCharacters(c.typed), c.refused);
+        EXPECT_EQ(UnstorableCharacters(c.typed).empty(), CanStoreName(c.typed));
+    }
+}
+
 }  // namespace
 }  // namespace zolvena

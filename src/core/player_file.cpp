@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "names.h"
 
@@ -169,6 +170,32 @@ void TPlayerFile::EnsurePlayerFile() {
     if (close(fd) != 0) Fail(PlayerFileErrorCode(errno));
 }
 
+std::string PlayerNames::operator[](std::size_t i) const { return DecodeName(Bytes(i)); }
+
+std::optional<std::size_t> PlayerNames::Find(std::string_view utf8, std::size_t from) const {
+    for (std::size_t i = from; i < size(); ++i)
+        if (DecodesTo(Bytes(i), utf8)) return i;
+    return std::nullopt;
+}
+
+void PlayerNames::Reserve(std::size_t names) {
+    ends_.reserve(names);
+    // Room for full-length names: pages never written cost no memory.
+    bytes_.reserve(names * kNameCapacity);
+}
+
+void PlayerNames::Append(std::string_view cp1251) {
+    if (bytes_.size() + cp1251.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("too many player names");
+    bytes_.append(cp1251);
+    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+}
+
+std::string_view PlayerNames::Bytes(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+}
+
 std::vector<PlayerEntry> TPlayerFile::ReadPlayers() {
     OpenFile file(path_);
     std::vector<PlayerEntry> players;
@@ -179,6 +206,18 @@ std::vector<PlayerEntry> TPlayerFile::ReadPlayers() {
     });
     file.Close();
     return players;
+}
+
+PlayerNames TPlayerFile::ReadPlayerNames() {
+    OpenFile file(path_);
+    PlayerNames names;
+    names.Reserve(file.RecordCount());
+    file.Scan([&](std::size_t, const TPlayerRecord& record) {
+        names.Append(record.NameBytes());
+        return true;
+    });
+    file.Close();
+    return names;
 }
 
 std::optional<PlayerEntry> TPlayerFile::FindPlayer(std::string_view name) {

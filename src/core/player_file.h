@@ -66,6 +66,28 @@ struct PlayerEntry {
     friend bool operator==(const PlayerEntry&, const PlayerEntry&) = default;
 };
 
+// Every record's name in file order, duplicates included, kept as the
+// file's own Windows-1251 bytes in one buffer with an end offset a name: a
+// million names cost their bytes and four more each, not a string apiece.
+class PlayerNames {
+public:
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    // Name i as UTF-8.
+    std::string operator[](std::size_t i) const;
+    // The first name from `from` on that reads exactly `utf8`, letter case included.
+    std::optional<std::size_t> Find(std::string_view utf8, std::size_t from = 0) const;
+
+    void Reserve(std::size_t names);
+    void Append(std::string_view cp1251);
+
+private:
+    std::string_view Bytes(std::size_t i) const;
+
+    std::string bytes_;
+    std::vector<std::uint32_t> ends_;
+};
+
 // The file's handle: holds the path and the record buffer; the file itself
 // is open only while an operation runs.
 class TPlayerFile {
@@ -75,6 +97,8 @@ public:
 
     void EnsurePlayerFile();
     std::vector<PlayerEntry> ReadPlayers();
+    // ReadPlayers' names alone, compactly: for the list of the player dialog.
+    PlayerNames ReadPlayerNames();
     std::optional<PlayerEntry> FindPlayer(std::string_view name);
     PlayerEntry AppendPlayer(std::string_view name);
     // Rewrites the money of the first record named `name`; no such record: nothing is written.

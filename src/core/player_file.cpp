@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <limits>
+#include <memory>
 
 #include "names.h"
 
@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kShortRead = 100;
 constexpr int kShortWrite = 101;
-constexpr std::size_t kRecordsPerRead = 8192;
+// 56 KiB a read: under malloc's threshold for a mapping of its own, so each
+// operation reuses warm memory instead of faulting in fresh pages.
+constexpr std::size_t kRecordsPerRead = 2048;
 
 [[noreturn]] void Fail(int code) { throw PlayerFileError(code); }
 
@@ -57,14 +59,28 @@ public:
     }
 
     // Calls visit(index, record) for every whole record until it returns false.
-    void Scan(const std::function<bool(std::size_t, const TPlayerRecord&)>& visit) const {
-        const std::size_t count = RecordCount();
-        std::vector<TPlayerRecord> buffer(std::min(count, kRecordsPerRead));
-        for (std::size_t first = 0; first < count; first += buffer.size()) {
-            const std::size_t batch = std::min(buffer.size(), count - first);
-            ReadExactly(buffer.data(), batch * kRecordSize, first * kRecordSize);
+    // A template, not a std::function: the visit is inlined into a loop that
+    // runs a million times for a large file.
+    template <class Visit>
+    void Scan(Visit visit) const {
+        ScanBatches(RecordCount(), [&](const TPlayerRecord* records, std::size_t batch, std::size_t first) {
             for (std::size_t i = 0; i < batch; ++i)
-                if (!visit(first + i, buffer[i])) return;
+                if (!visit(first + i, records[i])) return false;
+            return true;
+        });
+    }
+
+    // Calls visit(records, batch, first) for the first `count` records, a read at a
+    // time, until it returns false.
+    template <class Visit>
+    void ScanBatches(std::size_t count, Visit visit) const {
+        const std::size_t size = std::min(count, kRecordsPerRead);
+        // Every record is read before it is looked at: no need to zero the buffer.
+        const auto buffer = std::make_unique_for_overwrite<TPlayerRecord[]>(size);
+        for (std::size_t first = 0; first < count; first += size) {
+            const std::size_t batch = std::min(size, count - first);
+            ReadExactly(buffer.get(), batch * kRecordSize, first * kRecordSize);
+            if (!visit(buffer.get(), batch, first)) return;
         }
     }
 
@@ -180,20 +196,33 @@ std::optional<std::size_t> PlayerNames::Find(std::string_view utf8, std::size_t 
 
 void PlayerNames::Reserve(std::size_t names) {
     ends_.reserve(names);
-    // Room for full-length names: pages never written cost no memory.
-    bytes_.reserve(names * kNameCapacity);
+    const std::size_t wanted = names * kNameCapacity;
+    if (wanted <= capacity_) return;
+    auto bigger = std::make_unique_for_overwrite<char[]>(wanted);
+    if (used_ > 0) std::memcpy(bigger.get(), bytes_.get(), used_);
+    bytes_ = std::move(bigger);
+    capacity_ = wanted;
 }
 
-void PlayerNames::Append(std::string_view cp1251) {
-    if (bytes_.size() + cp1251.size() > std::numeric_limits<std::uint32_t>::max())
+void PlayerNames::AppendNames(const TPlayerRecord* records, std::size_t count) {
+    if (size() + count > std::numeric_limits<std::uint32_t>::max() / kNameCapacity)
         throw std::length_error("too many player names");
-    bytes_.append(cp1251);
-    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    Reserve(size() + count);
+    // Each name field is copied whole, a fixed-size copy the compiler inlines,
+    // and the next name starts where this one's own bytes end.
+    char* const begin = bytes_.get();
+    char* out = begin + used_;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(out, records[i].name.data(), kNameCapacity);
+        out += records[i].NameBytes().size();
+        ends_.push_back(static_cast<std::uint32_t>(out - begin));
+    }
+    used_ = static_cast<std::size_t>(out - begin);
 }
 
 std::string_view PlayerNames::Bytes(std::size_t i) const {
     const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+    return {bytes_.get() + begin, ends_[i] - begin};
 }
 
 std::vector<PlayerEntry> TPlayerFile::ReadPlayers() {
@@ -211,9 +240,10 @@ std::vector<PlayerEntry> TPlayerFile::ReadPlayers() {
 PlayerNames TPlayerFile::ReadPlayerNames() {
     OpenFile file(path_);
     PlayerNames names;
-    names.Reserve(file.RecordCount());
-    file.Scan([&](std::size_t, const TPlayerRecord& record) {
-        names.Append(record.NameBytes());
+    const std::size_t count = file.RecordCount();
+    names.Reserve(count);
+    file.ScanBatches(count, [&](const TPlayerRecord* records, std::size_t batch, std::size_t) {
+        names.AppendNames(records, batch);
         return true;
     });
     file.Close();

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -78,13 +79,19 @@ public:
     // The first name from `from` on that reads exactly `utf8`, letter case included.
     std::optional<std::size_t> Find(std::string_view utf8, std::size_t from = 0) const;
 
+    // Room for this many names of full length, so that reading never copies.
     void Reserve(std::size_t names);
-    void Append(std::string_view cp1251);
+    // The names of whole records, as they come from the file.
+    void AppendNames(const TPlayerRecord* records, std::size_t count);
 
 private:
     std::string_view Bytes(std::size_t i) const;
 
-    std::string bytes_;
+    // Not a std::string: its reserve is never written before it is used, so
+    // the room for full-length names costs only the pages the names fill.
+    std::unique_ptr<char[]> bytes_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
     std::vector<std::uint32_t> ends_;
 };
 

@@ -189,6 +189,14 @@ void TPlayerFile::EnsurePlayerFile() {
 std::string PlayerNames::operator[](std::size_t i) const { return DecodeName(Bytes(i)); }
 
 std::optional<std::size_t> PlayerNames::Find(std::string_view utf8, std::size_t from) const {
+    // Decoding maps distinct bytes to distinct texts, so a text with a
+    // Windows-1251 form matches exactly the names of those bytes. Only a text
+    // without one (U+FFFD, shown for the undefined byte) needs each name decoded.
+    if (const std::optional<std::string> bytes = EncodeName(utf8)) {
+        for (std::size_t i = from; i < size(); ++i)
+            if (Bytes(i) == *bytes) return i;
+        return std::nullopt;
+    }
     for (std::size_t i = from; i < size(); ++i)
         if (DecodesTo(Bytes(i), utf8)) return i;
     return std::nullopt;

@@ -248,7 +248,7 @@ struct FindCase {
 
 TEST_F(PlayerFileTest, PlayerNamesFindsExactlyTheTextFromAnIndexOn) {
     WriteBytes(path, Concat({Record("Bob", 1), Record(kVasya, 4, 2), Record("Bob", 3), Record(Bytes{}, 0, 4),
-                             Record("Bobby", 5)}));
+                             Record("Bobby", 5), Record(Bytes{'a', 0x98}, 2, 6)}));
     const PlayerNames names = file.ReadPlayerNames();
     const FindCase cases[] = {
         {"the first of two", "Bob", 0, 0},
@@ -260,6 +260,8 @@ TEST_F(PlayerFileTest, PlayerNamesFindsExactlyTheTextFromAnIndexOn) {
         {"the nameless record", "", 0, 3},
         {"a longer name", "Bobby", 0, 4},
         {"from past the end", "Bob", 9, std::nullopt},
+        {"the undefined byte, as it is shown", "a\xEF\xBF\xBD", 0, 5},
+        {"a text the file cannot hold", "a名", 0, std::nullopt},
     };
     for (const FindCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -400,8 +400,7 @@ void TForm1::ChoosePlayer() {
     while (state_.PlayerName.empty() && !closing_) {
         TForm2 dialog(this, Label14);
         state_.PlayerFile.EnsurePlayerFile();
-        for (const auto& player : state_.PlayerFile.ReadPlayers())
-            dialog.ComboBox1->addItem(QString::fromStdString(player.name));
+        dialog.SetPlayerNames(state_.PlayerFile.ReadPlayerNames());
         dialog.ComboBox1->setEditText(QString());
         if (!isVisible()) {  // at start-up there is no window to centre on yet
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

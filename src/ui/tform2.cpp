@@ -4,11 +4,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "core/names.h"
 #include "error_box.h"
+#include "player_list_model.h"
 #include "window_style.h"
 
 namespace zolvena::ui {
@@ -22,6 +24,10 @@ TForm2::TForm2(QWidget* parent, QLabel* handOver) : QDialog(parent), handOver_(h
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setCompleter(nullptr);  // a completion would change the case of what was typed
     ComboBox1->setMaxVisibleItems(10);
+    // With a million names, a size from the widest name or a list that measures
+    // every row would read them all; the box has its fixed place anyway.
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* list = qobject_cast<QListView*>(ComboBox1->view())) list->setUniformItemSizes(true);
     ComboBox1->setGeometry(8, 16, 209, 21);
     ComboBox1->setEditText(QStringLiteral("ComboBox1"));
 
@@ -37,6 +43,10 @@ TForm2::TForm2(QWidget* parent, QLabel* handOver) : QDialog(parent), handOver_(h
     connect(Button1, &QPushButton::clicked, this, Guarded(this, [this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, Guarded(this, [this] { Button2Click(); }));
     ComboBox1->setFocus();
+}
+
+void TForm2::SetPlayerNames(PlayerNames names) {
+    ComboBox1->setModel(new PlayerListModel(std::move(names), ComboBox1));  // the old one goes with it
 }
 
 void TForm2::Button1Click() {

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include "core/player_file.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -14,6 +16,9 @@ class TForm2 : public QDialog {
 public:
     // handOver is the main window's hidden Label14: OK writes the name there.
     TForm2(QWidget* parent, QLabel* handOver);
+
+    // The list of ComboBox1: the names in file order.
+    void SetPlayerNames(PlayerNames names);
 
     QComboBox* ComboBox1;
     QPushButton* Button1;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "core/names.h"
 #include "ui/error_box.h"
 #include "ui/tform3.h"
 #include "ui/up_down.h"
@@ -172,6 +173,70 @@ TEST_F(PlayerChoiceTest, OtherLetterCaseMakesANewPlayer) {
     EXPECT_EQ(window->State().Money, 5000);
     EXPECT_EQ(Record(0), RecordBytes("Ann", 3000));
     EXPECT_EQ(Record(1), RecordBytes("ann", 5000));
+}
+
+// Typed into the field, not set: the edit then ends (Enter, or the focus going
+// to OK), and the combo looks the text up in its list before OK reads it.
+void TypeInto(ui::TForm2& form, const QString& text) {
+    QLineEdit* edit = form.ComboBox1->lineEdit();
+    edit->setFocus();
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(ch.unicode()), QString(ch), Qt::NoModifier);
+}
+
+struct OtherCase {
+    const char* how;
+    const char* listed;  // Windows-1251
+    const char* typed;   // UTF-8
+    bool byMouse;
+};
+
+TEST_F(PlayerChoiceTest, TypedOtherLetterCaseStaysAsTypedAndMakesANewPlayer) {
+    const OtherCase cases[] = {
+        {"Enter", "Ann", "ann", false},
+        {"a click on OK", "Ann", "ANN", true},
+        {"Cyrillic, Enter", "\xC2\xE0\xF1\xFF", "вася", false},
+        {"Cyrillic, a click on OK", "\xC2\xE0\xF1\xFF", "ВАСЯ", true},
+    };
+    for (const OtherCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        WritePlayers({{"Bob", 700}, {c.listed, 3000}});
+        Create();
+        const QString typed = QString::fromUtf8(c.typed);
+        Expect([&](QDialog& dialog) {
+            ui::TForm2& form = PlayerDialog(dialog);
+            TypeInto(form, typed);
+            if (c.byMouse)
+                QTest::mouseClick(form.Button1, Qt::LeftButton);
+            else
+                QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
+            EXPECT_EQ(form.ComboBox1->currentText(), typed);
+            EXPECT_EQ(window->Label14->text(), typed);
+            return form.result();
+        });
+        window->FormShow();
+        EXPECT_TRUE(dialogs.empty());
+        EXPECT_EQ(window->State().PlayerName, c.typed);
+        EXPECT_EQ(window->State().Money, 5000);
+        EXPECT_EQ(Record(1), RecordBytes(c.listed, 3000));
+        EXPECT_EQ(Record(2), RecordBytes(*EncodeName(c.typed), 5000));
+        window.reset();
+    }
+}
+
+TEST_F(PlayerChoiceTest, TypedNameOfAListedPlayerSelectsItsRecord) {
+    WritePlayers({{"Bob", 700}, {"Ann", 3000}});
+    Create();
+    Expect([&](QDialog& dialog) {
+        ui::TForm2& form = PlayerDialog(dialog);
+        TypeInto(form, QStringLiteral("Ann"));
+        QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
+        return form.result();
+    });
+    window->FormShow();
+    EXPECT_EQ(window->State().PlayerName, "Ann");
+    EXPECT_EQ(window->State().Money, 3000);
+    EXPECT_EQ(PlayerFileBytes().size(), 2 * kRecordSize);
 }
 
 TEST_F(PlayerChoiceTest, NameThatWindows1251CannotHoldIsRefusedWithAMessage) {

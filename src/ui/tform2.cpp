@@ -47,6 +47,9 @@ TForm2::TForm2(QWidget* parent, QLabel* handOver) : QDialog(parent), handOver_(h
 
 void TForm2::SetPlayerNames(PlayerNames names) {
     ComboBox1->setModel(new PlayerListModel(std::move(names), ComboBox1));  // the old one goes with it
+    // A new model makes the first name current, and Down would then go to the
+    // second: nothing is chosen until the player picks.
+    ComboBox1->setCurrentIndex(-1);
 }
 
 void TForm2::Button1Click() {

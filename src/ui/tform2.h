@@ -17,7 +17,7 @@ public:
     // handOver is the main window's hidden Label14: OK writes the name there.
     TForm2(QWidget* parent, QLabel* handOver);
 
-    // The list of ComboBox1: the names in file order.
+    // The list of ComboBox1: the names in file order, none of them chosen.
     void SetPlayerNames(PlayerNames names);
 
     QComboBox* ComboBox1;

@@ -239,6 +239,28 @@ TEST_F(PlayerChoiceTest, TypedNameOfAListedPlayerSelectsItsRecord) {
     EXPECT_EQ(PlayerFileBytes().size(), 2 * kRecordSize);
 }
 
+TEST_F(PlayerChoiceTest, DownFromTheEmptyFieldGoesToTheFirstNameThenOnward) {
+    WritePlayers({{"Bob", 700}, {"Ann", 3000}, {"Cy", 10}});
+    Create();
+    Expect([&](QDialog& dialog) {
+        ui::TForm2& form = PlayerDialog(dialog);
+        QLineEdit* edit = form.ComboBox1->lineEdit();
+        edit->setFocus();
+        EXPECT_EQ(form.ComboBox1->currentText(), QString());
+        std::vector<std::string> seen;
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(edit, key);
+            seen.push_back(form.ComboBox1->currentText().toStdString());
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"Bob", "Ann", "Cy", "Cy", "Ann"}));
+        QTest::keyClick(edit, Qt::Key_Return);
+        return form.result();
+    });
+    window->FormShow();
+    EXPECT_EQ(window->State().PlayerName, "Ann");
+    EXPECT_EQ(window->State().Money, 3000);
+}
+
 TEST_F(PlayerChoiceTest, NameThatWindows1251CannotHoldIsRefusedWithAMessage) {
     for (const char* refused : {"名前", "Zoë", "Ann 😀"}) {
         SCOPED_TRACE(refused);

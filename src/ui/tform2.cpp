@@ -7,6 +7,10 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/names.h"
 #include "error_box.h"
@@ -14,6 +18,42 @@
 #include "window_style.h"
 
 namespace zolvena::ui {
+
+namespace {
+
+// A space, a joiner or a control shows nothing between quotes: its number is given instead.
+QString Shown(const QString& character) {
+    const bool invisible = std::all_of(character.begin(), character.end(), [](QChar ch) {
+        switch (ch.category()) {
+            case QChar::Other_Control:
+            case QChar::Other_Format:
+            case QChar::Separator_Space:
+            case QChar::Separator_Line:
+            case QChar::Separator_Paragraph: return true;
+            default: return false;
+        }
+    });
+    if (!invisible) return QStringLiteral("«") + character + QStringLiteral("»");
+    const QString code = QString::number(character.toUcs4().value(0), 16).toUpper();
+    return QStringLiteral("U+") + code.rightJustified(4, QLatin1Char('0')) + QStringLiteral(" (невидимый)");
+}
+
+}  // namespace
+
+QString TForm2::RefusedNameText(const std::vector<std::string>& refused) {
+    QStringList shown;
+    for (const std::string& character : refused) shown << Shown(QString::fromStdString(character));
+    QString list = shown.join(QStringLiteral(", "));
+    if (shown.size() > 1) {
+        const qsizetype last = list.lastIndexOf(QStringLiteral(", "));
+        list.replace(last, 2, QStringLiteral(" и "));
+    }
+    const bool one = refused.size() == 1;
+    return QStringLiteral("Такое имя сохранить нельзя: ") + (one ? QStringLiteral("знак ") : QStringLiteral("знаки ")) +
+           list + QStringLiteral(" игра записать не может. Уберите или замените ") +
+           (one ? QStringLiteral("его") : QStringLiteral("их")) +
+           QStringLiteral(" — подойдут русские и английские буквы, цифры и обычные знаки.");
+}
 
 TForm2::TForm2(QWidget* parent, QLabel* handOver) : QDialog(parent), handOver_(handOver) {
     StyleDialog(*this, "Form2", QStringLiteral("Выбор игрока"), QSize(228, 81));
@@ -55,12 +95,8 @@ void TForm2::SetPlayerNames(PlayerNames names) {
 void TForm2::Button1Click() {
     const QString text = ComboBox1->currentText();
     if (text.isEmpty()) return;
-    if (!CanStoreName(text.toStdString())) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("Такое имя сохранить нельзя: в нём есть знаки, которых нет в "
-                                       "кириллице Windows-1251. Используйте русские или латинские буквы, "
-                                       "цифры и обычные знаки."),
-                        QMessageBox::Ok, this);
+    if (const std::vector<std::string> refused = UnstorableCharacters(text.toStdString()); !refused.empty()) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), RefusedNameText(refused), QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
         return;

@@ -2,6 +2,8 @@
 // The player choice dialog: pick a known player or type a new name.
 
 #include <QDialog>
+#include <string>
+#include <vector>
 
 #include "core/player_file.h"
 
@@ -26,6 +28,9 @@ public:
 
     void Button1Click();
     void Button2Click();
+
+    // Why a name with these characters cannot be kept, in words the player knows.
+    static QString RefusedNameText(const std::vector<std::string>& refused);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

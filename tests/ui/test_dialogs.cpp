@@ -261,15 +261,32 @@ TEST_F(PlayerChoiceTest, DownFromTheEmptyFieldGoesToTheFirstNameThenOnward) {
     EXPECT_EQ(window->State().Money, 3000);
 }
 
+struct RefusedName {
+    const char* typed;
+    const char* message;
+};
+
 TEST_F(PlayerChoiceTest, NameThatWindows1251CannotHoldIsRefusedWithAMessage) {
-    for (const char* refused : {"名前", "Zoë", "Ann 😀"}) {
-        SCOPED_TRACE(refused);
+    const RefusedName cases[] = {
+        {"Zoë", "Такое имя сохранить нельзя: знак «ë» игра записать не может. Уберите или замените его — "
+                "подойдут русские и английские буквы, цифры и обычные знаки."},
+        {"名前", "Такое имя сохранить нельзя: знаки «名» и «前» игра записать не может. Уберите или замените их — "
+                 "подойдут русские и английские буквы, цифры и обычные знаки."},
+        {"Ann 😀 😀", "Такое имя сохранить нельзя: знак «😀» игра записать не может. Уберите или замените его — "
+                      "подойдут русские и английские буквы, цифры и обычные знаки."},
+        {"Łódź Ёж", "Такое имя сохранить нельзя: знаки «Ł», «ó» и «ź» игра записать не может. Уберите или "
+                    "замените их — подойдут русские и английские буквы, цифры и обычные знаки."},
+        {"Ann\u2003Lee", "Такое имя сохранить нельзя: знак U+2003 (невидимый) игра записать не может. Уберите или "
+                         "замените его — подойдут русские и английские буквы, цифры и обычные знаки."},
+    };
+    for (const RefusedName& c : cases) {
+        SCOPED_TRACE(c.typed);
         WritePlayers({{"Ann", 3000}});
         Create();
         QString message;
         Expect([&](QDialog& dialog) {
             ui::TForm2& form = PlayerDialog(dialog);
-            form.ComboBox1->setEditText(QString::fromUtf8(refused));
+            form.ComboBox1->setEditText(QString::fromUtf8(c.typed));
             CloseNextModalBox([&](QWidget* box) {
                 if (auto* messageBox = qobject_cast<QMessageBox*>(box)) message = messageBox->text();
             });
@@ -279,7 +296,7 @@ TEST_F(PlayerChoiceTest, NameThatWindows1251CannotHoldIsRefusedWithAMessage) {
             return TypeAndOk(QStringLiteral("Ann"))(dialog);
         });
         window->FormShow();
-        EXPECT_TRUE(message.contains(QStringLiteral("Windows-1251"))) << message.toStdString();
+        EXPECT_EQ(message.toStdString(), c.message);
         EXPECT_EQ(window->State().PlayerName, "Ann");
         EXPECT_EQ(PlayerFileBytes(), RecordBytes("Ann", 3000));
         window.reset();

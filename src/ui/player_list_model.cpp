@@ -15,6 +15,11 @@ int PlayerListModel::rowCount(const QModelIndex& parent) const {
     return static_cast<int>(std::min<std::size_t>(names_.size(), INT_MAX));
 }
 
+QModelIndex PlayerListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || column != 0 || row < 0 || static_cast<std::size_t>(row) >= names_.size()) return {};
+    return createIndex(row, column);
+}
+
 QVariant PlayerListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};

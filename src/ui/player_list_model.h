@@ -14,6 +14,9 @@ public:
     PlayerListModel(PlayerNames names, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The list view lays out every row when it opens, asking for each row's
+    // index: answered here without the two virtual calls of the base's check.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // The combo looks the typed text up here whenever an edit ends. An exact
     // search is answered from the names themselves, not a text for every row.

@@ -200,9 +200,9 @@ void BM_PlayerDialogList(benchmark::State& state) {
     Report(state, list, oneList);
 }
 
-BENCHMARK(BM_PlayerDialogOpen)->Arg(1)->Arg(10'000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerDialogOpen)->Arg(1)->Arg(10'000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayerDialogOpen)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayerDialogList)->Arg(1)->Arg(10'000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerDialogList)->Arg(1)->Arg(10'000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayerDialogList)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 bool HasFilter(int argc, char** argv) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QStringListModel>
 #include <string>
 #include <vector>
@@ -38,6 +39,22 @@ TEST(PlayerListModel, ShowsEveryNameInFileOrderAndNothingElse) {
     }
     EXPECT_FALSE(model.data(model.index(kShown.size()), Qt::DisplayRole).isValid());
     EXPECT_EQ(model.rowCount(model.index(0)), 0);  // a list: no row has children
+    for (const QModelIndex& outside : {model.index(-1), model.index(0, 1), model.index(0, 0, model.index(0))})
+        EXPECT_FALSE(outside.isValid());
+}
+
+std::vector<std::string> warnings;
+
+void KeepWarning(QtMsgType, const QMessageLogContext&, const QString& text) { warnings.push_back(text.toStdString()); }
+
+TEST(PlayerListModel, PassesQtsOwnModelChecks) {
+    TempFolder folder;
+    ui::PlayerListModel model(SomeNames(folder));
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+    { QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning); }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 struct MatchCase {

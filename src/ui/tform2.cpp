@@ -1,6 +1,7 @@
 #include "tform2.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,31 @@ QString Shown(const QString& character) {
     return QStringLiteral("U+") + code.rightJustified(4, QLatin1Char('0')) + QStringLiteral(" (невидимый)");
 }
 
+// The list's rows are placed a batch at a time, between events. Before a key
+// moves through them (End would stop at the last row placed so far), or the
+// list opens on a chosen name not placed yet, the rest are placed at once.
+class PlaceAllRowsFirst : public QObject {
+public:
+    PlaceAllRowsFirst(QListView* list, QObject* parent) : QObject(parent), list_(list) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) PlaceAll(list_->model()->index(list_->model()->rowCount() - 1, 0));
+        if (event->type() == QEvent::Show) PlaceAll(list_->currentIndex());
+        return false;
+    }
+
+private:
+    void PlaceAll(const QModelIndex& needed) {
+        if (!needed.isValid() || list_->visualRect(needed).isValid()) return;
+        list_->setLayoutMode(QListView::SinglePass);
+        list_->doItemsLayout();
+        list_->setLayoutMode(QListView::Batched);
+    }
+
+    QListView* list_;
+};
+
 }  // namespace
 
 QString TForm2::RefusedNameText(const std::vector<std::string>& refused) {
@@ -67,7 +93,16 @@ TForm2::TForm2(QWidget* parent, QLabel* handOver) : QDialog(parent), handOver_(h
     // With a million names, a size from the widest name or a list that measures
     // every row would read them all; the box has its fixed place anyway.
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (auto* list = qobject_cast<QListView*>(ComboBox1->view())) list->setUniformItemSizes(true);
+    if (auto* list = qobject_cast<QListView*>(ComboBox1->view())) {
+        list->setUniformItemSizes(true);
+        // Even so, placing a million rows takes a while: a thousand at a time
+        // between events, the list opens at once and the rest follows unseen.
+        list->setLayoutMode(QListView::Batched);
+        list->setBatchSize(1000);
+        auto* placeFirst = new PlaceAllRowsFirst(list, list);
+        list->installEventFilter(placeFirst);
+        list->window()->installEventFilter(placeFirst);  // the popup, shown once its first rows are placed
+    }
     ComboBox1->setGeometry(8, 16, 209, 21);
     ComboBox1->setEditText(QStringLiteral("ComboBox1"));
 

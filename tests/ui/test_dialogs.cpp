@@ -1,5 +1,6 @@
 // The player choice, the top ten and ShowMoney on the real window.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -178,6 +179,9 @@ TEST_F(PlayerChoiceTest, OtherLetterCaseMakesANewPlayer) {
 // Typed into the field, not set: the edit then ends (Enter, or the focus going
 // to OK), and the combo looks the text up in its list before OK reads it.
 void TypeInto(ui::TForm2& form, const QString& text) {
+    // Only in the active window does the edit see its focus leave.
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     QLineEdit* edit = form.ComboBox1->lineEdit();
     edit->setFocus();
     for (const QChar ch : text)
@@ -259,6 +263,45 @@ TEST_F(PlayerChoiceTest, DownFromTheEmptyFieldGoesToTheFirstNameThenOnward) {
     window->FormShow();
     EXPECT_EQ(window->State().PlayerName, "Ann");
     EXPECT_EQ(window->State().Money, 3000);
+}
+
+// Rows are placed a batch at a time, between events: a key in the list and
+// a list opened on a name far down must not depend on how far that got.
+TEST_F(PlayerChoiceTest, TheListReachesItsLastNameAtOnceAndOpensOnAChosenNameFarDown) {
+    constexpr int kPlayers = 5000;
+    std::vector<std::pair<std::string, std::int32_t>> players;
+    for (int i = 0; i < kPlayers; ++i) players.emplace_back("player " + std::to_string(i), i);
+    for (const bool byEnd : {true, false}) {
+        SCOPED_TRACE(byEnd ? "End in the opened list" : "the list opened on a typed name");
+        WritePlayers(players);
+        Create();
+        Expect([&](QDialog& dialog) {
+            ui::TForm2& form = PlayerDialog(dialog);
+            QAbstractItemView* list = form.ComboBox1->view();
+            if (byEnd) {
+                form.ComboBox1->showPopup();
+                EXPECT_TRUE(list->isVisible());
+                QTest::keyClick(list, Qt::Key_End);
+            } else {
+                // The edit ends as the focus leaves, and the combo makes the typed name current.
+                TypeInto(form, QStringLiteral("player 4990"));
+                form.Button1->setFocus();
+                EXPECT_EQ(form.ComboBox1->currentIndex(), 4990);
+                form.ComboBox1->showPopup();
+                EXPECT_EQ(list->currentIndex().row(), 4990);
+                EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())))
+                    << "the list did not open on the chosen name";
+                QTest::keyClick(list, Qt::Key_Down);
+            }
+            QTest::keyClick(list, Qt::Key_Return);
+            EXPECT_FALSE(list->isVisible());
+            form.Button1->click();
+            return form.result();
+        });
+        window->FormShow();
+        EXPECT_EQ(window->State().PlayerName, byEnd ? "player 4999" : "player 4991");
+        window.reset();
+    }
 }
 
 struct RefusedName {

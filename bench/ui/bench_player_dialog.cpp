@@ -1,8 +1,9 @@
 // The player choice on the real window, offscreen, over player files of 1,
 // 10 000 and 1 000 000 records: reading the file, filling and showing the
-// dialog (and, in the second benchmark, opening its list). Every iteration
-// also opens the dialog over a one-record file in the same window, so the
-// ratio to the one-record start is measured in the same run.
+// dialog; opening its list; and End pressed in the list as soon as it is
+// open, before its rows are all placed. Every iteration also does the same
+// over a one-record file in the same window, so the ratio to the one-record
+// start is measured in the same run.
 //
 // Peak RSS is the process's high-water mark (getrusage), so unless a filter
 // is given every case runs in a process of its own; bare_window_MiB is that
@@ -106,14 +107,18 @@ struct Table {
     struct Pass {
         double open = 0;   // ChoosePlayer's start to the dialog painted
         double list = 0;   // showPopup to the list painted
+        double laidOut = 0;  // showPopup to the last row placed, a batch of rows between events
+        double end = 0;      // showPopup to End at once having reached the last row
         double enter = 0;  // Enter in the field to the dialog's end
         double whole = 0;  // the whole choice, the dialog released
     };
 
-    Pass Choose(bool large, bool openList) {
+    enum class List { Closed, Opened, EndAtOnce };
+
+    Pass Choose(bool large, List list) {
         window->State().SetAppPath((large ? big : one).WithSlash());
         typed_ = NameText(large ? records - 1 : 0);
-        openList_ = openList;
+        list_ = list;
         pass_ = {};
         errors.shown.clear();  // the window's pictures are not there, and need not be
         start_ = Clock::now();
@@ -141,12 +146,23 @@ private:
         QCoreApplication::processEvents();
         form.repaint();
         pass_.open = Seconds(Clock::now() - start_);
-        if (openList_) {
+        if (list_ != List::Closed) {
             const auto listStart = Clock::now();
             form.ComboBox1->showPopup();
             QCoreApplication::processEvents();
-            form.ComboBox1->view()->window()->repaint();
+            QAbstractItemView* view = form.ComboBox1->view();
+            view->window()->repaint();
             pass_.list = Seconds(Clock::now() - listStart);
+            const QModelIndex last = view->model()->index(view->model()->rowCount() - 1, 0);
+            if (list_ == List::EndAtOnce) {
+                // Before the rows are all placed: the key waits for them.
+                QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+                QCoreApplication::sendEvent(view, &end);
+                pass_.end = Seconds(Clock::now() - listStart);
+                if (view->currentIndex() != last) throw std::runtime_error("End did not reach the last name");
+            }
+            while (!view->visualRect(last).isValid()) QCoreApplication::processEvents();
+            pass_.laidOut = Seconds(Clock::now() - listStart);
             form.ComboBox1->hidePopup();
         }
         form.ComboBox1->setEditText(QString::fromStdString(typed_));
@@ -160,7 +176,7 @@ private:
     }
 
     std::string typed_;
-    bool openList_ = false;
+    List list_ = List::Closed;
     Pass pass_;
     Clock::time_point start_;
 };
@@ -175,8 +191,8 @@ void BM_PlayerDialogOpen(benchmark::State& state) {
     Table table(state.range(0));
     double open = 0, oneOpen = 0, enter = 0, whole = 0;
     for (auto _ : state) {
-        const Table::Pass pass = table.Choose(true, false);
-        oneOpen += table.Choose(false, false).open;
+        const Table::Pass pass = table.Choose(true, Table::List::Closed);
+        oneOpen += table.Choose(false, Table::List::Closed).open;
         state.SetIterationTime(pass.open);
         open += pass.open;
         enter += pass.enter;
@@ -190,20 +206,36 @@ void BM_PlayerDialogOpen(benchmark::State& state) {
 
 void BM_PlayerDialogList(benchmark::State& state) {
     Table table(state.range(0));
-    double list = 0, oneList = 0;
+    double list = 0, oneList = 0, laidOut = 0;
     for (auto _ : state) {
-        const Table::Pass pass = table.Choose(true, true);
-        oneList += table.Choose(false, true).list;
+        const Table::Pass pass = table.Choose(true, Table::List::Opened);
+        oneList += table.Choose(false, Table::List::Opened).list;
         state.SetIterationTime(pass.list);
         list += pass.list;
+        laidOut += pass.laidOut;
     }
     Report(state, list, oneList);
+    state.counters["laid_out_ms"] = 1000 * laidOut / static_cast<double>(state.iterations());
+}
+
+void BM_PlayerDialogListEnd(benchmark::State& state) {
+    Table table(state.range(0));
+    double end = 0, oneEnd = 0;
+    for (auto _ : state) {
+        const Table::Pass pass = table.Choose(true, Table::List::EndAtOnce);
+        oneEnd += table.Choose(false, Table::List::EndAtOnce).end;
+        state.SetIterationTime(pass.end);
+        end += pass.end;
+    }
+    Report(state, end, oneEnd);
 }
 
 BENCHMARK(BM_PlayerDialogOpen)->Arg(1)->Arg(10'000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayerDialogOpen)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayerDialogList)->Arg(1)->Arg(10'000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayerDialogList)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerDialogListEnd)->Arg(1)->Arg(10'000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerDialogListEnd)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 bool HasFilter(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)

@@ -76,6 +76,8 @@ public:
     bool empty() const { return ends_.empty(); }
     // Name i as UTF-8.
     std::string operator[](std::size_t i) const;
+    // Name i as the file holds it, in Windows-1251.
+    std::string_view Bytes(std::size_t i) const;
     // The first name from `from` on that reads exactly `utf8`, letter case included.
     std::optional<std::size_t> Find(std::string_view utf8, std::size_t from = 0) const;
 
@@ -85,8 +87,6 @@ public:
     void AppendNames(const TPlayerRecord* records, std::size_t count);
 
 private:
-    std::string_view Bytes(std::size_t i) const;
-
     // Not a std::string: its reserve is never written before it is used, so
     // the room for full-length names costs only the pages the names fill.
     std::unique_ptr<char[]> bytes_;

@@ -18,8 +18,9 @@ public:
     // index: answered here without the two virtual calls of the base's check.
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // The combo looks the typed text up here whenever an edit ends. An exact
-    // search is answered from the names themselves, not a text for every row.
+    // The combo looks the typed text up here whenever an edit ends, and its
+    // list at every letter typed into it: whole names and beginnings, with or
+    // without letter case, are found from the names' bytes, not a text a row.
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
                           Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 

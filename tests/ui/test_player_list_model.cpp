@@ -15,17 +15,17 @@
 namespace zolvena::testing {
 namespace {
 
-// Bob, Вася, Bob, a nameless record, Bobby, and "a" with the undefined byte.
+// Names in Windows-1251, with the undefined byte and the micro sign, whose
+// folded letter (Greek) the file cannot hold.
 PlayerNames SomeNames(const TempFolder& folder) {
-    Bytes all;
-    for (const Bytes& record : {RecordBytes("Bob", 1), RecordBytes("\xC2\xE0\xF1\xFF", 2), RecordBytes("Bob", 3),
-                                RecordBytes("", 4), RecordBytes("Bobby", 5), RecordBytes("a\x98", 6)})
-        all.insert(all.end(), record.begin(), record.end());
-    WriteBytes(folder.File("users.pin"), all);
+    WriteBytes(folder.File("users.pin"),
+               PlayersBytes({{"Bob", 1}, {"\xC2\xE0\xF1\xFF", 2}, {"Bob", 3}, {"", 4}, {"Bobby", 5}, {"a\x98", 6},
+                             {"\xA8\xE6\xE8\xEA", 7}, {"\xB5m", 8}, {"BOB", 9}, {"\xE2\xE0\xF1\xFF \xE8 \xB8", 10}}));
     return TPlayerFile(folder.File("users.pin")).ReadPlayerNames();
 }
 
-const QStringList kShown = {"Bob", "Вася", "Bob", "", "Bobby", QStringLiteral("a\uFFFD")};
+const QStringList kShown = {"Bob", "Вася", "Bob", "", "Bobby", QStringLiteral("a\uFFFD"), "Ёжик", "µm", "BOB",
+                            "вася и ё"};
 
 TEST(PlayerListModel, ShowsEveryNameInFileOrderAndNothingElse) {
     TempFolder folder;
@@ -89,8 +89,21 @@ TEST(PlayerListModel, MatchFindsWhatQtsOwnSearchFinds) {
         {"the undefined byte as shown", QStringLiteral("a\uFFFD"), 0, 1, kComboLookup},
         {"a text no record can hold", "Zoë", 0, 1, kComboLookup},
         {"exactly", "Bob", 0, -1, Qt::MatchExactly},
+        {"exactly, whatever the case flag", "bob", 0, -1, Qt::MatchExactly},
         {"case-blind, when asked", "bob", 0, -1, Qt::MatchFixedString},
-        {"by beginning", "Bo", 0, -1, Qt::MatchStartsWith},
+        {"case-blind Cyrillic", "ВАСЯ", 0, -1, Qt::MatchFixedString},
+        {"case-blind Ё", "ёЖИК", 0, -1, Qt::MatchFixedString},
+        {"case-blind micro sign", "µM", 0, -1, Qt::MatchFixedString},
+        {"case-blind, by its Greek fold", "ΜM", 0, -1, Qt::MatchFixedString},
+        {"the list's letter search", "b", 3, 1, Qt::MatchStartsWith | Qt::MatchWrap},
+        {"the list's letter search, wrapping", "в", 2, 1, Qt::MatchStartsWith | Qt::MatchWrap},
+        {"letter search for no name", "z", 4, 1, Qt::MatchStartsWith | Qt::MatchWrap},
+        {"beginnings, every case", "bo", 0, -1, Qt::MatchStartsWith},
+        {"beginnings, case kept", "Bo", 0, -1, Qt::MatchStartsWith | Qt::MatchCaseSensitive},
+        {"a beginning longer than a name", "Bobby!", 0, -1, Qt::MatchStartsWith},
+        {"a beginning of spaces and Ё", "ВАСЯ И Ё", 0, -1, Qt::MatchStartsWith},
+        {"the empty beginning", "", 0, -1, Qt::MatchStartsWith},
+        {"a beginning the file cannot hold", "Zoë", 0, -1, Qt::MatchStartsWith},
         {"by content, wrapping", "ob", 2, -1, Qt::MatchContains | Qt::MatchWrap},
     };
     TempFolder folder;

@@ -1,9 +1,9 @@
 // The player choice on the real window, offscreen, over player files of 1,
 // 10 000 and 1 000 000 records: reading the file, filling and showing the
-// dialog; opening its list; and End pressed in the list as soon as it is
-// open, before its rows are all placed. Every iteration also does the same
-// over a one-record file in the same window, so the ratio to the one-record
-// start is measured in the same run.
+// dialog; opening its list; End pressed in the list as soon as it is open,
+// before its rows are all placed; and a letter typed into the open list.
+// Every iteration also does the same over a one-record file in the same
+// window, so the ratio to the one-record start is measured in the same run.
 //
 // Peak RSS is the process's high-water mark (getrusage), so unless a filter
 // is given every case runs in a process of its own; bare_window_MiB is that
@@ -109,11 +109,12 @@ struct Table {
         double list = 0;   // showPopup to the list painted
         double laidOut = 0;  // showPopup to the last row placed, a batch of rows between events
         double end = 0;      // showPopup to End at once having reached the last row
+        double letter = 0;   // a letter typed into the open list, to the search's end
         double enter = 0;  // Enter in the field to the dialog's end
         double whole = 0;  // the whole choice, the dialog released
     };
 
-    enum class List { Closed, Opened, EndAtOnce };
+    enum class List { Closed, Opened, EndAtOnce, Letter };
 
     Pass Choose(bool large, List list) {
         window->State().SetAppPath((large ? big : one).WithSlash());
@@ -163,6 +164,13 @@ private:
             }
             while (!view->visualRect(last).isValid()) QCoreApplication::processEvents();
             pass_.laidOut = Seconds(Clock::now() - listStart);
+            if (list_ == List::Letter) {
+                // A letter no name begins with: the search goes through every name.
+                const auto letterStart = Clock::now();
+                QKeyEvent letter(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+                QCoreApplication::sendEvent(view, &letter);
+                pass_.letter = Seconds(Clock::now() - letterStart);
+            }
             form.ComboBox1->hidePopup();
         }
         form.ComboBox1->setEditText(QString::fromStdString(typed_));
@@ -230,12 +238,26 @@ void BM_PlayerDialogListEnd(benchmark::State& state) {
     Report(state, end, oneEnd);
 }
 
+void BM_PlayerDialogListLetter(benchmark::State& state) {
+    Table table(state.range(0));
+    double letter = 0, oneLetter = 0;
+    for (auto _ : state) {
+        const Table::Pass pass = table.Choose(true, Table::List::Letter);
+        oneLetter += table.Choose(false, Table::List::Letter).letter;
+        state.SetIterationTime(pass.letter);
+        letter += pass.letter;
+    }
+    Report(state, letter, oneLetter);
+}
+
 BENCHMARK(BM_PlayerDialogOpen)->Arg(1)->Arg(10'000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayerDialogOpen)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayerDialogList)->Arg(1)->Arg(10'000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayerDialogList)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayerDialogListEnd)->Arg(1)->Arg(10'000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayerDialogListEnd)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerDialogListLetter)->Arg(1)->Arg(10'000)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerDialogListLetter)->Arg(1'000'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 bool HasFilter(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)

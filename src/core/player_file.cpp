@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "names.h"
 
@@ -184,6 +185,20 @@ void TPlayerFile::EnsurePlayerFile() {
         FailOpen(errno, path_);
     }
     if (close(fd) != 0) Fail(PlayerFileErrorCode(errno));
+}
+
+PlayerNames::PlayerNames(PlayerNames&& other) noexcept
+    : bytes_(std::move(other.bytes_)),
+      used_(std::exchange(other.used_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      ends_(std::exchange(other.ends_, {})) {}
+
+PlayerNames& PlayerNames::operator=(PlayerNames&& other) noexcept {
+    bytes_ = std::move(other.bytes_);
+    used_ = std::exchange(other.used_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    ends_ = std::exchange(other.ends_, {});
+    return *this;
 }
 
 std::string PlayerNames::operator[](std::size_t i) const { return DecodeName(Bytes(i)); }

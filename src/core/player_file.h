@@ -72,6 +72,11 @@ struct PlayerEntry {
 // million names cost their bytes and four more each, not a string apiece.
 class PlayerNames {
 public:
+    PlayerNames() = default;
+    // Moved from, it is empty, not a count of names over no buffer.
+    PlayerNames(PlayerNames&& other) noexcept;
+    PlayerNames& operator=(PlayerNames&& other) noexcept;
+
     std::size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
     // Name i as UTF-8.

@@ -14,8 +14,8 @@ public:
     PlayerListModel(PlayerNames names, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    // The list view lays out every row when it opens, asking for each row's
-    // index: answered here without the two virtual calls of the base's check.
+    // The list view asks for every row's index as it places the rows:
+    // answered here without the two virtual calls of the base's check.
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // The combo looks the typed text up here whenever an edit ends, and its

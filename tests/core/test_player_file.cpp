@@ -223,6 +223,18 @@ TEST_F(PlayerFileTest, ReadPlayerNamesListsEveryRecordsNameInFileOrder) {
     }
 }
 
+TEST_F(PlayerFileTest, PlayerNamesMovedAwayLeaveNoneBehind) {
+    WriteBytes(path, Concat({Record("Ann", 1), Record("Bob", 2)}));
+    PlayerNames names = file.ReadPlayerNames();
+    PlayerNames moved = std::move(names);
+    EXPECT_EQ(AllOf(moved), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_TRUE(names.empty());
+    names = file.ReadPlayerNames();
+    moved = std::move(names);
+    EXPECT_EQ(AllOf(moved), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(names.size(), 0u);
+}
+
 TEST_F(PlayerFileTest, ReadPlayerNamesReadsPastItsReadBuffer) {
     // More records than one read takes, so names of several reads meet in the buffer.
     constexpr int kRecords = 20'000;

@@ -1,6 +1,6 @@
 // FindPlayer and SavePlayerMoney on files of 10, 10 000 and 1 000 000 records,
-// the sought player last, so every call scans the whole file; and RankTopTen
-// over as many entries.
+// the sought player last, so every call scans the whole file; ReadPlayerNames
+// and a search of its names for the last; and RankTopTen over as many entries.
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +51,21 @@ void BM_SavePlayerMoney(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_ReadPlayerNames(benchmark::State& state) {
+    TempFolder folder;
+    TPlayerFile file(MakeFile(folder, state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(file.ReadPlayerNames());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_FindInPlayerNames(benchmark::State& state) {
+    TempFolder folder;
+    const zolvena::PlayerNames names = TPlayerFile(MakeFile(folder, state.range(0))).ReadPlayerNames();
+    const std::string last = "player" + std::to_string(state.range(0) - 1);
+    for (auto _ : state) benchmark::DoNotOptimize(names.Find(last));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Amounts scattered over -300..699 and paired, so that ties decide some rows.
 std::vector<zolvena::PlayerEntry> MakeEntries(std::int64_t count) {
     std::vector<zolvena::PlayerEntry> entries;
@@ -68,6 +83,8 @@ void BM_RankTopTen(benchmark::State& state) {
 
 BENCHMARK(BM_FindPlayer)->Arg(10)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SavePlayerMoney)->Arg(10)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadPlayerNames)->Arg(10)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindInPlayerNames)->Arg(10)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RankTopTen)->Arg(10)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -174,6 +174,9 @@ void CheckRead(TPlayerFile& players, const std::string& file) {
         FUZZ_CHECK(list[i].name == ModelDecode(RecordName(file, i)));
         FUZZ_CHECK(list[i].money == RecordMoney(file, i));
     }
+    const PlayerNames names = players.ReadPlayerNames();
+    FUZZ_CHECK(names.size() == list.size());
+    for (std::size_t i = 0; i < names.size(); ++i) FUZZ_CHECK(names[i] == list[i].name);
     FUZZ_CHECK(FileBytes(players.Path()) == file);
 }
 
@@ -250,6 +253,7 @@ void ExpectNotFound(TPlayerFile& players, Operation operation) {
 std::string CheckMissingFile(TPlayerFile& players, const std::string& name) {
     FUZZ_CHECK(unlink(players.Path().c_str()) == 0);
     ExpectNotFound(players, [&] { players.ReadPlayers(); });
+    ExpectNotFound(players, [&] { players.ReadPlayerNames(); });
     ExpectNotFound(players, [&] { players.FindPlayer(name); });
     ExpectNotFound(players, [&] { players.SavePlayerMoney(name, 1); });
     ExpectNotFound(players, [&] { players.AppendPlayer("Иван"); });

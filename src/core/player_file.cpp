@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <functional>
+#include <limits>
+#include <memory>
+#include <utility>
 
 #include "names.h"
 
@@ -17,7 +19,9 @@ namespace {
 
 constexpr int kShortRead = 100;
 constexpr int kShortWrite = 101;
-constexpr std::size_t kRecordsPerRead = 8192;
+// 56 KiB a read: under malloc's threshold for a mapping of its own, so each
+// operation reuses warm memory instead of faulting in fresh pages.
+constexpr std::size_t kRecordsPerRead = 2048;
 
 [[noreturn]] void Fail(int code) { throw PlayerFileError(code); }
 
@@ -56,14 +60,28 @@ public:
     }
 
     // Calls visit(index, record) for every whole record until it returns false.
-    void Scan(const std::function<bool(std::size_t, const TPlayerRecord&)>& visit) const {
-        const std::size_t count = RecordCount();
-        std::vector<TPlayerRecord> buffer(std::min(count, kRecordsPerRead));
-        for (std::size_t first = 0; first < count; first += buffer.size()) {
-            const std::size_t batch = std::min(buffer.size(), count - first);
-            ReadExactly(buffer.data(), batch * kRecordSize, first * kRecordSize);
+    // A template, not a std::function: the visit is inlined into a loop that
+    // runs a million times for a large file.
+    template <class Visit>
+    void Scan(Visit visit) const {
+        ScanBatches(RecordCount(), [&](const TPlayerRecord* records, std::size_t batch, std::size_t first) {
             for (std::size_t i = 0; i < batch; ++i)
-                if (!visit(first + i, buffer[i])) return;
+                if (!visit(first + i, records[i])) return false;
+            return true;
+        });
+    }
+
+    // Calls visit(records, batch, first) for the first `count` records, a read at a
+    // time, until it returns false.
+    template <class Visit>
+    void ScanBatches(std::size_t count, Visit visit) const {
+        const std::size_t size = std::min(count, kRecordsPerRead);
+        // Every record is read before it is looked at: no need to zero the buffer.
+        const auto buffer = std::make_unique_for_overwrite<TPlayerRecord[]>(size);
+        for (std::size_t first = 0; first < count; first += size) {
+            const std::size_t batch = std::min(size, count - first);
+            ReadExactly(buffer.get(), batch * kRecordSize, first * kRecordSize);
+            if (!visit(buffer.get(), batch, first)) return;
         }
     }
 
@@ -169,6 +187,67 @@ void TPlayerFile::EnsurePlayerFile() {
     if (close(fd) != 0) Fail(PlayerFileErrorCode(errno));
 }
 
+PlayerNames::PlayerNames(PlayerNames&& other) noexcept
+    : bytes_(std::move(other.bytes_)),
+      used_(std::exchange(other.used_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      ends_(std::exchange(other.ends_, {})) {}
+
+PlayerNames& PlayerNames::operator=(PlayerNames&& other) noexcept {
+    bytes_ = std::move(other.bytes_);
+    used_ = std::exchange(other.used_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    ends_ = std::exchange(other.ends_, {});
+    return *this;
+}
+
+std::string PlayerNames::operator[](std::size_t i) const { return DecodeName(Bytes(i)); }
+
+std::optional<std::size_t> PlayerNames::Find(std::string_view utf8, std::size_t from) const {
+    // Decoding maps distinct bytes to distinct texts, so a text with a
+    // Windows-1251 form matches exactly the names of those bytes. Only a text
+    // without one (U+FFFD, shown for the undefined byte) needs each name decoded.
+    if (const std::optional<std::string> bytes = EncodeName(utf8)) {
+        for (std::size_t i = from; i < size(); ++i)
+            if (Bytes(i) == *bytes) return i;
+        return std::nullopt;
+    }
+    for (std::size_t i = from; i < size(); ++i)
+        if (DecodesTo(Bytes(i), utf8)) return i;
+    return std::nullopt;
+}
+
+void PlayerNames::Reserve(std::size_t names) {
+    ends_.reserve(names);
+    const std::size_t wanted = names * kNameCapacity;
+    if (wanted <= capacity_) return;
+    auto bigger = std::make_unique_for_overwrite<char[]>(wanted);
+    if (used_ > 0) std::memcpy(bigger.get(), bytes_.get(), used_);
+    bytes_ = std::move(bigger);
+    capacity_ = wanted;
+}
+
+void PlayerNames::AppendNames(const TPlayerRecord* records, std::size_t count) {
+    if (size() + count > std::numeric_limits<std::uint32_t>::max() / kNameCapacity)
+        throw std::length_error("too many player names");
+    Reserve(size() + count);
+    // Each name field is copied whole, a fixed-size copy the compiler inlines,
+    // and the next name starts where this one's own bytes end.
+    char* const begin = bytes_.get();
+    char* out = begin + used_;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(out, records[i].name.data(), kNameCapacity);
+        out += records[i].NameBytes().size();
+        ends_.push_back(static_cast<std::uint32_t>(out - begin));
+    }
+    used_ = static_cast<std::size_t>(out - begin);
+}
+
+std::string_view PlayerNames::Bytes(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return {bytes_.get() + begin, ends_[i] - begin};
+}
+
 std::vector<PlayerEntry> TPlayerFile::ReadPlayers() {
     OpenFile file(path_);
     std::vector<PlayerEntry> players;
@@ -179,6 +258,19 @@ std::vector<PlayerEntry> TPlayerFile::ReadPlayers() {
     });
     file.Close();
     return players;
+}
+
+PlayerNames TPlayerFile::ReadPlayerNames() {
+    OpenFile file(path_);
+    PlayerNames names;
+    const std::size_t count = file.RecordCount();
+    names.Reserve(count);
+    file.ScanBatches(count, [&](const TPlayerRecord* records, std::size_t batch, std::size_t) {
+        names.AppendNames(records, batch);
+        return true;
+    });
+    file.Close();
+    return names;
 }
 
 std::optional<PlayerEntry> TPlayerFile::FindPlayer(std::string_view name) {

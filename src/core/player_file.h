@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,39 @@ struct PlayerEntry {
     friend bool operator==(const PlayerEntry&, const PlayerEntry&) = default;
 };
 
+// Every record's name in file order, duplicates included, kept as the
+// file's own Windows-1251 bytes in one buffer with an end offset a name: a
+// million names cost their bytes and four more each, not a string apiece.
+class PlayerNames {
+public:
+    PlayerNames() = default;
+    // Moved from, it is empty, not a count of names over no buffer.
+    PlayerNames(PlayerNames&& other) noexcept;
+    PlayerNames& operator=(PlayerNames&& other) noexcept;
+
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    // Name i as UTF-8.
+    std::string operator[](std::size_t i) const;
+    // Name i as the file holds it, in Windows-1251.
+    std::string_view Bytes(std::size_t i) const;
+    // The first name from `from` on that reads exactly `utf8`, letter case included.
+    std::optional<std::size_t> Find(std::string_view utf8, std::size_t from = 0) const;
+
+    // Room for this many names of full length, so that reading never copies.
+    void Reserve(std::size_t names);
+    // The names of whole records, as they come from the file.
+    void AppendNames(const TPlayerRecord* records, std::size_t count);
+
+private:
+    // Not a std::string: its reserve is never written before it is used, so
+    // the room for full-length names costs only the pages the names fill.
+    std::unique_ptr<char[]> bytes_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
+    std::vector<std::uint32_t> ends_;
+};
+
 // The file's handle: holds the path and the record buffer; the file itself
 // is open only while an operation runs.
 class TPlayerFile {
@@ -75,6 +109,8 @@ public:
 
     void EnsurePlayerFile();
     std::vector<PlayerEntry> ReadPlayers();
+    // ReadPlayers' names alone, compactly: for the list of the player dialog.
+    PlayerNames ReadPlayerNames();
     std::optional<PlayerEntry> FindPlayer(std::string_view name);
     PlayerEntry AppendPlayer(std::string_view name);
     // Rewrites the money of the first record named `name`; no such record: nothing is written.

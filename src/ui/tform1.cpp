@@ -393,39 +393,25 @@ void TForm1::FormShow() {
     Button1->setFocus();
 }
 
-void TForm1::ChoosePlayer() {
-    const std::string remembered = state_.PlayerName;
-    state_.PlayerName.clear();
-    Label14->setText(QString());
-    while (state_.PlayerName.empty() && !closing_) {
-        TForm2 dialog(this, Label14);
-        state_.PlayerFile.EnsurePlayerFile();
-        for (const auto& player : state_.PlayerFile.ReadPlayers())
-            dialog.ComboBox1->addItem(QString::fromStdString(player.name));
-        dialog.ComboBox1->setEditText(QString());
-        if (!isVisible()) {  // at start-up there is no window to centre on yet
-            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-            dialog.move(screen.center() - dialog.rect().center());
-        }
-        if (RunDialog(dialog) != QDialog::Accepted) {
-            state_.PlayerName = remembered;
-            continue;
-        }
-        const std::string typed = Label14->text().toStdString();
-        if (typed.empty()) continue;
-        if (auto found = state_.PlayerFile.FindPlayer(typed)) {
-            state_.PlayerName = found->name;
-            state_.Money = found->money;
-        } else {
-            state_.PlayerName = state_.PlayerFile.AppendPlayer(typed).name;
-            state_.Money = kNewPlayerMoney;
-        }
-        if (!bankroll_.ShowMoney()) return;  // the error was shown; the caption stays
+void TForm1::ClearTypedName() { Label14->setText(QString()); }
+
+std::optional<std::string> TForm1::RunPlayerDialog(PlayerNames names) {
+    TForm2 dialog(this, Label14);
+    dialog.SetPlayerNames(std::move(names));
+    dialog.ComboBox1->setEditText(QString());
+    if (!isVisible()) {  // at start-up there is no window to centre on yet
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        dialog.move(screen.center() - dialog.rect().center());
     }
+    if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
+    return Label14->text().toStdString();
+}
+
+void TForm1::SetWindowCaption(const std::string& caption) {
     // "[*]" in a title is Qt's mark of a modified document; doubled it shows as written.
-    QString name = QString::fromStdString(state_.PlayerName);
-    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(QStringLiteral("Zolvena! Player Name: ") + name);
+    QString title = QString::fromStdString(caption);
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title);
 }
 
 // ---- menu -----------------------------------------------------------------

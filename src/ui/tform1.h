@@ -11,6 +11,7 @@
 #include "blackjack/blackjack_table.h"
 #include "blackjack/blackjack_view.h"
 #include "core/bankroll.h"
+#include "core/player_choice.h"
 #include "core/random_slots.h"
 #include "core/services.h"
 #include "core/table_state.h"
@@ -45,7 +46,11 @@ struct TForm1Services {
     std::function<int(QDialog&)> runDialog;
 };
 
-class TForm1 : public QMainWindow, public MoneyDisplay, public PokerView, public BlackJackView {
+class TForm1 : public QMainWindow,
+               public MoneyDisplay,
+               public PokerView,
+               public BlackJackView,
+               public PlayerChoiceView {
     Q_OBJECT
 public:
     explicit TForm1(const QString& appPath, TForm1Services services = {});
@@ -58,7 +63,7 @@ public:
     void FormCreate();
     void ShowMoney() { bankroll_.ShowMoney(); }
     void N8Click() { bankroll_.N8Click(); }
-    void ChoosePlayer();
+    void ChoosePlayer() { choice_.ChoosePlayer(); }
     void N4Click() { ChoosePlayer(); }
     void N6Click();
     void N7Click();
@@ -107,6 +112,12 @@ public:
     void HideBanner() override;
     void SetShoeBoxVisible(bool visible) override;
     void SetShoeProgress(int position) override;
+
+    // PlayerChoiceView
+    void ClearTypedName() override;
+    std::optional<std::string> RunPlayerDialog(PlayerNames names) override;
+    void SetWindowCaption(const std::string& caption) override;
+    bool Closing() const override { return closing_; }
 
     // Both views
     void Pump() override;
@@ -195,6 +206,7 @@ private:
     Bankroll bankroll_;
     PokerTable poker_;
     BlackJackTable blackjack_;
+    PlayerChoice choice_{state_, bankroll_, *this};
     QWidget* lowestWindowedControl_ = nullptr;  // dealt cards are stacked just under it
     std::unique_ptr<CloseRequestFilter> closeRequests_;
 };

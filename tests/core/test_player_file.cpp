@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/player_file.h"
 #include "temp_folder.h"
@@ -181,8 +184,106 @@ TEST_F(PlayerFileTest, NamesWindows1251CannotHoldAreNeverFound) {
     EXPECT_EQ(ReadBytes(path), Record("Ann", 5000));
 }
 
+std::vector<std::string> AllOf(const PlayerNames& names) {
+    std::vector<std::string> all;
+    for (std::size_t i = 0; i < names.size(); ++i) all.push_back(names[i]);
+    return all;
+}
+
+struct NamesCase {
+    const char* what;
+    Bytes file;
+    std::vector<std::string> names;
+};
+
+TEST_F(PlayerFileTest, ReadPlayerNamesListsEveryRecordsNameInFileOrder) {
+    Bytes all20(20);
+    for (int i = 0; i < 20; ++i) all20[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>('a' + i);
+    const NamesCase cases[] = {
+        {"an empty file", {}, {}},
+        {"a short tail is no record", Concat({Record("Ann", 1), Bytes(27, 'x')}), {"Ann"}},
+        {"duplicates stay, in order", Concat({Record("Bob", 1), Record("Ann", 2), Record("Bob", 3)}),
+         {"Bob", "Ann", "Bob"}},
+        {"Cyrillic and the undefined byte", Concat({Record(kVasya, 4, 1), Record(Bytes{'a', 0x98}, 2, 1)}),
+         {"Вася", "a\xEF\xBF\xBD"}},
+        {"length 200 reads 20, garbage after a name is ignored",
+         Concat({Record(all20, 200, 1), Record(Bytes{'Z', 'o', 'e', 'X'}, 3, 1, 0xAB)}),
+         {"abcdefghijklmnopqrst", "Zoe"}},
+        {"a nameless record", Concat({Record(Bytes{}, 0, 1), Record("Ann", 1)}), {"", "Ann"}},
+    };
+    for (const NamesCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, c.file);
+        const PlayerNames names = file.ReadPlayerNames();
+        EXPECT_EQ(AllOf(names), c.names);
+        EXPECT_EQ(names.empty(), c.names.empty());
+        std::vector<std::string> listed;
+        for (const PlayerEntry& player : file.ReadPlayers()) listed.push_back(player.name);
+        EXPECT_EQ(AllOf(names), listed);
+    }
+}
+
+TEST_F(PlayerFileTest, PlayerNamesMovedAwayLeaveNoneBehind) {
+    WriteBytes(path, Concat({Record("Ann", 1), Record("Bob", 2)}));
+    PlayerNames names = file.ReadPlayerNames();
+    PlayerNames moved = std::move(names);
+    EXPECT_EQ(AllOf(moved), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_TRUE(names.empty());
+    names = file.ReadPlayerNames();
+    moved = std::move(names);
+    EXPECT_EQ(AllOf(moved), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(names.size(), 0u);
+}
+
+TEST_F(PlayerFileTest, ReadPlayerNamesReadsPastItsReadBuffer) {
+    // More records than one read takes, so names of several reads meet in the buffer.
+    constexpr int kRecords = 20'000;
+    Bytes bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kRecords; ++i) {
+        const std::string name = (i % 3 == 0 ? "Игрок " : "player ") + std::to_string(i);
+        const std::string cp1251 = i % 3 == 0 ? "\xC8\xE3\xF0\xEE\xEA " + std::to_string(i) : name;
+        const Bytes record = Record(Bytes(cp1251.begin(), cp1251.end()), static_cast<std::uint8_t>(cp1251.size()), i);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+        expected.push_back(name);
+    }
+    WriteBytes(path, bytes);
+    EXPECT_EQ(AllOf(file.ReadPlayerNames()), expected);
+}
+
+struct FindCase {
+    const char* what;
+    const char* sought;
+    std::size_t from;
+    std::optional<std::size_t> found;
+};
+
+TEST_F(PlayerFileTest, PlayerNamesFindsExactlyTheTextFromAnIndexOn) {
+    WriteBytes(path, Concat({Record("Bob", 1), Record(kVasya, 4, 2), Record("Bob", 3), Record(Bytes{}, 0, 4),
+                             Record("Bobby", 5), Record(Bytes{'a', 0x98}, 2, 6)}));
+    const PlayerNames names = file.ReadPlayerNames();
+    const FindCase cases[] = {
+        {"the first of two", "Bob", 0, 0},
+        {"the second, from after the first", "Bob", 1, 2},
+        {"none after the last", "Bob", 3, std::nullopt},
+        {"Cyrillic", "Вася", 0, 1},
+        {"other letter case", "вася", 0, std::nullopt},
+        {"a prefix is no match", "Bo", 0, std::nullopt},
+        {"the nameless record", "", 0, 3},
+        {"a longer name", "Bobby", 0, 4},
+        {"from past the end", "Bob", 9, std::nullopt},
+        {"the undefined byte, as it is shown", "a\xEF\xBF\xBD", 0, 5},
+        {"a text the file cannot hold", "a名", 0, std::nullopt},
+    };
+    for (const FindCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(names.Find(c.sought, c.from), c.found);
+    }
+}
+
 TEST_F(PlayerFileTest, AMissingFileFailsEveryOperationButEnsure) {
     EXPECT_EQ(ErrorOf([&] { file.ReadPlayers(); }), "File not found");
+    EXPECT_EQ(ErrorOf([&] { file.ReadPlayerNames(); }), "File not found");
     EXPECT_EQ(ErrorOf([&] { file.FindPlayer("Ann"); }), "File not found");
     EXPECT_EQ(ErrorOf([&] { file.AppendPlayer("Ann"); }), "File not found");
     EXPECT_EQ(ErrorOf([&] { file.SavePlayerMoney("Ann", 1); }), "File not found");
@@ -215,12 +316,14 @@ TEST(PlayerFileErrors, AReadOnlyFileFailsEveryOperationEvenReading) {
         TPlayerFile file(path);
         file.EnsurePlayerFile();  // the file exists: nothing to do
         all += ErrorOf([&] { file.ReadPlayers(); }) + "|";
+        all += ErrorOf([&] { file.ReadPlayerNames(); }) + "|";
         all += ErrorOf([&] { file.FindPlayer("Ann"); }) + "|";
         all += ErrorOf([&] { file.AppendPlayer("Bob"); }) + "|";
         all += ErrorOf([&] { file.SavePlayerMoney("Ann", 1); });
         return all;
     });
-    EXPECT_EQ(errors, "readable|File access denied|File access denied|File access denied|File access denied");
+    EXPECT_EQ(errors,
+              "readable|File access denied|File access denied|File access denied|File access denied|File access denied");
     EXPECT_EQ(ReadBytes(path), Record("Ann", 10));
 }
 

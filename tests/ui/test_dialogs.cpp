@@ -1,5 +1,6 @@
 // The player choice, the top ten and ShowMoney on the real window.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "core/names.h"
 #include "ui/error_box.h"
 #include "ui/platform.h"
 #include "ui/tform3.h"
@@ -176,15 +178,160 @@ TEST_F(PlayerChoiceTest, OtherLetterCaseMakesANewPlayer) {
     EXPECT_EQ(Record(1), RecordBytes("ann", 5000));
 }
 
+// Typed into the field, not set: the edit then ends (Enter, or the focus going
+// to OK), and the combo looks the text up in its list before OK reads it.
+void TypeInto(ui::TForm2& form, const QString& text) {
+    // Only in the active window does the edit see its focus leave.
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    QLineEdit* edit = form.ComboBox1->lineEdit();
+    edit->setFocus();
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(ch.unicode()), QString(ch), Qt::NoModifier);
+}
+
+struct OtherCase {
+    const char* how;
+    const char* listed;  // Windows-1251
+    const char* typed;   // UTF-8
+    bool byMouse;
+};
+
+TEST_F(PlayerChoiceTest, TypedOtherLetterCaseStaysAsTypedAndMakesANewPlayer) {
+    const OtherCase cases[] = {
+        {"Enter", "Ann", "ann", false},
+        {"a click on OK", "Ann", "ANN", true},
+        {"Cyrillic, Enter", "\xC2\xE0\xF1\xFF", "вася", false},
+        {"Cyrillic, a click on OK", "\xC2\xE0\xF1\xFF", "ВАСЯ", true},
+    };
+    for (const OtherCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        WritePlayers({{"Bob", 700}, {c.listed, 3000}});
+        Create();
+        const QString typed = QString::fromUtf8(c.typed);
+        Expect([&](QDialog& dialog) {
+            ui::TForm2& form = PlayerDialog(dialog);
+            TypeInto(form, typed);
+            if (c.byMouse)
+                QTest::mouseClick(form.Button1, Qt::LeftButton);
+            else
+                QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
+            EXPECT_EQ(form.ComboBox1->currentText(), typed);
+            EXPECT_EQ(window->Label14->text(), typed);
+            return form.result();
+        });
+        window->FormShow();
+        EXPECT_TRUE(dialogs.empty());
+        EXPECT_EQ(window->State().PlayerName, c.typed);
+        EXPECT_EQ(window->State().Money, 5000);
+        EXPECT_EQ(Record(1), RecordBytes(c.listed, 3000));
+        EXPECT_EQ(Record(2), RecordBytes(*EncodeName(c.typed), 5000));
+        window.reset();
+    }
+}
+
+TEST_F(PlayerChoiceTest, TypedNameOfAListedPlayerSelectsItsRecord) {
+    WritePlayers({{"Bob", 700}, {"Ann", 3000}});
+    Create();
+    Expect([&](QDialog& dialog) {
+        ui::TForm2& form = PlayerDialog(dialog);
+        TypeInto(form, QStringLiteral("Ann"));
+        QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
+        return form.result();
+    });
+    window->FormShow();
+    EXPECT_EQ(window->State().PlayerName, "Ann");
+    EXPECT_EQ(window->State().Money, 3000);
+    EXPECT_EQ(PlayerFileBytes().size(), 2 * kRecordSize);
+}
+
+TEST_F(PlayerChoiceTest, DownFromTheEmptyFieldGoesToTheFirstNameThenOnward) {
+    WritePlayers({{"Bob", 700}, {"Ann", 3000}, {"Cy", 10}});
+    Create();
+    Expect([&](QDialog& dialog) {
+        ui::TForm2& form = PlayerDialog(dialog);
+        QLineEdit* edit = form.ComboBox1->lineEdit();
+        edit->setFocus();
+        EXPECT_EQ(form.ComboBox1->currentText(), QString());
+        std::vector<std::string> seen;
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(edit, key);
+            seen.push_back(form.ComboBox1->currentText().toStdString());
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"Bob", "Ann", "Cy", "Cy", "Ann"}));
+        QTest::keyClick(edit, Qt::Key_Return);
+        return form.result();
+    });
+    window->FormShow();
+    EXPECT_EQ(window->State().PlayerName, "Ann");
+    EXPECT_EQ(window->State().Money, 3000);
+}
+
+// Rows are placed a batch at a time, between events: a key in the list and
+// a list opened on a name far down must not depend on how far that got.
+TEST_F(PlayerChoiceTest, TheListReachesItsLastNameAtOnceAndOpensOnAChosenNameFarDown) {
+    constexpr int kPlayers = 5000;
+    std::vector<std::pair<std::string, std::int32_t>> players;
+    for (int i = 0; i < kPlayers; ++i) players.emplace_back("player " + std::to_string(i), i);
+    for (const bool byEnd : {true, false}) {
+        SCOPED_TRACE(byEnd ? "End in the opened list" : "the list opened on a typed name");
+        WritePlayers(players);
+        Create();
+        Expect([&](QDialog& dialog) {
+            ui::TForm2& form = PlayerDialog(dialog);
+            QAbstractItemView* list = form.ComboBox1->view();
+            if (byEnd) {
+                form.ComboBox1->showPopup();
+                EXPECT_TRUE(list->isVisible());
+                QTest::keyClick(list, Qt::Key_End);
+            } else {
+                // The edit ends as the focus leaves, and the combo makes the typed name current.
+                TypeInto(form, QStringLiteral("player 4990"));
+                form.Button1->setFocus();
+                EXPECT_EQ(form.ComboBox1->currentIndex(), 4990);
+                form.ComboBox1->showPopup();
+                EXPECT_EQ(list->currentIndex().row(), 4990);
+                EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())))
+                    << "the list did not open on the chosen name";
+                QTest::keyClick(list, Qt::Key_Down);
+            }
+            QTest::keyClick(list, Qt::Key_Return);
+            EXPECT_FALSE(list->isVisible());
+            form.Button1->click();
+            return form.result();
+        });
+        window->FormShow();
+        EXPECT_EQ(window->State().PlayerName, byEnd ? "player 4999" : "player 4991");
+        window.reset();
+    }
+}
+
+struct RefusedName {
+    const char* typed;
+    const char* message;
+};
+
 TEST_F(PlayerChoiceTest, NameThatWindows1251CannotHoldIsRefusedWithAMessage) {
-    for (const char* refused : {"名前", "Zoë", "Ann 😀"}) {
-        SCOPED_TRACE(refused);
+    const RefusedName cases[] = {
+        {"Zoë", "Такое имя сохранить нельзя: знак «ë» игра записать не может. Уберите или замените его — "
+                "подойдут русские и английские буквы, цифры и обычные знаки."},
+        {"名前", "Такое имя сохранить нельзя: знаки «名» и «前» игра записать не может. Уберите или замените их — "
+                 "подойдут русские и английские буквы, цифры и обычные знаки."},
+        {"Ann 😀 😀", "Такое имя сохранить нельзя: знак «😀» игра записать не может. Уберите или замените его — "
+                      "подойдут русские и английские буквы, цифры и обычные знаки."},
+        {"Łódź Ёж", "Такое имя сохранить нельзя: знаки «Ł», «ó» и «ź» игра записать не может. Уберите или "
+                    "замените их — подойдут русские и английские буквы, цифры и обычные знаки."},
+        {"Ann\u2003Lee", "Такое имя сохранить нельзя: знак U+2003 (невидимый) игра записать не может. Уберите или "
+                         "замените его — подойдут русские и английские буквы, цифры и обычные знаки."},
+    };
+    for (const RefusedName& c : cases) {
+        SCOPED_TRACE(c.typed);
         WritePlayers({{"Ann", 3000}});
         Create();
         QString message;
         Expect([&](QDialog& dialog) {
             ui::TForm2& form = PlayerDialog(dialog);
-            form.ComboBox1->setEditText(QString::fromUtf8(refused));
+            form.ComboBox1->setEditText(QString::fromUtf8(c.typed));
             CloseNextModalBox([&](QWidget* box) {
                 if (auto* messageBox = qobject_cast<QMessageBox*>(box)) message = messageBox->text();
             });
@@ -194,7 +341,7 @@ TEST_F(PlayerChoiceTest, NameThatWindows1251CannotHoldIsRefusedWithAMessage) {
             return TypeAndOk(QStringLiteral("Ann"))(dialog);
         });
         window->FormShow();
-        EXPECT_TRUE(message.contains(QStringLiteral("Windows-1251"))) << message.toStdString();
+        EXPECT_EQ(message.toStdString(), c.message);
         EXPECT_EQ(window->State().PlayerName, "Ann");
         EXPECT_EQ(PlayerFileBytes(), RecordBytes("Ann", 3000));
         window.reset();

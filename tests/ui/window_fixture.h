@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "player_records.h"
 #include "recording_services.h"
 #include "scripted_slots.h"
 #include "temp_folder.h"
@@ -118,16 +119,6 @@ inline void CloseNextModalBox(std::function<void(QWidget*)> inspect) {
 
 using DialogScript = std::function<int(QDialog&)>;
 
-// One 28-byte record of users.pin: length, Windows-1251 name, 3 spare bytes, money.
-inline Bytes RecordBytes(const std::string& cp1251, std::int32_t money) {
-    Bytes record(kRecordSize, 0);
-    record[0] = static_cast<std::uint8_t>(cp1251.size());
-    for (std::size_t i = 0; i < cp1251.size(); ++i) record[1 + i] = static_cast<std::uint8_t>(cp1251[i]);
-    const auto bits = static_cast<std::uint32_t>(money);
-    for (int i = 0; i < 4; ++i) record[24 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
-    return record;
-}
-
 class WindowTest : public ::testing::Test {
 protected:
     WindowTest() {
@@ -194,12 +185,7 @@ protected:
 
     // The player file, written behind the window's back.
     void WritePlayers(const std::vector<std::pair<std::string, std::int32_t>>& players) {
-        Bytes all;
-        for (const auto& [name, money] : players) {
-            const Bytes record = RecordBytes(name, money);
-            all.insert(all.end(), record.begin(), record.end());
-        }
-        WriteBytes(PlayerFilePath(), all);
+        WriteBytes(PlayerFilePath(), PlayersBytes(players));
     }
     std::string PlayerFilePath() const { return folder.File("users.pin"); }
     Bytes PlayerFileBytes() const { return ReadBytes(PlayerFilePath()); }

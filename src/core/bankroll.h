@@ -23,6 +23,7 @@ public:
     // Shows Money on both tables, then saves it into the player's record.
     // A failed save is shown in the error box and the caller goes on: the
     // amount in memory and on screen is right, and the next save writes it.
+    // A record that is gone is said once, until a save finds one again.
     // Returns whether the save succeeded.
     bool ShowMoney();
 
@@ -36,6 +37,10 @@ private:
     TableState& state_;
     MoneyDisplay& display_;
     ErrorSink& errors_;
+    std::string missingReported_;  // the player whose missing record was last said
 };
+
+// What the error box says when the current player's record is no longer in the file.
+std::string MissingRecordText(const std::string& name);
 
 }  // namespace zolvena

@@ -1,6 +1,7 @@
 #include "player_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kShortRead = 100;
 constexpr int kShortWrite = 101;
+constexpr int kInvalidName = 3;
 // 56 KiB a read: under malloc's threshold for a mapping of its own, so each
 // operation reuses warm memory instead of faulting in fresh pages.
 constexpr std::size_t kRecordsPerRead = 2048;
@@ -36,16 +38,43 @@ std::string ParentFolder(const std::string& path) {
 [[noreturn]] void FailOpen(int errnum, const std::string& path) {
     if (errnum == ENOENT) {
         struct stat info {};
-        if (stat(ParentFolder(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail(3);
+        if (stat(ParentFolder(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail(kInvalidName);
     }
     Fail(PlayerFileErrorCode(errnum));
+}
+
+// A player file is a regular file (or a link to one): a directory, a device or
+// a pipe would take writes and keep nothing, or hang a read.
+void RequireRegularFile(const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) Fail(kInvalidName);
+}
+
+// Holds the file's advisory lock until the descriptor closes, so that two
+// copies of the game on one folder take turns; other programs are not held.
+void LockExclusively(int fd) {
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        const int errnum = errno;
+        close(fd);
+        Fail(PlayerFileErrorCode(errnum));
+    }
 }
 
 // The file, open for reading and writing while one operation runs.
 class OpenFile {
 public:
-    explicit OpenFile(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+    explicit OpenFile(const std::string& path) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) == 0) RequireRegularFile(info);
+        // Non-blocking, in case something else took the name since: opening a pipe must not hang.
+        fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd_ < 0) FailOpen(errno, path);
+        if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+            close(fd_);
+            fd_ = -1;
+            Fail(kInvalidName);
+        }
+        LockExclusively(fd_);
     }
     ~OpenFile() {
         if (fd_ >= 0) close(fd_);  // only after a failure: Close() reports its own
@@ -177,12 +206,14 @@ TPlayerFile::TPlayerFile(std::string path) : path_(std::move(path)) {}
 
 void TPlayerFile::EnsurePlayerFile() {
     struct stat info {};
-    if (stat(path_.c_str(), &info) == 0) return;
+    if (stat(path_.c_str(), &info) == 0) return RequireRegularFile(info);
     if (errno != ENOENT) Fail(PlayerFileErrorCode(errno));
     const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        if (errno == EEXIST) return;  // another program was quicker
-        FailOpen(errno, path_);
+        if (errno != EEXIST) FailOpen(errno, path_);
+        // Another program was quicker: what it made must still be a file.
+        if (stat(path_.c_str(), &info) != 0) Fail(PlayerFileErrorCode(errno));
+        return RequireRegularFile(info);
     }
     if (close(fd) != 0) Fail(PlayerFileErrorCode(errno));
 }
@@ -305,7 +336,7 @@ PlayerEntry TPlayerFile::AppendPlayer(std::string_view name) {
     return EntryOf(PlayerRec);
 }
 
-void TPlayerFile::SavePlayerMoney(std::string_view name, TMoney money) {
+bool TPlayerFile::SavePlayerMoney(std::string_view name, TMoney money) {
     const auto bytes = EncodeName(name);
     const std::string wanted = bytes ? CutName(*bytes) : std::string();
     OpenFile file(path_);
@@ -323,6 +354,7 @@ void TPlayerFile::SavePlayerMoney(std::string_view name, TMoney money) {
         file.WriteRecord(*index, PlayerRec);
     }
     file.Close();
+    return index.has_value();
 }
 
 }  // namespace zolvena

@@ -9,8 +9,11 @@
 //
 // Record i starts at 28 * i; the record count is the length / 28, rounded
 // down, and a shorter tail is never read. Every operation opens the file and
-// closes it before it returns; only EnsurePlayerFile creates it. Names cross
-// this interface as UTF-8 and are stored as Windows-1251.
+// closes it before it returns, holding its exclusive flock() meanwhile, so
+// two copies of the game on one folder never write between each other's
+// count and write; only EnsurePlayerFile creates it. It must be a regular
+// file (a link to one will do): anything else is an invalid name. Names
+// cross this interface as UTF-8 and are stored as Windows-1251.
 
 #include <array>
 #include <cstddef>
@@ -113,8 +116,9 @@ public:
     PlayerNames ReadPlayerNames();
     std::optional<PlayerEntry> FindPlayer(std::string_view name);
     PlayerEntry AppendPlayer(std::string_view name);
-    // Rewrites the money of the first record named `name`; no such record: nothing is written.
-    void SavePlayerMoney(std::string_view name, TMoney money);
+    // Rewrites the money of the first record named `name`. No such record:
+    // nothing is written, and the result is false.
+    bool SavePlayerMoney(std::string_view name, TMoney money);
 
 private:
     std::string path_;

@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -170,9 +172,10 @@ TEST_F(PlayerFileTest, ASaveChangesOnlyTheMoneyBytes) {
 TEST_F(PlayerFileTest, ASaveWithoutARecordWritesNothing) {
     const Bytes before = Concat({Record("Ann", 1), Record(Bytes{}, 0, 99)});
     WriteBytes(path, before);
-    file.SavePlayerMoney("Nobody", 5);
-    file.SavePlayerMoney("", 5);  // no player chosen: even a nameless record is left alone
+    EXPECT_FALSE(file.SavePlayerMoney("Nobody", 5));
+    EXPECT_FALSE(file.SavePlayerMoney("", 5));  // no player chosen: even a nameless record is left alone
     EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(file.SavePlayerMoney("Ann", 1));
 }
 
 TEST_F(PlayerFileTest, NamesWindows1251CannotHoldAreNeverFound) {
@@ -353,14 +356,67 @@ TEST(PlayerFileErrors, NoFileHandleLeft) {
     EXPECT_EQ(error, "Too many open files");
 }
 
-TEST(PlayerFileErrors, AFullDiskAndOtherErrors) {
-    TPlayerFile full("/dev/full");
-    EXPECT_EQ(ErrorOf([&] { full.AppendPlayer("Ann"); }), "Disk full");
-
+TEST(PlayerFileErrors, AShortWriteIsAFullDisk) {
     TempFolder folder;
-    std::filesystem::create_directory(folder.File("users.pin"));
-    TPlayerFile directory(folder.File("users.pin"));
-    EXPECT_EQ(ErrorOf([&] { directory.ReadPlayers(); }), "I/O error 21");  // EISDIR
+    const std::string path = folder.File("users.pin");
+    WriteBytes(path, Record("Ann", 10));
+    // A file size limit ten bytes into the next record: its write stops short.
+    const std::string error = testing::RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{38, 38};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("<no limit>");
+        TPlayerFile file(path);
+        return ErrorOf([&] { file.AppendPlayer("Bob"); });
+    }, {.dropRoot = false});
+    EXPECT_EQ(error, "Disk full");
+}
+
+struct NotAFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+// A directory, a device or a pipe under the player file's name: every
+// operation refuses it at once, writes nothing through it and never waits on it.
+TEST(PlayerFileErrors, WhatIsNoRegularFileIsAnInvalidName) {
+    const NotAFile cases[] = {
+        {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+        {"a link to a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"a link to a pipe",
+         [](const std::string& path) {
+             ASSERT_EQ(mkfifo((path + ".fifo").c_str(), 0644), 0);
+             std::filesystem::create_symlink(path + ".fifo", path);
+         }},
+    };
+    for (const NotAFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.File("users.pin");
+        c.make(path);
+        TPlayerFile file(path);
+        EXPECT_EQ(ErrorOf([&] { file.EnsurePlayerFile(); }), "Invalid filename");
+        EXPECT_EQ(ErrorOf([&] { file.ReadPlayers(); }), "Invalid filename");
+        EXPECT_EQ(ErrorOf([&] { file.ReadPlayerNames(); }), "Invalid filename");
+        EXPECT_EQ(ErrorOf([&] { file.FindPlayer("Ann"); }), "Invalid filename");
+        EXPECT_EQ(ErrorOf([&] { file.AppendPlayer("Ann"); }), "Invalid filename");
+        EXPECT_EQ(ErrorOf([&] { file.SavePlayerMoney("Ann", 1); }), "Invalid filename");
+    }
+    // A device by its own name too.
+    TPlayerFile device("/dev/full");
+    EXPECT_EQ(ErrorOf([&] { device.AppendPlayer("Ann"); }), "Invalid filename");
+}
+
+TEST(PlayerFileErrors, ALinkToARegularFileIsThatFile) {
+    TempFolder folder;
+    const std::string target = folder.File("elsewhere.pin");
+    WriteBytes(target, Record("Ann", 10));
+    std::filesystem::create_symlink(target, folder.File("users.pin"));
+    TPlayerFile file(folder.File("users.pin"));
+    file.EnsurePlayerFile();
+    file.AppendPlayer("Bob");
+    EXPECT_TRUE(file.SavePlayerMoney("Ann", 20));
+    EXPECT_EQ(ReadBytes(target), Concat({Record("Ann", 20), Record("Bob", 5000)}));
 }
 
 TEST(PlayerFileErrors, TextsForEachCode) {

@@ -90,6 +90,30 @@ TEST_F(BankrollTest, AFailedSaveIsShownAndTheAmountStaysOnScreen) {
     EXPECT_EQ(state.Money, 1234);
 }
 
+// Another program took the player's record away: the first save that finds
+// none says so, the money stays on screen, and later saves do not repeat it
+// until the record is back.
+TEST_F(BankrollTest, ARecordTakenAwayIsSaidOnceAndTheMoneyStays) {
+    testing::WriteBytes(state.PlayerFile.Path(), {});
+    const std::string said = "Игрока «Ann» больше нет в файле users.pin, его деньги не сохраняются";
+    state.Money = 4321;
+    EXPECT_FALSE(bankroll.ShowMoney());
+    EXPECT_FALSE(bankroll.ShowMoney());
+    EXPECT_EQ(money.label3, "$4321");
+    EXPECT_EQ(errors.shown, std::vector<std::string>{said});
+
+    state.PlayerFile.AppendPlayer("Ann");
+    EXPECT_TRUE(bankroll.ShowMoney());
+    EXPECT_EQ(state.PlayerFile.FindPlayer("Ann")->money, 4321);
+    testing::WriteBytes(state.PlayerFile.Path(), {});
+    EXPECT_FALSE(bankroll.ShowMoney());
+    EXPECT_EQ(errors.shown, (std::vector<std::string>{said, said})) << "lost again, said again";
+
+    state.PlayerName.clear();  // nobody chosen: nobody to save, nothing to say
+    EXPECT_TRUE(bankroll.ShowMoney());
+    EXPECT_EQ(errors.shown.size(), 2u);
+}
+
 TEST_F(BankrollTest, AddSaturates) {
     state.Money = std::numeric_limits<TMoney>::max() - 5;
     bankroll.Add(50000);

@@ -460,6 +460,20 @@ TEST_F(TopTenTest, MissingPlayerFileIsAnErrorAndNoTableShows) {
     EXPECT_EQ(errors.shown, std::vector<std::string>{"File not found"});
 }
 
+// users.pin is a link to a device: refused at start, before any dialog, and
+// again at every save; the table plays on with nothing written through it.
+TEST_F(PlayerChoiceTest, APlayerFileThatIsNoFileIsRefusedAtStartAndAtEverySave) {
+    std::filesystem::create_symlink("/dev/zero", PlayerFilePath());
+    Create();
+    window->FormShow();
+    EXPECT_TRUE(dialogTitles.empty());
+    EXPECT_EQ(errors.shown, std::vector<std::string>{"Invalid filename"});
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zolvena (by Mirtano)"));
+    window->N8->trigger();
+    EXPECT_EQ(errors.shown, (std::vector<std::string>{"Invalid filename", "Invalid filename"}));
+    EXPECT_EQ(window->Label3->text(), QStringLiteral("$5000"));
+}
+
 // ---- ShowMoney --------------------------------------------------------------
 
 using ShowMoneyTest = WindowTest;

@@ -46,7 +46,10 @@ QModelIndex PlayerListModel::index(int row, int column, const QModelIndex& paren
 }
 
 QVariant PlayerListModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    // The combo asks for the text of "no row" (index -1) as a matter of course: not a fault to log.
+    if (!index.isValid() || index.model() != this || index.column() != 0 ||
+        static_cast<std::size_t>(index.row()) >= names_.size())
+        return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     return QString::fromStdString(names_[static_cast<std::size_t>(index.row())]);
 }

@@ -108,8 +108,18 @@ QImage GrabScreen(Display* display, const Placement& placement) {
                               AllPlanes, ZPixmap);
     if (!image) Fail("cannot read the screen");
     QImage result(placement.width, placement.height, QImage::Format_RGB32);
+    // The usual 24-bit screen is laid out as QImage's: rows are copied whole,
+    // fast enough to sample an effect every few milliseconds.
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                        image->blue_mask == 0xFF;
     for (int y = 0; y < placement.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        if (direct) {
+            std::memcpy(line, image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
+                        static_cast<std::size_t>(placement.width) * 4);
+            for (int x = 0; x < placement.width; ++x) line[x] |= 0xFF000000;
+            continue;
+        }
         for (int x = 0; x < placement.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
             line[x] = qRgb(static_cast<int>((pixel & image->red_mask) >> 16),
@@ -465,31 +475,7 @@ public:
     ClientSampler& operator=(const ClientSampler&) = delete;
 
     // The rectangle as it stands now, in its own coordinates.
-    QImage Grab() const {
-        XImage* image = XGetImage(display_, DefaultRootWindow(display_), originX_, originY_,
-                                  static_cast<unsigned>(rect_.width()), static_cast<unsigned>(rect_.height()),
-                                  AllPlanes, ZPixmap);
-        if (!image) Fail("cannot read the screen");
-        QImage result(rect_.width(), rect_.height(), QImage::Format_RGB32);
-        const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
-                            image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
-        for (int y = 0; y < rect_.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-            if (direct) {
-                std::memcpy(line, image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
-                            static_cast<std::size_t>(rect_.width()) * 4);
-                continue;
-            }
-            for (int x = 0; x < rect_.width(); ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                line[x] = qRgb(static_cast<int>((pixel & image->red_mask) >> 16),
-                               static_cast<int>((pixel & image->green_mask) >> 8),
-                               static_cast<int>(pixel & image->blue_mask));
-            }
-        }
-        XDestroyImage(image);
-        return result;
-    }
+    QImage Grab() const { return GrabScreen(display_, {originX_, originY_, rect_.width(), rect_.height()}); }
 
 private:
     Display* display_;

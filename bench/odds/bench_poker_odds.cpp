@@ -1,0 +1,148 @@
+// The poker odds engine: the classifier against EvaluatePokerHand on the same
+// shuffled hands (their ratio as the counter times_as_fast), the draw table,
+// all 32 holds of one hand (median and 99th percentile over 10 000 random
+// hands), and the whole game on one thread and on every core.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <numeric>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "odds/poker_classify.h"
+#include "odds/poker_game.h"
+#include "odds/poker_holds.h"
+#include "poker/evaluate.h"
+
+namespace {
+
+using namespace zolvena;
+using namespace zolvena::odds;
+
+// Five different cards at random, in random order, hand after hand.
+std::vector<std::array<TCardCode, 5>> ShuffledHands(std::size_t count, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    std::array<TCardCode, 52> deck{};
+    for (int i = 0; i < 52; ++i) deck[static_cast<std::size_t>(i)] = CardAtIndex(i);
+    std::vector<std::array<TCardCode, 5>> hands(count);
+    for (auto& hand : hands) {
+        for (std::size_t i = 0; i < 5; ++i) {
+            std::uniform_int_distribution<std::size_t> pick(i, 51);
+            std::swap(deck[i], deck[pick(random)]);
+            hand[i] = deck[i];
+        }
+    }
+    return hands;
+}
+
+const std::vector<std::array<TCardCode, 5>>& BenchHands() {
+    static const auto hands = ShuffledHands(1 << 20, 20240601);
+    return hands;
+}
+
+void BM_ClassifyShuffledHands(benchmark::State& state) {
+    const auto& hands = BenchHands();
+    const PokerClassifier& classifier = PokerClassifier::Instance();
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (const auto& hand : hands) sum += static_cast<unsigned>(classifier.Classify(hand));
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(hands.size()));
+    state.SetLabel("items = hands");
+}
+BENCHMARK(BM_ClassifyShuffledHands)->Unit(benchmark::kMillisecond);
+
+// The baseline: the table's own evaluation on the same hands.
+void BM_EvaluateShuffledHands(benchmark::State& state) {
+    const auto& hands = BenchHands();
+    for (auto _ : state) {
+        std::size_t sum = 0;
+        for (const auto& hand : hands) sum += EvaluatePokerHand(hand).size();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(hands.size()));
+    state.SetLabel("items = hands");
+}
+BENCHMARK(BM_EvaluateShuffledHands)->Unit(benchmark::kMillisecond);
+
+// Both on the same hands in turn within each iteration, so the ratio comes
+// from one stretch of the machine's time.
+void BM_ClassifierOverEvaluation(benchmark::State& state) {
+    const auto& hands = BenchHands();
+    const PokerClassifier& classifier = PokerClassifier::Instance();
+    std::chrono::duration<double> classifying{0};
+    std::chrono::duration<double> evaluating{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        unsigned named = 0;
+        for (const auto& hand : hands) named += static_cast<unsigned>(classifier.Classify(hand));
+        benchmark::DoNotOptimize(named);
+        const auto middle = std::chrono::steady_clock::now();
+        std::size_t letters = 0;
+        for (const auto& hand : hands) letters += EvaluatePokerHand(hand).size();
+        benchmark::DoNotOptimize(letters);
+        const auto end = std::chrono::steady_clock::now();
+        classifying += middle - start;
+        evaluating += end - middle;
+    }
+    const double handsDone = static_cast<double>(state.iterations()) * static_cast<double>(hands.size());
+    state.counters["classifier_M_per_s"] = handsDone / classifying.count() / 1e6;
+    state.counters["evaluate_M_per_s"] = handsDone / evaluating.count() / 1e6;
+    state.counters["times_as_fast"] = evaluating.count() / classifying.count();
+}
+BENCHMARK(BM_ClassifierOverEvaluation)->Unit(benchmark::kMillisecond);
+
+int AllCores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+void BM_BuildDrawTable(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const PokerDrawTable table(PokerDeck::Full(), threads);
+        benchmark::DoNotOptimize(&table);
+    }
+    state.SetLabel(std::to_string(threads) + (threads == 1 ? " thread" : " threads"));
+}
+BENCHMARK(BM_BuildDrawTable)->Arg(1)->Arg(AllCores())->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each hand timed on its own, the shared table built beforehand.
+void BM_AllHoldsOfOneHand(benchmark::State& state) {
+    PokerDrawTable::FullDeck();
+    const auto hands = ShuffledHands(10000, 7);
+    std::vector<double> micros;
+    micros.reserve(hands.size());
+    for (auto _ : state) {
+        micros.clear();
+        for (const auto& hand : hands) {
+            const auto start = std::chrono::steady_clock::now();
+            const PokerHoldAnalysis analysis = AnalysePokerHolds(hand);
+            benchmark::DoNotOptimize(analysis.holds[0].payout);
+            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["max_us"] = micros.back();
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(hands.size()));
+    state.SetLabel("items = hands of 32 holds");
+}
+BENCHMARK(BM_AllHoldsOfOneHand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// As the tool counts it: its own draw table, then every deal.
+void BM_WholeGame(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const PokerDrawTable table(PokerDeck::Full(), threads);
+        const PokerGameResult game = PlayWholePokerGame(table, threads);
+        benchmark::DoNotOptimize(game.bestReturn);
+    }
+    state.SetLabel(std::to_string(threads) + (threads == 1 ? " thread" : " threads"));
+}
+BENCHMARK(BM_WholeGame)->Arg(1)->Arg(AllCores())->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// What every command of zolvena-odds shares: its name, exit statuses, and
+// how a bad command line is told.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zolvena::odds {
+
+inline constexpr std::string_view kToolName = "zolvena-odds";
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;    // the tool itself went wrong
+inline constexpr int kExitBadInput = 2;  // the command line asked for something impossible
+
+// One command: its words after the command name, its output and its error stream.
+using CommandArgs = std::vector<std::string>;
+
+// Writes "zolvena-odds: <message>" as one line and gives kExitBadInput.
+int BadInput(std::ostream& err, std::string_view message);
+
+// Whether the stream is the process's own standard error and that is a
+// terminal: only then is a progress bar wanted on it.
+bool IsTerminal(const std::ostream& stream);
+
+}  // namespace zolvena::odds

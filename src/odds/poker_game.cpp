@@ -1,0 +1,173 @@
+#include "poker_game.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "odds/poker_holds.h"
+
+namespace zolvena::odds {
+
+namespace {
+
+struct Sums {
+    std::uint64_t deals = 0;
+    std::uint64_t classes = 0;
+    std::uint64_t weighed = 0;  // deals that the analysed ones stand for
+    UInt128 best = 0;
+    std::array<UInt128, kPokerCombinationCount> bestFinals{};
+    UInt128 stand = 0;
+    std::array<UInt128, kPokerCombinationCount> standFinals{};
+
+    void Add(const Sums& other) {
+        deals += other.deals;
+        classes += other.classes;
+        weighed += other.weighed;
+        best += other.best;
+        stand += other.stand;
+        for (std::size_t c = 0; c < kPokerCombinationCount; ++c) {
+            bestFinals[c] += other.bestFinals[c];
+            standFinals[c] += other.standFinals[c];
+        }
+    }
+};
+
+// A deal's four per-suit rank masks as one number, suit 1 highest, so that
+// comparing the numbers compares the masks suit by suit.
+using Masks = std::uint64_t;
+constexpr int MaskShift(int suit) { return 16 * (4 - suit); }
+
+// Each renaming as the shift that takes a suit's mask to its new place.
+using Shifts = std::array<int, 4>;
+
+// How many deals the class of these masks holds, or 0 when another deal of
+// the class has the larger masks and stands for it.
+std::uint64_t ClassWeight(Masks masks, const Shifts* renamings, std::size_t count) {
+    std::uint64_t same = 0;
+    for (std::size_t r = 0; r < count; ++r) {
+        const int* shift = renamings[r].data();
+        Masks image = 0;
+        for (int suit = 1; suit <= 4; ++suit) image |= (masks >> MaskShift(suit) & 0xFFFFu) << shift[suit - 1];
+        if (image > masks) return 0;
+        if (image == masks) ++same;
+    }
+    return count / same;
+}
+
+class Worker {
+public:
+    Worker(const PokerDrawTable& table, UInt128 common) : table_(table) {
+        for (int size = 0; size <= 5; ++size)
+            scale_[static_cast<std::size_t>(size)] = common / Choose(table.Deck().Size() - 5, 5 - size);
+        for (int position = 0; position < table.Deck().Size(); ++position) {
+            const TCardCode code = table.Deck().Card(position);
+            bit_.push_back(Masks{1} << (MaskShift(CardSuit(code)) + CardRank(code) - 1));
+        }
+        for (const auto& renaming : table.Deck().SuitRenamings()) {
+            Shifts shifts{};
+            for (int suit = 1; suit <= 4; ++suit) shifts[static_cast<std::size_t>(suit - 1)] = MaskShift(renaming[static_cast<std::size_t>(suit - 1)]);
+            shifts_.push_back(shifts);
+        }
+    }
+
+    // Every deal whose two lowest positions are a and b.
+    void DealsFrom(int a, int b, Sums& sums) const {
+        const int n = table_.Deck().Size();
+        const Masks* bit = bit_.data();
+        for (int c = b + 1; c < n; ++c)
+            for (int d = c + 1; d < n; ++d)
+                for (int e = d + 1; e < n; ++e) {
+                    const Masks masks = bit[a] | bit[b] | bit[c] | bit[d] | bit[e];
+                    ++sums.deals;
+                    const std::uint64_t weight = ClassWeight(masks, shifts_.data(), shifts_.size());
+                    if (weight != 0) Play({a, b, c, d, e}, weight, sums);
+                }
+    }
+
+private:
+    void Play(const std::array<int, 5>& deal, std::uint64_t weight, Sums& sums) const {
+        ++sums.classes;
+        sums.weighed += weight;
+        const std::array<PokerHold, 32> holds = CountPokerHolds(table_, deal);
+        const PokerHold* best = &holds[0];
+        for (const PokerHold& hold : holds)
+            if (PokerHoldBefore(hold, *best)) best = &hold;
+        const UInt128 scale = weight * scale_[static_cast<std::size_t>(best->held)];
+        sums.best += scale * best->payout;
+        for (std::size_t c = 0; c < kPokerCombinationCount; ++c) sums.bestFinals[c] += scale * best->finals[c];
+
+        const PokerHold& stand = holds[31];
+        sums.stand += static_cast<UInt128>(weight) * stand.payout;
+        for (std::size_t c = 0; c < kPokerCombinationCount; ++c) sums.standFinals[c] += static_cast<UInt128>(weight) * stand.finals[c];
+    }
+
+    const PokerDrawTable& table_;
+    std::array<UInt128, 6> scale_{};  // common / draws, by cards held
+    std::vector<Masks> bit_;       // by position: the card's bit among the masks
+    std::vector<Shifts> shifts_;  // the deck's suit renamings
+};
+
+}  // namespace
+
+PokerGameResult PlayWholePokerGame(const PokerDrawTable& table, int threads, const PokerProgress& progress) {
+    const int n = table.Deck().Size();
+    const int unseen = n - 5;
+    UInt128 common = 1;
+    for (int k = 0; k <= 5; ++k) common = Lcm(common, Choose(unseen, k));
+
+    // One task per pair of lowest positions, the big ones first, taken by
+    // whichever worker is free.
+    std::vector<std::pair<int, int>> tasks;
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b) tasks.emplace_back(a, b);
+    const std::uint64_t deals = Choose(n, 5);
+
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::uint64_t> done{0};
+    const int workers = std::clamp(threads, 1, static_cast<int>(tasks.size()));
+    std::atomic<int> running{workers};
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::vector<Sums> sums(static_cast<std::size_t>(workers));
+    const Worker worker(table, common);
+    auto work = [&](Sums& mine) {
+        for (std::size_t task = next++; task < tasks.size(); task = next++) {
+            const std::uint64_t before = mine.deals;
+            worker.DealsFrom(tasks[task].first, tasks[task].second, mine);
+            done += mine.deals - before;
+        }
+        std::lock_guard lock(mutex);
+        if (--running == 0) finished.notify_all();
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (Sums& mine : sums) pool.emplace_back(work, std::ref(mine));
+        std::unique_lock lock(mutex);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; }))
+            if (progress) progress(done, deals);
+    }
+    if (progress) progress(deals, deals);
+
+    Sums total;
+    for (const Sums& mine : sums) total.Add(mine);
+    if (total.deals != deals || total.weighed != deals) throw std::logic_error("whole game miscounted its deals");
+
+    PokerGameResult result;
+    result.deals = deals;
+    result.classes = total.classes;
+    const UInt128 denominator = common * deals;
+    result.bestReturn = {total.best, denominator};
+    result.standReturn = {total.stand, deals};
+    for (std::size_t c = 0; c < kPokerCombinationCount; ++c) {
+        result.bestFinals[c] = {total.bestFinals[c], denominator};
+        result.standFinals[c] = {total.standFinals[c], deals};
+    }
+    return result;
+}
+
+}  // namespace zolvena::odds

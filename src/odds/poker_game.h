@@ -1,0 +1,39 @@
+#pragma once
+// The whole game: the exact return of the pay table when every deal is
+// played with its best hold, and when the player never draws.
+//
+// Renaming the suits changes no combination, so the deals fall into classes;
+// one deal of each class is analysed and counts as many deals as its class
+// holds. A deal's class is told by its four per-suit rank masks: the deal
+// analysed is the one whose masks, read suit 1 to 4, are the largest of the
+// class. The best hold is the first in the order of poker_holds.h, the deal
+// laid out in deck order.
+//
+// Every figure is an exact sum: the expectations over the common
+// denominator lcm(C(unseen, k)), added up in 128 bits.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "odds/poker_draws.h"
+#include "odds/poker_exact.h"
+
+namespace zolvena::odds {
+
+struct PokerGameResult {
+    std::uint64_t deals = 0;    // C(deck, 5)
+    std::uint64_t classes = 0;  // deals analysed, one of each suit class
+    PokerFraction bestReturn;   // payout per unit bet under best play
+    std::array<PokerFraction, kPokerCombinationCount> bestFinals;  // chance of each final combination then
+    PokerFraction standReturn;  // payout per unit bet when all five are always held
+    std::array<PokerFraction, kPokerCombinationCount> standFinals;  // chance of each dealt combination
+};
+
+// Called now and then from the calling thread while the workers count.
+using PokerProgress = std::function<void(std::uint64_t dealsDone, std::uint64_t deals)>;
+
+// Plays every deal of the table's deck on `threads` threads (at least 1).
+PokerGameResult PlayWholePokerGame(const PokerDrawTable& table, int threads, const PokerProgress& progress = {});
+
+}  // namespace zolvena::odds

@@ -13,9 +13,6 @@ bool PokerHoldBefore(const PokerHold& a, const PokerHold& b) {
     const UInt128 right = static_cast<UInt128>(b.payout) * a.draws;
     if (left != right) return left > right;
     if (a.held != b.held) return a.held > b.held;
-    // the same number held, so the same number of draws: counts compare as chances
-    for (std::size_t c = kPokerCombinationCount; c-- > 0;)
-        if (a.finals[c] != b.finals[c]) return a.finals[c] > b.finals[c];
     const unsigned differ = static_cast<unsigned>(a.boxes ^ b.boxes);
     return differ != 0 && (a.boxes & (differ & (0u - differ))) != 0;
 }

@@ -9,12 +9,10 @@
 // Order of the holds, best first:
 //   1. the higher expected payout;
 //   2. then more cards held;
-//   3. then the hold whose draws end more often in the higher combination,
-//      the counts compared from Royal Flush down to Nothing (so the choice
-//      among equal holds does not depend on how the suits are named, and the
-//      whole game's combination figures are those of one well-defined play);
-//   4. then by the boxes, left to right: at the first box where two holds
+//   3. then by the boxes, left to right: at the first box where two holds
 //      differ, the one that holds that box comes first ({1,2} before {1,3}).
+// The best hold of a deal is never a tie of equal count but other draws, so
+// the whole game's figures do not depend on how its suits are named.
 
 #include <array>
 #include <cstdint>

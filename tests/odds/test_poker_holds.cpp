@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Hands, PokerHoldsCases,
                              return name;
                          });
 
-TEST(PokerHoldsOrder, EqualExpectationsGoByCardsHeldThenByTheDrawsThenByTheBoxes) {
+TEST(PokerHoldsOrder, EqualExpectationsGoByCardsHeldThenByTheBoxes) {
     // Four nines: holding all five or the four nines both pay 20 for sure.
     const PokerHoldAnalysis quads = AnalysePokerHolds(Cards<5>("9c 9d 9h 9s 2c"));
     EXPECT_EQ(quads.holds[0].boxes, 0b11111u);
@@ -123,8 +123,7 @@ TEST(PokerHoldsOrder, EqualExpectationsGoByCardsHeldThenByTheDrawsThenByTheBoxes
     EXPECT_LT(*first, *second);
 
     // 4d 5d and 4c 6c: two cards each, the same expectation by chance, but
-    // not the same draws; the one reaching the higher combination more often
-    // comes first, though the other holds the leftmost box.
+    // not the same draws; still the boxes decide: 4c 6c holds box 1.
     const PokerHoldAnalysis apart = AnalysePokerHolds(Cards<5>("4c 4d 5c 5d 6c"));
     auto place = [&](unsigned boxes) {
         return std::find_if(apart.holds.begin(), apart.holds.end(), [&](const PokerHold& h) { return h.boxes == boxes; });
@@ -135,10 +134,7 @@ TEST(PokerHoldsOrder, EqualExpectationsGoByCardsHeldThenByTheDrawsThenByTheBoxes
     ASSERT_NE(outer, apart.holds.end());
     EXPECT_EQ(middle->Ev(), outer->Ev());
     ASSERT_NE(middle->finals, outer->finals);
-    std::size_t top = 9;
-    while (middle->finals[top] == outer->finals[top]) --top;
-    EXPECT_GT(middle->finals[top], outer->finals[top]) << "differ first at " << kCombinationNames[top];
-    EXPECT_LT(middle, outer);
+    EXPECT_LT(outer, middle);
 }
 
 TEST(PokerHoldsInput, RefusesWhatIsNoHand) {

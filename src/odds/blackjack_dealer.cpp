@@ -23,7 +23,8 @@ int FinalResult(int hard, bool ace, int cards) {
 }
 
 // Four sums side by side rather than one long chain of additions.
-double SumOf(const std::vector<double>& terms, int begin, int end) {
+double SumOf(const std::vector<double>& all, int begin, int end) {
+    const double* terms = all.data();
     double a = 0, b = 0, c = 0, d = 0;
     int t = begin;
     for (; t + 4 <= end; t += 4) {
@@ -209,26 +210,32 @@ void DealerTable::PrepareOneCardMore(const Counts& unseen, int highestValue) {
 // chance d_u / (n - m). Hence every `oneMore` from this one pass.
 DealerOdds DealerTable::Compute(const Counts& unseen, std::array<DealerOdds, kValueCount>* oneMore) {
     const int cards = CardsIn(unseen);
-    std::array<double, kValueCount * kRow> falling{};
+    double falling[kValueCount * kRow];  // plain arrays, as the pointers below
     for (int k = 0; k < kValueCount; ++k) {
         falling[k * kRow] = 1.0;
         for (int d = 1; d < kRow; ++d)
             falling[k * kRow + d] = falling[k * kRow + d - 1] * std::max(unseen[k] - d + 1, 0);
     }
-    std::array<double, kRow> perOrder{};  // 1 / (n (n - 1) ..), 0 beyond the unseen cards
+    double perOrder[kRow];  // 1 / (n (n - 1) ..), 0 beyond the unseen cards
     double fall = 1.0;
     for (int m = 0; m < kRow; ++m) {
         if (m > 0) fall *= cards - m + 1;
         perOrder[m] = m <= cards ? 1.0 / fall : 0.0;
     }
 
-    const auto& products = draws_.products;
-    productValue_[0] = 1.0;
-    for (std::size_t n = 1; n < products.size(); ++n)
-        productValue_[n] = productValue_[products[n].parent] * falling[products[n].factor];
-    const auto& finals = draws_.finals;
-    for (std::size_t t = 0; t < finals.size(); ++t)
-        finalChance_[t] = finals[t].orders * perOrder[finals[t].cards] * productValue_[finals[t].product];
+    // Plain pointers in the passes that every hand makes: an unoptimised
+    // build then still runs the tests in good time.
+    const DealerDraws::Product* products = draws_.products.data();
+    const std::size_t productCount = draws_.products.size();
+    double* value = productValue_.data();
+    value[0] = 1.0;
+    for (std::size_t n = 1; n < productCount; ++n)
+        value[n] = value[products[n].parent] * falling[products[n].factor];
+    const DealerDraws::Draw* finals = draws_.finals.data();
+    const std::size_t finalCount = draws_.finals.size();
+    double* chance = finalChance_.data();
+    for (std::size_t t = 0; t < finalCount; ++t)
+        chance[t] = finals[t].orders * perOrder[finals[t].cards] * value[finals[t].product];
 
     DealerOdds odds{};
     for (int r = 0; r < kDealerResultCount; ++r)
@@ -238,7 +245,7 @@ DealerOdds DealerTable::Compute(const Counts& unseen, std::array<DealerOdds, kVa
     if (cards <= kMostDrawn)
         for (const DealerDraws::StillDrawing& s : draws_.drawing) {
             if (s.draw.cards != cards) continue;
-            const double p = s.draw.orders * perOrder[s.draw.cards] * productValue_[s.draw.product];
+            const double p = s.draw.orders * perOrder[s.draw.cards] * value[s.draw.product];
             if (p > 0) AddScaled(odds, AfterRefill(shoe_, s.hard, s.ace, s.draw.cards == 0), p);
         }
 
@@ -246,7 +253,8 @@ DealerOdds DealerTable::Compute(const Counts& unseen, std::array<DealerOdds, kVa
         assert(cards > kMostDrawn + 1);
         std::array<double, kRow> perLeft{};
         for (int m = 0; m < kRow; ++m) perLeft[m] = 1.0 / (cards - m);
-        for (std::size_t t = 0; t < finals.size(); ++t) finalChance_[t] *= perLeft[finals[t].cards];
+        for (std::size_t t = 0; t < finalCount; ++t) chance[t] *= perLeft[finals[t].cards];
+        const DealerDraws::Holding* holding = draws_.holding.data();
         for (int r = 0; r < kDealerResultCount; ++r) {
             const double sum = SumOf(finalChance_, draws_.resultBegin[r], draws_.resultBegin[r + 1]);
             for (int k = 0; k < kValueCount; ++k) {
@@ -258,10 +266,10 @@ DealerOdds DealerTable::Compute(const Counts& unseen, std::array<DealerOdds, kVa
                 int h = draws_.holdingBegin[r * kValueCount + k];
                 const int end = draws_.holdingBegin[r * kValueCount + k + 1];
                 for (; h + 2 <= end; h += 2) {
-                    a += finalChance_[draws_.holding[h].final] * draws_.holding[h].cards;
-                    b += finalChance_[draws_.holding[h + 1].final] * draws_.holding[h + 1].cards;
+                    a += chance[holding[h].final] * holding[h].cards;
+                    b += chance[holding[h + 1].final] * holding[h + 1].cards;
                 }
-                if (h < end) a += finalChance_[draws_.holding[h].final] * draws_.holding[h].cards;
+                if (h < end) a += chance[holding[h].final] * holding[h].cards;
                 (*oneMore)[k][r] = cards * (sum - (a + b) / unseen[k]);
             }
         }

@@ -1,9 +1,11 @@
 // A million games of Black Jack through the real table, played by a fixed
 // simple strategy: hit below 17, stand from 17, never double or surrender.
 // Prints the player's average return per unit bet with its standard error
-// and how often each outcome came up. The view does nothing (no pauses), and
-// the money is saved into a one-player file in a temporary folder, as the
-// game saves it after every change.
+// and how often each outcome came up: once through the shoe as the table
+// deals it, refilled only after 230 cards, and once with every game off
+// the top of a fresh shoe, the figure the exact odds give. The view does
+// nothing (no pauses), and the money is saved into a one-player file in a
+// temporary folder, as the game saves it after every change.
 
 #include <benchmark/benchmark.h>
 
@@ -79,7 +81,8 @@ constexpr TMoney kPurse = 1'000'000;  // never runs short of a stake
 
 class Simulation {
 public:
-    explicit Simulation(std::uint64_t seed) : slots_(seed) {
+    // `offTheTop`: a fresh shoe for every game.
+    explicit Simulation(std::uint64_t seed, bool offTheTop = false) : offTheTop_(offTheTop), slots_(seed) {
         state_.SetAppPath(folder_.WithSlash());
         state_.PlayerFile.EnsurePlayerFile();
         state_.PlayerFile.AppendPlayer("Sim");
@@ -90,6 +93,7 @@ public:
     // One game; its return in units of the bet.
     double Play(Outcome& outcome) {
         state_.Money = kPurse;
+        if (offTheTop_) state_.ShoePos = kShoeSize;  // beyond 230: the game refills first
         table_.Button2Click();
         while (view_.hitLive && state_.PlayerScore < 17) table_.Button5Click();
         if (view_.standLive) table_.Button6Click();
@@ -115,6 +119,7 @@ private:
         return state_.DealerScore > 21 ? kDealerBust : kWinOnPoints;
     }
 
+    bool offTheTop_;
     zolvena::testing::TempFolder folder_;
     TableState state_;
     NullDisplay display_;
@@ -127,10 +132,10 @@ private:
     BlackJackTable table_{state_, bankroll_, view_, boxes_, errors_, sounds_, slots_};
 };
 
-void BM_MillionGamesSimpleStrategy(benchmark::State& bench) {
+void MillionGames(benchmark::State& bench, bool offTheTop) {
     constexpr long kGames = 1'000'000;
     for (auto _ : bench) {
-        Simulation sim(20240601);
+        Simulation sim(offTheTop ? 20240602 : 20240601, offTheTop);
         std::array<long, kOutcomeCount> counts{};
         double sum = 0;
         double sumSquares = 0;
@@ -149,14 +154,19 @@ void BM_MillionGamesSimpleStrategy(benchmark::State& bench) {
         for (int o = 0; o < kOutcomeCount; ++o)
             bench.counters[std::string("freq_") + kOutcomeNames[o]] = static_cast<double>(counts[o]) / kGames;
 
-        std::printf("\n%ld games, hit below 17, never double or surrender, bet %d\n", kGames, kBet);
+        std::printf("\n%ld games%s, hit below 17, never double or surrender, bet %d\n", kGames,
+                    offTheTop ? " each off the top of a fresh shoe" : " through the shoe", kBet);
         std::printf("average return per unit bet: %+.5f +/- %.5f (standard error)\n", mean, standardError);
         for (int o = 0; o < kOutcomeCount; ++o)
             std::printf("  %-18s %8ld  %.5f\n", kOutcomeNames[o], counts[o], static_cast<double>(counts[o]) / kGames);
         std::printf("errors shown: %ld\n\n", sim.Errors());
     }
 }
+void BM_MillionGamesSimpleStrategy(benchmark::State& bench) { MillionGames(bench, false); }
+void BM_MillionGamesOffTheTop(benchmark::State& bench) { MillionGames(bench, true); }
+
 BENCHMARK(BM_MillionGamesSimpleStrategy)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_MillionGamesOffTheTop)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The cost of one game, its shoe refills and its two saves included, and
 // of the two saves alone: the part of a game that is file work.

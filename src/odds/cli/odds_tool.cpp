@@ -1,7 +1,10 @@
 #include "odds_tool.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
+#include "odds/blackjack_cli.h"
 #include "odds/cli/poker_command.h"
 
 namespace zolvena::odds {
@@ -17,12 +20,16 @@ struct Command {
 // One line per game.
 constexpr std::array kCommands = {
     Command{"poker", "video poker, Jacks or Better: the 32 holds of a hand, or the whole game", RunPokerCommand},
+    Command{"blackjack", "Black Jack: the actions of one decision, or the whole game", RunBlackJackCommand},
 };
 
 void WriteUsage(std::ostream& out) {
     out << "Usage: " << kToolName << " COMMAND [ARGUMENTS] [--json]\n"
         << "Exact odds of Zolvena's games.\n\nCommands:\n";
-    for (const Command& command : kCommands) out << "  " << command.name << "  " << command.summary << '\n';
+    std::size_t widest = 0;
+    for (const Command& command : kCommands) widest = std::max(widest, command.name.size());
+    for (const Command& command : kCommands)
+        out << "  " << command.name << std::string(widest - command.name.size() + 2, ' ') << command.summary << '\n';
     out << "\nOptions:\n"
         << "  --help, -h  this text; '" << kToolName << " COMMAND --help' tells of one command\n"
         << "  --json      (with a command) the results as JSON on standard output\n"

@@ -1,0 +1,360 @@
+#include "odds/blackjack_cli.h"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+#include "core/cards.h"
+#include "odds/blackjack_decision.h"
+#include "odds/blackjack_game.h"
+
+namespace zolvena::odds {
+
+namespace {
+
+constexpr const char* kHelp =
+    R"(Usage:
+  zolvena-odds blackjack --dealer CARD --player CARD,CARD[,CARD...] [--seen CARD,...] [--json]
+  zolvena-odds blackjack --game [--json]
+  zolvena-odds blackjack --help
+
+The first form values every action the table allows at one decision, per
+unit of the bet the game started with, for a player who knows only the
+cards seen since the shoe was filled: the dealer's card, the player's
+cards in the order dealt, and with --seen every other card seen. The rest
+of the 260-card shoe is unseen. Double and surrender are offered with two
+cards only. The best action is marked.
+
+The second form gives the expected result per unit bet of a game off the
+top of a fresh shoe under the best play by the actual cards, under the best
+strategy of totals (its chart follows), and hitting below 17 without ever
+doubling or surrendering.
+
+A card is a code (94: 10 x rank + suit, rank 1 two .. 13 ace, suit 1..4),
+a rank and a suit (Ts, 7h, Ac; ranks 2-9 T J Q K A or 10, suits c d h s),
+or a rank alone (T, 7, A, 10), which stands for any card of that value.
+)";
+
+constexpr int kCopies = 5;  // of each card in the shoe
+
+struct Card {
+    int value = 0;
+    std::optional<TCardCode> code;  // none for a rank given alone
+};
+
+// Rank 1 (two) .. 13 (ace), from 2-9, T J Q K A or 10; 0 if none.
+int RankOf(const std::string& text) {
+    if (text == "10") return kRankTen;
+    if (text.size() != 1) return 0;
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    if (c >= '2' && c <= '9') return c - '1';
+    switch (c) {
+        case 'T': return kRankTen;
+        case 'J': return kRankJack;
+        case 'Q': return kRankJack + 1;
+        case 'K': return kRankJack + 2;
+        case 'A': return kRankAce;
+    }
+    return 0;
+}
+
+int SuitOf(char letter) {
+    switch (std::tolower(static_cast<unsigned char>(letter))) {
+        case 'c': return 1;
+        case 'd': return 2;
+        case 'h': return 3;
+        case 's': return 4;
+    }
+    return 0;
+}
+
+std::optional<Card> ParseCard(const std::string& text) {
+    if (const int rank = RankOf(text); rank != 0) {
+        return Card{ValueOf(MakeCard(rank, 1)), std::nullopt};
+    }
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (digits && text.size() <= 3) {
+        const int code = std::stoi(text);
+        if (code <= 255 && IsValidCard(static_cast<TCardCode>(code)))
+            return Card{ValueOf(static_cast<TCardCode>(code)), static_cast<TCardCode>(code)};
+        return std::nullopt;
+    }
+    if (text.size() >= 2) {
+        const int rank = RankOf(text.substr(0, text.size() - 1));
+        const int suit = SuitOf(text.back());
+        if (rank != 0 && suit != 0) return Card{ValueOf(MakeCard(rank, suit)), MakeCard(rank, suit)};
+    }
+    return std::nullopt;
+}
+
+const char* ValueName(int value) {
+    static constexpr std::array<const char*, kValueCount + 1> kNames{"?", "A", "2", "3", "4", "5",
+                                                                     "6", "7", "8", "9", "T"};
+    return kNames[value];
+}
+
+std::string CardName(TCardCode code) {
+    static constexpr const char* kRanks = "23456789TJQKA";
+    static constexpr const char* kSuits = "cdhs";
+    return std::string(1, kRanks[CardRank(code) - 1]) + kSuits[CardSuit(code) - 1];
+}
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<Card> ParseList(const std::string& option, const std::string& text) {
+    std::vector<Card> cards;
+    if (text.empty()) return cards;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', begin);
+        const std::string word =
+            text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
+        const std::optional<Card> card = ParseCard(word);
+        if (!card) throw Failure("unknown card \"" + word + "\" in " + option);
+        cards.push_back(*card);
+        if (comma == std::string::npos) break;
+        begin = comma + 1;
+    }
+    return cards;
+}
+
+struct Options {
+    bool help = false;
+    bool game = false;
+    bool json = false;
+    std::optional<std::string> dealer, player, seen;
+};
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        std::optional<std::string>* slot = name == "--dealer"   ? &o.dealer
+                                           : name == "--player" ? &o.player
+                                           : name == "--seen"   ? &o.seen
+                                                                : nullptr;
+        if (slot != nullptr) {
+            if (slot->has_value()) throw Failure(name + " is given twice");
+            if (!value) {
+                if (i + 1 == args.size()) throw Failure(name + " needs a value");
+                value = args[++i];
+            }
+            *slot = *value;
+            continue;
+        }
+        bool* flag = name == "--help" || name == "-h" ? &o.help
+                     : name == "--game"               ? &o.game
+                     : name == "--json"               ? &o.json
+                                                      : nullptr;
+        if (flag == nullptr || value) throw Failure("unknown option \"" + args[i] + "\"");
+        *flag = true;
+    }
+    return o;
+}
+
+// No card more often than the shoe holds it: five of each code, and by
+// value 20 of each (80 ten-valued), counting a rank given alone by value.
+void CheckCounts(const std::vector<Card>& cards, const Counts& shoe) {
+    std::map<int, int> perCode;
+    Counts perValue{};
+    for (const Card& c : cards) {
+        ++perValue[c.value - 1];
+        if (c.code) {
+            const int n = ++perCode[*c.code];
+            if (n > kCopies)
+                throw Failure("card " + std::to_string(*c.code) + " (" + CardName(*c.code) + ") is named " +
+                              std::to_string(n) + " times; the shoe holds " + std::to_string(kCopies));
+        }
+    }
+    for (int k = 0; k < kValueCount; ++k)
+        if (perValue[k] > shoe[k])
+            throw Failure(std::to_string(perValue[k]) +
+                          (k + 1 == kTenValue ? " ten-valued cards"
+                                              : std::string(" cards of value ") + ValueName(k + 1)) +
+                          " are named; the shoe holds " + std::to_string(shoe[k]));
+}
+
+std::string Number(double x) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", x);
+    return buffer;
+}
+
+std::string Fixed(double x) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%+.12f", x == 0 ? 0.0 : x);
+    return buffer;
+}
+
+constexpr std::array<const char*, kDealerResultCount> kResultNames{"17", "18",        "19",  "20",
+                                                                   "21", "blackjack", "bust"};
+
+void PrintDecision(const Decision& d, int dealer, const std::vector<int>& player, bool json,
+                   std::ostream& out) {
+    if (json) {
+        out << "{\n  \"dealer\": \"" << ValueName(dealer) << "\",\n  \"player\": [";
+        for (std::size_t i = 0; i < player.size(); ++i)
+            out << (i ? ", " : "") << '"' << ValueName(player[i]) << '"';
+        out << "],\n  \"total\": " << d.total << ",\n  \"soft\": " << (d.soft ? "true" : "false")
+            << ",\n  \"first_decision\": " << (d.firstDecision ? "true" : "false")
+            << ",\n  \"unseen_cards\": " << d.unseenCards << ",\n  \"actions\": [\n";
+        for (std::size_t i = 0; i < d.actions.size(); ++i)
+            out << "    {\"action\": \"" << ActionName(d.actions[i].action)
+                << "\", \"ev\": " << Number(d.actions[i].value) << "}"
+                << (i + 1 < d.actions.size() ? "," : "") << "\n";
+        out << "  ],\n  \"best\": \"" << ActionName(d.best) << "\",\n  \"dealer_on_stand\": {";
+        for (int r = 0; r < kDealerResultCount; ++r)
+            out << (r ? ", " : "") << '"' << kResultNames[r] << "\": " << Number(d.dealerOnStand[r]);
+        out << "}\n}\n";
+        return;
+    }
+    out << "Dealer " << ValueName(dealer) << ", player";
+    for (const int v : player) out << ' ' << ValueName(v);
+    out << " (" << (d.soft ? "soft " : "hard ") << d.total << "), "
+        << (d.firstDecision ? "first decision" : "after a hit") << ", " << d.unseenCards << " cards unseen\n";
+    out << "Expected result per unit of the bet:\n";
+    for (const ActionValue& a : d.actions) {
+        std::string name = ActionName(a.action);
+        name.resize(10, ' ');
+        out << "  " << name << Fixed(a.value) << (a.action == d.best ? "  best" : "") << "\n";
+    }
+    out << "Dealer if the player stands:";
+    for (int r = 0; r < kDealerResultCount; ++r) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, " %s %.4f", kResultNames[r], d.dealerOnStand[r]);
+        out << buffer << (r + 1 < kDealerResultCount ? "," : "\n");
+    }
+}
+
+// The dealer's cards in the chart's order: 2 .. 9, T, A.
+constexpr std::array<int, kValueCount> kChartUps{2, 3, 4, 5, 6, 7, 8, 9, 10, 1};
+
+std::string ChartRow(const TotalsStrategy& chart, Phase phase, bool soft, int total) {
+    std::string row;
+    for (const int up : kChartUps)
+        row += chart.Reached(phase, soft, total, up) ? ActionLetter(chart.Get(phase, soft, total, up)) : '-';
+    return row;
+}
+
+bool AnyReached(const std::string& row) { return row.find_first_not_of('-') != std::string::npos; }
+
+constexpr int kLowestHard = 4;
+constexpr int kLowestSoft = 12;
+
+void PrintGame(const GameOdds& g, int shoeCards, bool json, std::ostream& out) {
+    if (json) {
+        out << "{\n  \"shoe_cards\": " << shoeCards
+            << ",\n  \"composition_dependent\": " << Number(g.compositionDependent)
+            << ",\n  \"total_dependent\": " << Number(g.totalDependent)
+            << ",\n  \"hit_below_17\": " << Number(g.hitBelow17) << ",\n  \"chart\": {\n    \"dealer\": [";
+        for (std::size_t i = 0; i < kChartUps.size(); ++i)
+            out << (i ? ", " : "") << '"' << ValueName(kChartUps[i]) << '"';
+        out << "]";
+        for (const Phase phase : {Phase::First, Phase::Later}) {
+            out << ",\n    \"" << (phase == Phase::First ? "first" : "later") << "\": {";
+            for (const bool soft : {false, true}) {
+                out << (soft ? ",\n" : "\n") << "      \"" << (soft ? "soft" : "hard") << "\": {";
+                bool any = false;
+                for (int total = soft ? kLowestSoft : kLowestHard; total <= 20; ++total) {
+                    const std::string row = ChartRow(g.chart, phase, soft, total);
+                    if (!AnyReached(row)) continue;
+                    out << (any ? ", " : "") << '"' << total << "\": \"" << row << '"';
+                    any = true;
+                }
+                out << "}";
+            }
+            out << "\n    }";
+        }
+        out << "\n  }\n}\n";
+        return;
+    }
+    out << "Black Jack off the top of a fresh " << shoeCards << "-card shoe, per unit bet:\n"
+        << "  best play by the actual cards          " << Fixed(g.compositionDependent) << "\n"
+        << "  best strategy of totals (chart below)  " << Fixed(g.totalDependent) << "\n"
+        << "  hit below 17, never double/surrender   " << Fixed(g.hitBelow17) << "\n";
+    out << "\nChart: S stand, H hit, D double, R surrender, - never comes up\n";
+    for (const Phase phase : {Phase::First, Phase::Later}) {
+        out << (phase == Phase::First ? "\nFirst decision (two cards)\n"
+                                      : "\nLater decisions (after a hit)\n");
+        out << "dealer  ";
+        for (const int up : kChartUps) out << ' ' << ValueName(up);
+        out << "\n";
+        for (const bool soft : {false, true})
+            for (int total = soft ? kLowestSoft : kLowestHard; total <= 20; ++total) {
+                const std::string row = ChartRow(g.chart, phase, soft, total);
+                if (!AnyReached(row)) continue;
+                char label[16];
+                std::snprintf(label, sizeof label, "%s %2d ", soft ? "soft" : "hard", total);
+                out << label;
+                for (const char c : row) out << ' ' << c;
+                out << "\n";
+            }
+    }
+}
+
+int RunDecision(const Options& o, const Counts& shoe, std::ostream& out) {
+    if (!o.dealer) throw Failure("--dealer is missing");
+    if (!o.player) throw Failure("--player is missing");
+    const std::vector<Card> dealer = ParseList("--dealer", *o.dealer);
+    const std::vector<Card> player = ParseList("--player", *o.player);
+    const std::vector<Card> seen = o.seen ? ParseList("--seen", *o.seen) : std::vector<Card>{};
+    if (dealer.size() != 1) throw Failure("--dealer takes one card, not " + std::to_string(dealer.size()));
+    if (player.size() < 2) throw Failure("--player needs at least two cards");
+    std::vector<Card> all = dealer;
+    all.insert(all.end(), player.begin(), player.end());
+    all.insert(all.end(), seen.begin(), seen.end());
+    CheckCounts(all, shoe);
+
+    std::vector<int> values;
+    for (const Card& c : player) values.push_back(c.value);
+    Counts otherSeen{};
+    for (const Card& c : seen) ++otherSeen[c.value - 1];
+    Decision d;
+    try {
+        d = AnalyseDecision(dealer[0].value, values, otherSeen, shoe);
+    } catch (const std::invalid_argument& e) {
+        throw Failure(std::string("no decision: ") + e.what());
+    }
+    PrintDecision(d, dealer[0].value, values, o.json, out);
+    return 0;
+}
+
+}  // namespace
+
+int RunBlackJackCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunBlackJackCommand(args, out, err, FullShoe());
+}
+
+int RunBlackJackCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                        const Counts& shoe) {
+    try {
+        const Options o = ParseOptions(args);
+        if (o.help) {
+            out << kHelp;
+            return 0;
+        }
+        if (o.game) {
+            if (o.dealer || o.player || o.seen) throw Failure("--game takes no cards");
+            PrintGame(AnalyseGame(shoe), CardsIn(shoe), o.json, out);
+            return 0;
+        }
+        if (!o.dealer && !o.player && !o.seen)
+            throw Failure("nothing to do; see zolvena-odds blackjack --help");
+        return RunDecision(o, shoe, out);
+    } catch (const Failure& f) {
+        err << "zolvena-odds blackjack: " << f.what() << "\n";
+        return 2;
+    }
+}
+
+}  // namespace zolvena::odds

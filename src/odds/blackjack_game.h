@@ -1,0 +1,61 @@
+#pragma once
+// The whole game off the top of a fresh shoe, dealt player, dealer, player:
+// the expected result per unit bet of three ways to play, found by going
+// through every first deal with its chance, never by simulation.
+
+#include <array>
+
+#include "odds/blackjack_decision.h"
+#include "odds/blackjack_shoe.h"
+
+namespace zolvena::odds {
+
+enum class Phase { First, Later };  // the first decision (double and surrender allowed), or after a hit
+
+// One action for each (decision, soft or hard, total, dealer's up card).
+class TotalsStrategy {
+public:
+    static constexpr int kMaxTotal = 21;
+
+    Action Get(Phase phase, bool soft, int total, int up) const {
+        return actions_[Index(phase, soft, total, up)];
+    }
+    void Set(Phase phase, bool soft, int total, int up, Action a) {
+        actions_[Index(phase, soft, total, up)] = a;
+    }
+    // Whether a game played by the strategy ever comes to this rule.
+    bool Reached(Phase phase, bool soft, int total, int up) const {
+        return reached_[Index(phase, soft, total, up)];
+    }
+    void SetReached(Phase phase, bool soft, int total, int up, bool r) {
+        reached_[Index(phase, soft, total, up)] = r;
+    }
+
+    // Hit below 17, stand from 17; never double or surrender.
+    static TotalsStrategy HitBelow17();
+
+private:
+    static constexpr int kSize = 2 * 2 * (kMaxTotal + 1) * kValueCount;
+    static constexpr int Index(Phase phase, bool soft, int total, int up) {
+        const int kind = static_cast<int>(phase) * 2 + (soft ? 1 : 0);
+        return (kind * (kMaxTotal + 1) + total) * kValueCount + up - 1;
+    }
+    std::array<Action, kSize> actions_{};
+    std::array<bool, kSize> reached_{};
+};
+
+struct GameOdds {
+    double compositionDependent = 0;  // every decision by the exact values of the actual cards
+    double totalDependent = 0;        // the best strategy of totals found, `chart`
+    double hitBelow17 = 0;            // hit below 17, never double or surrender
+    TotalsStrategy chart;
+};
+
+// `shoe` is the shoe as filled; the table refills it should a game use it up.
+GameOdds AnalyseGame(const Counts& shoe = FullShoe());
+
+// A player's black jack against `up`: 3 to 2, unless the dealer shows a ten
+// or an ace and the one card more makes the dealer's black jack: a tie.
+double PlayerBlackJackValue(int up, const Counts& unseen, const Counts& shoe = FullShoe());
+
+}  // namespace zolvena::odds

@@ -1,10 +1,17 @@
 #pragma once
-// Rows of the hand history written by hand.
+// Rows of the hand history written by hand, and the sqlite3 tool that reads
+// the file from outside, as another program would.
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "history/hand_record.h"
 
@@ -62,6 +69,36 @@ inline history::HandRecord BlackJackGame(const std::string& player, int at, std:
     row.bestEv = bestEv;
     row.chosenEv = chosenEv;
     return row;
+}
+
+// The sqlite3 tool's output for `sql` on the file; the set-up installs the tool.
+inline std::string Sqlite3(const std::string& database, const std::string& sql) {
+    const std::string tool = ZOLVENA_SQLITE3;
+    if (tool.empty() || !std::filesystem::exists(tool)) {
+        ADD_FAILURE() << "the sqlite3 tool is missing: run scripts/setup.sh";
+        return "<no sqlite3>";
+    }
+    int out[2];
+    if (pipe(out) != 0) return "<pipe failed>";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(tool.c_str(), "sqlite3", "-batch", database.c_str(), sql.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "<sqlite3 failed> " + text;
+    return text;
 }
 
 }  // namespace zolvena::testing

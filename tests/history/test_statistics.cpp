@@ -1,10 +1,14 @@
-// The figures of a small history, worked out by hand below. The expected
-// values are binary fractions, so every sum is exact.
+// The figures of a small history, worked out by hand below, read through a
+// real file. The expected values are binary fractions, so every sum is exact.
+
+#include <algorithm>
+#include <random>
 
 #include <gtest/gtest.h>
 
-#include "history/statistics.h"
+#include "history/history_store.h"
 #include "history_rows.h"
+#include "temp_folder.h"
 
 namespace zolvena::history {
 namespace {
@@ -12,6 +16,7 @@ namespace {
 using testing::At;
 using testing::BlackJackGame;
 using testing::PokerHand;
+using testing::TempFolder;
 
 // Ann's rows in time order. Second column: the time; net = paid − staked.
 //
@@ -100,14 +105,48 @@ std::vector<MoneyPoint> AnnsMoney() {
     return money;
 }
 
+// The rows written out of time order, with other players' rows between:
+// the figures take only Ann's, sorted by time, a shared second by the order written.
 TEST(HistoryStatistics, AHandMadeHistoryAddsUpAsWorkedOutByHand) {
-    const HistoryStatistics statistics = Summarize(AnnsRows());
-    EXPECT_EQ(statistics.poker, AnnsPoker());
-    EXPECT_EQ(statistics.blackJack, AnnsBlackJack());
-    EXPECT_EQ(statistics.money, AnnsMoney());
-    EXPECT_DOUBLE_EQ(statistics.poker.ActualReturn().value_or(-1), 570.0 / 220.0);
-    EXPECT_DOUBLE_EQ(statistics.blackJack.ActualReturn().value_or(-1), 1150.0 / 1050.0);
-    EXPECT_EQ(Summarize({}).poker.ActualReturn(), std::nullopt);
+    std::vector<HandRecord> rows = AnnsRows();
+    std::shuffle(rows.begin(), rows.end(), std::mt19937(42));
+    const auto b7 = std::find_if(rows.begin(), rows.end(), [](const HandRecord& r) { return r.result == kPlayerBlackJack; });
+    const auto b8 = std::find_if(rows.begin(), rows.end(), [](const HandRecord& r) { return r.result == kDealerBlackJack; });
+    if (b8 < b7) std::iter_swap(b7, b8);
+
+    TempFolder folder;
+    HistoryStore store(folder.WithSlash());
+    int other = 0;
+    for (const HandRecord& row : rows) {
+        ASSERT_TRUE(store.Append(row));
+        // Names that differ from Ann's only in case or by a space are someone else's.
+        for (const char* name : {"ann", "Ann ", "Bob"})
+            ASSERT_TRUE(store.Append(PokerHand(name, 150 + other++, 200, "Royal Flush", 50000, 99999, 1, -1)));
+    }
+
+    const auto statistics = store.Statistics("Ann");
+    ASSERT_TRUE(statistics.has_value());
+    EXPECT_EQ(statistics->poker, AnnsPoker());
+    EXPECT_EQ(statistics->blackJack, AnnsBlackJack());
+    EXPECT_EQ(statistics->money, AnnsMoney());
+    EXPECT_DOUBLE_EQ(statistics->poker.ActualReturn().value_or(-1), 570.0 / 220.0);
+    EXPECT_DOUBLE_EQ(statistics->blackJack.ActualReturn().value_or(-1), 1150.0 / 1050.0);
+    // The same figures from the rows themselves.
+    const HistoryStatistics direct = Summarize(AnnsRows());
+    EXPECT_EQ(direct.poker, AnnsPoker());
+    EXPECT_EQ(direct.blackJack, AnnsBlackJack());
+}
+
+TEST(HistoryStatistics, APlayerWithNoRowsHasNothingStakedAndNoReturn) {
+    TempFolder folder;
+    HistoryStore store(folder.WithSlash());
+    ASSERT_TRUE(store.Append(PokerHand("Bob", 1, 10, "Two pair", 20, 5010)));
+    const auto statistics = store.Statistics("Ann");
+    ASSERT_TRUE(statistics.has_value());
+    EXPECT_EQ(statistics->poker, GameStatistics{});
+    EXPECT_EQ(statistics->blackJack, GameStatistics{});
+    EXPECT_EQ(statistics->poker.ActualReturn(), std::nullopt);
+    EXPECT_TRUE(statistics->money.empty());
 }
 
 // A run is broken by a row of net 0 and by nothing else; a loss-only history

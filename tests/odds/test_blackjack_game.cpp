@@ -7,11 +7,11 @@
 
 #include "blackjack/blackjack_table.h"
 #include "naive_blackjack.h"
+#include "null_blackjack_view.h"
 #include "odds/blackjack_game.h"
 #include "recording_services.h"
 #include "scripted_slots.h"
 #include "temp_folder.h"
-#include "null_blackjack_view.h"
 
 namespace zolvena::odds {
 namespace {

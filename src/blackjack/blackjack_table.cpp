@@ -13,18 +13,19 @@ struct BlackJackTable::Hand {
     std::int32_t& score;
     std::int32_t& aces;
     std::int32_t& rowLeft;
+    std::vector<TCardCode>& cards;
     int rowTop;
     void (BlackJackView::*showScore)(const std::string&);
 };
 
 BlackJackTable::Hand BlackJackTable::DealerHand() {
     return {"comp", state_.DealerCardCount, state_.DealerScore, state_.DealerAces,
-            state_.DealerRowLeft, pacing::kDealerRowTop, &BlackJackView::SetDealerScoreText};
+            state_.DealerRowLeft, dealerCards_, pacing::kDealerRowTop, &BlackJackView::SetDealerScoreText};
 }
 
 BlackJackTable::Hand BlackJackTable::PlayerHand() {
     return {"user", state_.PlayerCardCount, state_.PlayerScore, state_.PlayerAces,
-            state_.PlayerRowLeft, pacing::kPlayerRowTop, &BlackJackView::SetPlayerScoreText};
+            state_.PlayerRowLeft, playerCards_, pacing::kPlayerRowTop, &BlackJackView::SetPlayerScoreText};
 }
 
 // ---- shoe -----------------------------------------------------------------
@@ -99,6 +100,8 @@ void BlackJackTable::DealCard(const Hand& hand) {
     // No pump from here on: the face, ShoePos and the total change together.
     const TCardCode code = state_.Shoe[state_.ShoePos];
     view_.LoadPicture(name, CardPicturePath(state_.AppPath, code));
+    hand.cards.resize(static_cast<std::size_t>(n - 1));  // in step with the count, whoever set it
+    hand.cards.push_back(code);
     ++state_.ShoePos;
     AddCardPoints(code, hand.score, hand.aces);
     (view_.*hand.showScore)(std::to_string(hand.score));
@@ -109,6 +112,8 @@ void BlackJackTable::ClearBlackJackTable() {
     for (int i = 1; i <= state_.PlayerCardCount; ++i) view_.FreePicture("user" + std::to_string(i));
     state_.DealerCardCount = 0;
     state_.PlayerCardCount = 0;
+    dealerCards_.clear();
+    playerCards_.clear();
     state_.PlayerScore = 0;
     state_.DealerScore = 0;
     view_.SetDealerScoreText("0");
@@ -139,7 +144,12 @@ void BlackJackTable::Guarded(Step step) {
 
 void BlackJackTable::Button2Click() { Guarded([this] { StartGame(); }); }
 void BlackJackTable::Button5Click() { Guarded([this] { Hit(); }); }
-void BlackJackTable::Button6Click() { Guarded([this] { Stand(); }); }
+void BlackJackTable::Button6Click() {
+    Guarded([this] {
+        Acted(BlackJackAction::Stand);
+        Stand();
+    });
+}
 void BlackJackTable::Button4Click() { Guarded([this] { Double(); }); }
 
 void BlackJackTable::StartGame() {
@@ -170,9 +180,11 @@ void BlackJackTable::StartGame() {
         return;
     }
     SetActionButtons(true);
+    Decide(true);
 }
 
 void BlackJackTable::Hit() {
+    Acted(BlackJackAction::Hit);
     SetActionButtons(false);
     DealPlayerCard();
     if (state_.PlayerScore > 21) {
@@ -182,6 +194,7 @@ void BlackJackTable::Hit() {
     } else {
         view_.SetButtonEnabled(BlackJackButton::Button5, true);
         view_.SetButtonEnabled(BlackJackButton::Button6, true);
+        Decide(false);
     }
 }
 
@@ -198,6 +211,7 @@ void BlackJackTable::Double() {
         return;
     }
     if (!boxes_.Confirm(kDoubleQuestion)) return;
+    Acted(BlackJackAction::Double);
     SetActionButtons(false);
     bankroll_.Add(-static_cast<std::int64_t>(state_.BlackJackBet));
     bankroll_.ShowMoney();
@@ -214,11 +228,14 @@ void BlackJackTable::Double() {
 
 void BlackJackTable::Button7Click() {
     if (!boxes_.Confirm(kSurrenderQuestion)) return;
+    Acted(BlackJackAction::Surrender);
     SetActionButtons(false);
     view_.SetButtonEnabled(BlackJackButton::Button2, true);
-    bankroll_.Add(HalfOf(state_.BlackJackBet));
+    const TMoney back = HalfOf(state_.BlackJackBet);
+    bankroll_.Add(back);
     bankroll_.ShowMoney();
     state_.BlackJackActive = 0;
+    Settled(BlackJackOutcome::Surrendered, back, state_.BlackJackBet, false);
 }
 
 void BlackJackTable::UpDown2ChangingEx(bool& allowChange, int newValue) {
@@ -244,26 +261,39 @@ void BlackJackTable::SettleBlackJack() {
     const std::int64_t bet = state_.BlackJackBet;
     const std::int64_t p = state_.PlayerScore;
     const std::int64_t d = state_.DealerScore;
+    const bool doubled = state_.Doubled;
+    // What the observers are told: the first outcome shown, all that was added.
+    BlackJackOutcome outcome = BlackJackOutcome::Lost;
+    std::int64_t paid = 0;
+    bool told = false;
+    auto show = [&](BlackJackOutcome shown, const char* caption, BannerColour colour, std::int64_t added) {
+        if (!told) outcome = shown;
+        told = true;
+        paid += added;
+        ShowOutcome(caption, colour, added);
+    };
     if (state_.PlayerBlackJack || state_.DealerBlackJack) {
         if (state_.PlayerBlackJack && !state_.DealerBlackJack) {
             if (state_.SoundOn) sounds_.Play(Sound::PlayerBlackJack);
-            ShowOutcome(kPlayerBlackJackCaption, BannerColour::Red, bet + OneAndHalfOf(state_.BlackJackBet));
+            show(BlackJackOutcome::PlayerBlackJack, kPlayerBlackJackCaption, BannerColour::Red,
+                 bet + OneAndHalfOf(state_.BlackJackBet));
         } else if (state_.DealerBlackJack && !state_.PlayerBlackJack) {
             if (state_.SoundOn) sounds_.Play(Sound::DealerBlackJack);
-            ShowOutcome(kDealerBlackJackCaption, BannerColour::Black, 0);
+            show(BlackJackOutcome::DealerBlackJack, kDealerBlackJackCaption, BannerColour::Black, 0);
         } else {
-            ShowOutcome(kTieCaption, BannerColour::Blue, bet);
+            show(BlackJackOutcome::BlackJackTie, kTieCaption, BannerColour::Blue, bet);
         }
         state_.PlayerBlackJack = false;
         state_.DealerBlackJack = false;
     } else {
         // Three separate tests; the totals that play produces meet exactly one.
-        if ((d > p && d <= 21) || p > 21) ShowOutcome(kLostCaption, BannerColour::Black, 0);
-        if ((p > d && p <= 21) || d > 21) ShowOutcome(kWonCaption, BannerColour::Red, 2 * bet);
-        if (d == p) ShowOutcome(kTieCaption, BannerColour::Blue, bet);
+        if ((d > p && d <= 21) || p > 21) show(BlackJackOutcome::Lost, kLostCaption, BannerColour::Black, 0);
+        if ((p > d && p <= 21) || d > 21) show(BlackJackOutcome::Won, kWonCaption, BannerColour::Red, 2 * bet);
+        if (d == p) show(BlackJackOutcome::Tie, kTieCaption, BannerColour::Blue, bet);
     }
     bankroll_.ShowMoney();
     EndGame();
+    Settled(outcome, paid, SaturateMoney(bet), doubled);
 }
 
 // Between games: bet free again and back from a double, only "Игра" live.
@@ -280,11 +310,52 @@ void BlackJackTable::EndGame() {
 // doubled or not, goes back and the cards stay where they are.
 void BlackJackTable::VoidGame(const PictureError& error) {
     errors_.ShowError(error.what());
-    bankroll_.Add(state_.BlackJackBet);
+    const TMoney stake = state_.BlackJackBet;
+    const bool doubled = state_.Doubled;
+    bankroll_.Add(stake);
     bankroll_.ShowMoney();
     state_.PlayerBlackJack = false;
     state_.DealerBlackJack = false;
     EndGame();
+    Settled(BlackJackOutcome::Voided, stake, stake, doubled);
+}
+
+// ---- observers ------------------------------------------------------------
+
+BlackJackDecisionPoint BlackJackTable::DecisionPoint() const {
+    BlackJackDecisionPoint point;
+    if (!dealerCards_.empty()) point.dealer = dealerCards_.front();
+    point.player = playerCards_;
+    // Every dealt card lies face up: the shoe up to the next card is what was seen.
+    for (int slot = 1; slot < state_.ShoePos && slot <= kShoeSize; ++slot) point.seen.push_back(state_.Shoe[slot]);
+    point.first = playerCards_.size() == 2;
+    point.bet = state_.BlackJackBet;
+    return point;
+}
+
+void BlackJackTable::Decide(bool first) {
+    if (observers_.Empty()) return;
+    BlackJackDecisionPoint point = DecisionPoint();
+    point.first = first;
+    observers_.Notify([&](BlackJackObserver& o) { o.BlackJackDecision(point); });
+}
+
+void BlackJackTable::Acted(BlackJackAction action) {
+    observers_.Notify([&](BlackJackObserver& o) { o.BlackJackActed(action); });
+}
+
+// `stake` is what the game had staked at its end, twice the set bet when doubled.
+void BlackJackTable::Settled(BlackJackOutcome outcome, std::int64_t paid, TMoney stake, bool doubled) {
+    if (observers_.Empty()) return;
+    BlackJackSettlement settlement;
+    settlement.dealer = dealerCards_;
+    settlement.player = playerCards_;
+    settlement.outcome = outcome;
+    settlement.paid = paid;
+    settlement.money = state_.Money;
+    settlement.bet = doubled ? HalfOf(stake) : stake;
+    settlement.doubled = doubled;
+    observers_.Notify([&](BlackJackObserver& o) { o.BlackJackSettled(settlement); });
 }
 
 }  // namespace zolvena

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "blackjack/blackjack_observer.h"
 #include "blackjack/blackjack_view.h"
 #include "core/bankroll.h"
+#include "core/observers.h"
 #include "core/random_slots.h"
 #include "core/services.h"
 #include "core/table_state.h"
@@ -57,6 +60,16 @@ public:
     // Shows and pays the outcome, then puts the table between games.
     void SettleBlackJack();
 
+    // Those told of every game; none, and the table does nothing more.
+    void AddObserver(BlackJackObserver& observer) { observers_.Add(observer); }
+    void RemoveObserver(BlackJackObserver& observer) { observers_.Remove(observer); }
+
+    // The cards of each hand on the table, in the order dealt.
+    const std::vector<TCardCode>& DealerCards() const { return dealerCards_; }
+    const std::vector<TCardCode>& PlayerCards() const { return playerCards_; }
+    // The decision before the player now, as BlackJackDecision tells it.
+    BlackJackDecisionPoint DecisionPoint() const;
+
 private:
     struct Hand;
     Hand DealerHand();
@@ -69,6 +82,9 @@ private:
     void DealCard(const Hand& hand);
     void FillShoe();
     void ShowOutcome(const char* caption, BannerColour colour, std::int64_t added);
+    void Decide(bool first);
+    void Acted(BlackJackAction action);
+    void Settled(BlackJackOutcome outcome, std::int64_t paid, TMoney stake, bool doubled);
     void SetActionButtons(bool enabled);
     void EndGame();
     void VoidGame(const PictureError& error);
@@ -83,6 +99,9 @@ private:
     ErrorSink& errors_;
     SoundPlayer& sounds_;
     SlotSource& slots_;
+    Observers<BlackJackObserver> observers_;
+    std::vector<TCardCode> dealerCards_;
+    std::vector<TCardCode> playerCards_;
 };
 
 }  // namespace zolvena

@@ -49,6 +49,10 @@ void PokerTable::DealPhase() {
     view_.SetButton1Enabled(true);
     view_.SetButton1Caption(kChangeCaption);
     view_.SetStatusText(kMarkCardsStatus);
+    if (!observers_.Empty()) {
+        const PokerDeal deal = DealtHand();
+        observers_.Notify([&](PokerObserver& o) { o.PokerDealt(deal); });
+    }
 }
 
 void PokerTable::DrawPhase() {
@@ -59,11 +63,14 @@ void PokerTable::DrawPhase() {
         VoidHand(error);
         return;
     }
+    observers_.Notify([&](PokerObserver& o) { o.PokerDrew(held_); });
     const std::string_view name = EvaluatePokerHand();
     const TMoney before = state_.Money;
+    std::int64_t paid = 0;
     for (const PayLine& line : kPayTable) {
         if (name != line.name) continue;
-        bankroll_.Add(static_cast<std::int64_t>(state_.PokerBet) * line.multiplier);
+        paid = static_cast<std::int64_t>(state_.PokerBet) * line.multiplier;
+        bankroll_.Add(paid);
         BlinkRow(line.row);
         break;
     }
@@ -73,6 +80,15 @@ void PokerTable::DrawPhase() {
     const std::int64_t won = static_cast<std::int64_t>(state_.Money) - before;
     view_.SetStatusText(kWinStatusBefore + std::to_string(won) + kWinStatusAfter);
     view_.SetButton1Enabled(true);
+    if (!observers_.Empty()) {
+        PokerPayment payment;
+        payment.final = ShownCards();
+        payment.combination = name;
+        payment.paid = paid;
+        payment.money = state_.Money;
+        payment.bet = state_.PokerBet;
+        observers_.Notify([&](PokerObserver& o) { o.PokerPaid(payment); });
+    }
 }
 
 // A hand that cannot be shown cannot be played fairly: give the stake back.
@@ -84,6 +100,7 @@ void PokerTable::VoidHand(const PictureError& error) {
     view_.SetButton1Caption(kDealCaption);
     view_.SetStatusText(kDealHintStatus);  // the table is idle again: ask for a deal
     view_.SetButton1Enabled(true);
+    observers_.Notify([&](PokerObserver& o) { o.PokerVoided(state_.Money); });
 }
 
 void PokerTable::DealPokerHand() {
@@ -107,9 +124,13 @@ void PokerTable::DealPokerHand() {
 
 void PokerTable::DrawReplacements() {
     int reserve = 6;
+    held_ = 0;
     for (int box = 1; box <= kPokerBoxes; ++box) {
         // read only now: a click during an earlier flip may have changed it
-        if (view_.BoxTop(box) != state_.MarkedCardTop) continue;
+        if (view_.BoxTop(box) != state_.MarkedCardTop) {
+            held_ |= static_cast<PokerBoxes>(1u << (box - 1));
+            continue;
+        }
         view_.SetBoxTop(box, state_.CardRowTop);
         state_.PokerHand[box] = state_.PokerHand[reserve];
         ++reserve;
@@ -151,10 +172,14 @@ void PokerTable::BlinkRow(int row) {
     }
 }
 
-std::string_view PokerTable::EvaluatePokerHand() {
+std::array<TCardCode, 5> PokerTable::ShownCards() const {
     std::array<TCardCode, 5> shown{};
-    for (int slot = 1; slot <= 5; ++slot) shown[static_cast<std::size_t>(slot - 1)] = state_.PokerHand[slot];
-    const std::string_view name = zolvena::EvaluatePokerHand(shown);
+    for (int slot = 1; slot <= kPokerBoxes; ++slot) shown[static_cast<std::size_t>(slot - 1)] = state_.PokerHand[slot];
+    return shown;
+}
+
+std::string_view PokerTable::EvaluatePokerHand() {
+    const std::string_view name = zolvena::EvaluatePokerHand(ShownCards());
     if (name != kNothing && state_.SoundOn) sounds_.Play(Sound::Combination);
     return name;
 }
@@ -162,6 +187,27 @@ std::string_view PokerTable::EvaluatePokerHand() {
 void PokerTable::Image1MouseDown(int box) {
     if (state_.PokerDrawPending != 1) return;
     view_.SetBoxTop(box, view_.BoxTop(box) == state_.CardRowTop ? state_.MarkedCardTop : state_.CardRowTop);
+    if (!observers_.Empty()) {
+        const PokerBoxes raised = RaisedBoxes();
+        observers_.Notify([&](PokerObserver& o) { o.PokerRaisedChanged(raised); });
+    }
+}
+
+PokerBoxes PokerTable::RaisedBoxes() const {
+    PokerBoxes raised = 0;
+    for (int box = 1; box <= kPokerBoxes; ++box)
+        if (view_.BoxTop(box) == state_.MarkedCardTop) raised |= static_cast<PokerBoxes>(1u << (box - 1));
+    return raised;
+}
+
+PokerDeal PokerTable::DealtHand() const {
+    PokerDeal deal;
+    deal.shown = ShownCards();
+    deal.combination = zolvena::EvaluatePokerHand(deal.shown);
+    deal.raised = RaisedBoxes();
+    deal.bet = state_.PokerBet;
+    deal.money = state_.Money;
+    return deal;
 }
 
 void PokerTable::UpDown1ChangingEx(bool& allowChange, int newValue) {

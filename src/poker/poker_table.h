@@ -14,10 +14,12 @@
 #include <string_view>
 
 #include "core/bankroll.h"
+#include "core/observers.h"
 #include "core/random_slots.h"
 #include "core/services.h"
 #include "core/table_state.h"
 #include "poker/evaluate.h"
+#include "poker/poker_observer.h"
 #include "poker/poker_view.h"
 
 namespace zolvena {
@@ -98,6 +100,16 @@ public:
     // The card back into boxes 1..5. A failure is shown through ErrorSink.
     void ShowPokerCardBacks();
 
+    // Those told of every hand; none, and the table does nothing more.
+    void AddObserver(PokerObserver& observer) { observers_.Add(observer); }
+    void RemoveObserver(PokerObserver& observer) { observers_.Remove(observer); }
+
+    // The open hand as PokerDealt tells it: the five shown cards, their name,
+    // the boxes raised now, the bet and the money.
+    PokerDeal DealtHand() const;
+    // The boxes raised now.
+    PokerBoxes RaisedBoxes() const;
+
 private:
     void DealPhase();
     void DrawPhase();
@@ -105,6 +117,7 @@ private:
     void ResizeBox(int box, int leftStep, int widthStep);
     void BlinkRow(int row);
     void VoidHand(const PictureError& error);
+    std::array<TCardCode, 5> ShownCards() const;
 
     TableState& state_;
     Bankroll& bankroll_;
@@ -113,6 +126,8 @@ private:
     ErrorSink& errors_;
     SoundPlayer& sounds_;
     SlotSource& slots_;
+    Observers<PokerObserver> observers_;
+    PokerBoxes held_ = 0;  // what the last DrawReplacements left in the row
 };
 
 }  // namespace zolvena

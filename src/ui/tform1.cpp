@@ -20,10 +20,13 @@
 
 #include "core/pacing.h"
 #include "core/top_ten.h"
+#include "ui/advisor.h"
 #include "ui/banner.h"
 #include "ui/card_image.h"
 #include "ui/close_request.h"
 #include "ui/error_box.h"
+#include "ui/hints_setting.h"
+#include "ui/odds_window.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
 #include "ui/up_down.h"
@@ -128,14 +131,25 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
     BuildPokerTable();
     BuildBlackJackTable();
     BuildMenu();
+    BuildAdvisorMenu();
     Panel1->setFixedSize(kClientWidth, kClientHeight);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
     closeRequests_ = std::make_unique<CloseRequestFilter>(this);
     Guard([this] { FormCreate(); });
+    // Left ticked at the last run: the advisor comes up with the table.
+    if (HintsTicked()) {
+        hintsAction->setChecked(true);
+        Guard([this] { HintsClick(); });
+    }
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    if (advisor_) {
+        poker_.RemoveObserver(*advisor_);
+        blackjack_.RemoveObserver(*advisor_);
+    }
+}
 
 void TForm1::BuildPokerTable() {
     // Pictures, labels and bevels first: the windowed controls lie above them.
@@ -336,6 +350,40 @@ void TForm1::BuildMenu() {
     Connect(N12, [this] { N12Click(); });
 }
 
+void TForm1::BuildAdvisorMenu() {
+    // The designed bar keeps exactly its own entries; the advisor's menu is a
+    // bar of its own laid just after "О программе", in the same style.
+    advisorBar = new QMenuBar(menuBar());
+    advisorBar->setObjectName(QStringLiteral("advisorBar"));
+    advisorBar->setNativeMenuBar(false);
+    auto* advice = advisorBar->addMenu(QStringLiteral("Советник"));
+    advisorMenu = advice->menuAction();
+    advisorMenu->setObjectName(QStringLiteral("advisorMenu"));
+    hintsAction = new QAction(QStringLiteral("Подсказки"), this);
+    hintsAction->setObjectName(QStringLiteral("hintsAction"));
+    hintsAction->setCheckable(true);
+    oddsAction = new QAction(QStringLiteral("Шансы игры…"), this);
+    oddsAction->setObjectName(QStringLiteral("oddsAction"));
+    advice->addAction(hintsAction);
+    advice->addAction(oddsAction);
+    Connect(hintsAction, [this] { HintsClick(); });
+    Connect(oddsAction, [this] { OddsClick(); });
+    menuBar()->installEventFilter(this);
+    PlaceAdvisorBar();
+}
+
+void TForm1::PlaceAdvisorBar() {
+    const QRect last = menuBar()->actionGeometry(N12);
+    advisorBar->setGeometry(last.right() + 1, 0, advisorBar->sizeHint().width(), menuBar()->height());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menuBar() && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+                                 event->type() == QEvent::LayoutRequest))
+        PlaceAdvisorBar();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 template <class F>
 void TForm1::Guard(F body) {
     try {
@@ -462,6 +510,32 @@ void TForm1::VideoPoker1Click() {
 
 QString TForm1::AboutText() {
     return QStringLiteral("Игра Zolvena! v.1.0\r\rВопросы и пожелания: файл README.md в папке игры\r");
+}
+
+void TForm1::HintsClick() {
+    const bool ticked = hintsAction->isChecked();
+    SaveHintsTicked(ticked);
+    if (!ticked) {
+        if (advisor_) advisor_->SetShown(false);
+        return;
+    }
+    if (!advisor_) {
+        advisor_ = std::make_unique<Advisor>(*this, *Panel2);
+        poker_.AddObserver(*advisor_);
+        blackjack_.AddObserver(*advisor_);
+        // Ticked in the middle of a hand: what the player sees now.
+        if (state_.PokerDrawPending == 1 && Button1->isEnabled()) advisor_->PokerDealt(poker_.DealtHand());
+        if (state_.BlackJackActive != 0 && Button5->isEnabled())
+            advisor_->BlackJackDecision(blackjack_.DecisionPoint());
+    }
+    advisor_->SetShown(true);
+}
+
+void TForm1::OddsClick() {
+    if (odds_ == nullptr) odds_ = new OddsWindow(this);
+    odds_->show();
+    odds_->raise();
+    odds_->activateWindow();
 }
 
 void TForm1::N12Click() {

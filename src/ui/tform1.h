@@ -26,6 +26,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QProgressBar;
 class QPushButton;
 
@@ -34,6 +35,8 @@ namespace zolvena::ui {
 class UpDown;
 class CardImage;
 class CloseRequestFilter;
+class Advisor;
+class OddsWindow;
 
 // What the window uses of the world; tests replace any of them.
 struct TForm1Services {
@@ -74,6 +77,13 @@ public:
     void BlackJack3Click();
     void VideoPoker1Click();
     void N12Click();
+
+    // The advisor's menu: "Подсказки" (its tick already flipped) and "Шансы игры…".
+    void HintsClick();
+    void OddsClick();
+    // Made the first time each is asked for; null until then.
+    Advisor* AdvisorOrNull() { return advisor_.get(); }
+    OddsWindow* OddsOrNull() { return odds_; }
 
     TableState& State() { return state_; }
     PokerTable& Poker() { return poker_; }
@@ -176,7 +186,14 @@ public:
     QAction* VideoPoker1;
     QAction* N12;
 
+    // Not the designed menu's: a bar of their own just after it.
+    QMenuBar* advisorBar;
+    QAction* advisorMenu;  // "Советник"
+    QAction* hintsAction;  // "Подсказки"
+    QAction* oddsAction;   // "Шансы игры…"
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -184,6 +201,8 @@ private:
     void BuildPokerTable();
     void BuildBlackJackTable();
     void BuildMenu();
+    void BuildAdvisorMenu();
+    void PlaceAdvisorBar();
     template <class F>
     void Connect(QAction* action, F body);
     template <class F>
@@ -209,6 +228,8 @@ private:
     PlayerChoice choice_{state_, bankroll_, *this};
     QWidget* lowestWindowedControl_ = nullptr;  // dealt cards are stacked just under it
     std::unique_ptr<CloseRequestFilter> closeRequests_;
+    std::unique_ptr<Advisor> advisor_;
+    OddsWindow* odds_ = nullptr;
 };
 
 }  // namespace zolvena::ui

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
     std::string runtime = (std::filesystem::temp_directory_path() / "zolvena-ui-XXXXXX").string();
     const bool ownRuntime = mkdtemp(runtime.data()) != nullptr;
     if (ownRuntime) qputenv("XDG_RUNTIME_DIR", runtime.c_str());
+    // The game's setting goes there too, never into the user's own config.
+    const std::string config = (ownRuntime ? runtime : std::filesystem::temp_directory_path().string()) + "/config";
+    qputenv("XDG_CONFIG_HOME", config.c_str());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(config));
 
     int result = 0;
     {

@@ -1,11 +1,16 @@
 // The menu commands on the real window.
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTest>
 
 #include "ui/card_image.h"
+#include "ui/hints_setting.h"
 #include "ui/up_down.h"
 #include "window_fixture.h"
 
@@ -15,6 +20,13 @@ namespace {
 class MenuTest : public WindowTest {
 protected:
     MenuTest() { WritePlayers({{"Ann", 3000}}); }
+};
+
+struct MenuItem {
+    const char* name;
+    const char* caption;
+    bool checkable;
+    bool enabled;
 };
 
 // 2, 6, 9, J and K: nothing; the reserve would give nothing either.
@@ -175,6 +187,96 @@ TEST_F(MenuTest, AboutBoxHasItsTitleOneOkNoIconAndFourLines) {
     // The contact line sends the player to a file that lies in the program folder.
     EXPECT_TRUE(shownLines[2].contains(QStringLiteral("README.md"))) << shownLines[2].toStdString();
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral(ZOLVENA_APP_DIR "/README.md")));
+}
+
+}  // namespace
+}  // namespace zolvena::testing
+
+// ---- the advisor's menu ---------------------------------------------------------
+
+namespace zolvena::testing {
+namespace {
+
+class AdvisorMenuTest : public MenuTest {
+protected:
+    AdvisorMenuTest() { ui::SaveHintsTicked(false); }
+    ~AdvisorMenuTest() override {
+        window.reset();
+        ui::SaveHintsTicked(false);
+    }
+    static QString SettingsFile() { return QSettings(QStringLiteral("Zolvena"), QStringLiteral("Zolvena")).fileName(); }
+};
+
+TEST_F(AdvisorMenuTest, SovetnikStandsJustAfterTheLastDesignedEntryWithItsTwoItems) {
+    StartAs("Ann");
+    QCoreApplication::processEvents();
+    const QRect about = window->menuBar()->actionGeometry(window->N12);
+    ASSERT_FALSE(about.isEmpty());
+    EXPECT_EQ(window->advisorBar->geometry().left(), about.right() + 1);
+    EXPECT_EQ(window->advisorBar->geometry().top(), 0);
+    EXPECT_EQ(window->advisorBar->height(), window->menuBar()->height());
+    EXPECT_TRUE(window->advisorBar->isVisible());
+    EXPECT_EQ(window->advisorBar->actions(), QList<QAction*>{window->advisorMenu});
+    EXPECT_EQ(window->advisorBar->actionGeometry(window->advisorMenu).top(), about.top());
+    ASSERT_NE(window->advisorMenu->menu(), nullptr);
+    EXPECT_EQ(window->advisorMenu->menu()->actions(), (QList<QAction*>{window->hintsAction, window->oddsAction}));
+
+    const MenuItem items[] = {
+        {"advisorMenu", "Советник", false, true},
+        {"hintsAction", "Подсказки", true, true},
+        {"oddsAction", "Шансы игры…", false, true},
+    };
+    for (const MenuItem& item : items) {
+        SCOPED_TRACE(item.name);
+        auto* action = window->findChild<QAction*>(QString::fromLatin1(item.name));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
+        EXPECT_EQ(action->isCheckable(), item.checkable);
+        EXPECT_FALSE(action->isChecked());  // "Подсказки" starts off
+        EXPECT_EQ(action->isEnabled(), item.enabled);
+        EXPECT_TRUE(action->shortcut().isEmpty());
+        EXPECT_FALSE(action->text().contains(QLatin1Char('&')));
+    }
+}
+
+TEST_F(AdvisorMenuTest, HintsTicksAndUnticksItselfAndIsRememberedByTheNextWindow) {
+    StartAs("Ann");
+    window->hintsAction->trigger();
+    EXPECT_TRUE(window->hintsAction->isChecked());
+    ASSERT_NE(window->AdvisorOrNull(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(SettingsFile()));
+    EXPECT_FALSE(SettingsFile().startsWith(QString::fromStdString(folder.Path().string())))
+        << "a setting in the program folder";
+
+    window.reset();
+    Create();
+    EXPECT_TRUE(window->hintsAction->isChecked()) << "left ticked, the next start has it ticked";
+    EXPECT_NE(window->AdvisorOrNull(), nullptr);
+
+    window->hintsAction->trigger();
+    EXPECT_FALSE(window->hintsAction->isChecked());
+    window.reset();
+    Create();
+    EXPECT_FALSE(window->hintsAction->isChecked());
+    EXPECT_EQ(window->AdvisorOrNull(), nullptr);
+}
+
+TEST_F(AdvisorMenuTest, WithHintsOffNothingOfTheAdvisorIsMadeNorWritten) {
+    QFile::remove(SettingsFile());
+    StartAs("Ann");
+    const auto windowsAtStart = QApplication::topLevelWidgets().size();
+    StackPokerDeal(kNothingDeal);
+    window->Button1->click();
+    window->Button1->click();
+    ToBlackJack();
+    StackShoe({kTen, kSeven, kNine, kTen});
+    window->Button2->click();
+    window->Button6->click();
+    EXPECT_EQ(window->AdvisorOrNull(), nullptr);
+    EXPECT_EQ(window->OddsOrNull(), nullptr);
+    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("advisorWindow")).size(), 0);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsAtStart);
+    EXPECT_FALSE(QFileInfo::exists(SettingsFile())) << "nothing written while the option is untouched";
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// What a Black Jack game tells those who follow it: the advisor, a hand history.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/cards.h"
+#include "core/money.h"
+
+namespace zolvena {
+
+enum class BlackJackAction { Hit, Stand, Double, Surrender };
+
+enum class BlackJackOutcome {
+    PlayerBlackJack,  // paid 3 to 2
+    DealerBlackJack,
+    BlackJackTie,  // both: the bet comes back
+    Won,
+    Lost,
+    Tie,
+    Surrendered,  // half the bet back, no settlement shown
+    Voided,       // a picture failed to load: the whole stake came back
+};
+
+// The player is to choose. Every dealt card is face up, so what the player
+// has seen is the shoe from slot 1 up to the next card.
+struct BlackJackDecisionPoint {
+    TCardCode dealer = 0;            // the dealer's one card
+    std::vector<TCardCode> player;   // in the order dealt
+    std::vector<TCardCode> seen;     // shoe slots 1 .. ShoePos - 1, both hands among them
+                                     // unless the shoe was refilled under them
+    bool first = false;              // two cards: double and surrender allowed
+    TMoney bet = 0;
+};
+
+struct BlackJackSettlement {
+    std::vector<TCardCode> dealer;
+    std::vector<TCardCode> player;
+    BlackJackOutcome outcome = BlackJackOutcome::Lost;
+    std::int64_t paid = 0;  // added to the money at the end, the stake included
+    TMoney money = 0;       // after
+    TMoney bet = 0;         // as set before the game; a doubled game staked twice this
+    bool doubled = false;
+};
+
+// A game runs: BlackJackDecision, then BlackJackActed with the choice, for
+// as many decisions as it has (none after a dealt black jack); it always
+// ends in one BlackJackSettled, a surrender and a voided game included.
+class BlackJackObserver {
+public:
+    virtual ~BlackJackObserver() = default;
+    virtual void BlackJackDecision(const BlackJackDecisionPoint&) {}
+    // Only an action really taken: a double or a surrender answered No, or a
+    // double the money cannot cover, is none.
+    virtual void BlackJackActed(BlackJackAction) {}
+    virtual void BlackJackSettled(const BlackJackSettlement&) {}
+};
+
+}  // namespace zolvena

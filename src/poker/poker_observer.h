@@ -1,0 +1,51 @@
+#pragma once
+// What a poker hand tells those who follow it: the advisor, a hand history.
+// Boxes are bits, bit box - 1 for boxes 1..5.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core/cards.h"
+#include "core/money.h"
+
+namespace zolvena {
+
+using PokerBoxes = std::uint8_t;
+inline constexpr PokerBoxes kAllPokerBoxes = 0x1F;
+
+constexpr bool HasBox(PokerBoxes boxes, int box) { return (boxes >> (box - 1) & 1u) != 0; }
+
+// The hand as the player first sees it.
+struct PokerDeal {
+    std::array<TCardCode, 5> shown{};  // boxes 1..5; the reserve is never told
+    std::string_view combination;      // of the five dealt
+    PokerBoxes raised = 0;             // raised during the deal, or still raised from the hand before
+    TMoney bet = 0;
+    TMoney money = 0;  // after the stake
+};
+
+struct PokerPayment {
+    std::array<TCardCode, 5> final{};
+    std::string_view combination;
+    std::int64_t paid = 0;  // the bet times the pay table's multiplier; 0 for "Nothing"
+    TMoney money = 0;       // after the payment
+    TMoney bet = 0;
+};
+
+// A hand runs: PokerDealt, PokerDrew, PokerPaid; or it ends in PokerVoided at
+// any point once the stake is taken. PokerRaisedChanged may come at any time
+// while the hand is open, also during the deal and the draw.
+class PokerObserver {
+public:
+    virtual ~PokerObserver() = default;
+    virtual void PokerDealt(const PokerDeal&) {}
+    virtual void PokerRaisedChanged(PokerBoxes /*raised*/) {}
+    // The boxes left in the row, each as the draw found it when it came to it.
+    virtual void PokerDrew(PokerBoxes /*held*/) {}
+    virtual void PokerPaid(const PokerPayment&) {}
+    // A picture failed to load: the stake has come back, no hand was played.
+    virtual void PokerVoided(TMoney /*money*/) {}
+};
+
+}  // namespace zolvena

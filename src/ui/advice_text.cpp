@@ -1,0 +1,49 @@
+#include "advice_text.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace zolvena::ui {
+
+QString CardName(TCardCode code) {
+    static const char* const kRanks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    static const char16_t kSuits[] = {u'♣', u'♦', u'♥', u'♠'};
+    if (!IsValidCard(code)) return QStringLiteral("?");
+    return QString::fromLatin1(kRanks[CardRank(code) - 1]) + QChar(kSuits[CardSuit(code) - 1]);
+}
+
+QString CardNames(const std::vector<TCardCode>& cards) {
+    QStringList names;
+    for (TCardCode code : cards) names << CardName(code);
+    return names.join(QLatin1Char(' '));
+}
+
+QString HoldText(const std::array<TCardCode, 5>& shown, PokerBoxes held) {
+    held &= kAllPokerBoxes;
+    if (held == 0) return QStringLiteral("Сбросить все");
+    if (held == kAllPokerBoxes) return QStringLiteral("Держать все");
+    std::vector<TCardCode> kept;
+    for (int box = 1; box <= 5; ++box)
+        if (HasBox(held, box)) kept.push_back(shown[static_cast<std::size_t>(box - 1)]);
+    return QStringLiteral("Держи: ") + CardNames(kept);
+}
+
+QString DollarText(double dollars) {
+    const long long cents = std::llround(dollars * 100.0);
+    const long long whole = std::llabs(cents) / 100;
+    const int rest = static_cast<int>(std::llabs(cents) % 100);
+    const QString text = QStringLiteral("$%1.%2").arg(whole).arg(rest, 2, 10, QLatin1Char('0'));
+    return cents < 0 ? QStringLiteral("−") + text : text;
+}
+
+QString ActionCaption(odds::Action action) {
+    switch (action) {
+        case odds::Action::Stand: return QStringLiteral("Хватит!");
+        case odds::Action::Hit: return QStringLiteral("Ещё карту");
+        case odds::Action::Double: return QStringLiteral("Удвоить");
+        case odds::Action::Surrender: return QStringLiteral("Сдаюсь");
+    }
+    return {};
+}
+
+}  // namespace zolvena::ui

@@ -1,0 +1,29 @@
+#pragma once
+// How the advisor and the odds window write cards, holds and money.
+
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "core/cards.h"
+#include "odds/blackjack_decision.h"
+#include "poker/poker_observer.h"
+
+namespace zolvena::ui {
+
+// "10♦", "J♠": the rank, then the suit's symbol (suits 1..4: ♣ ♦ ♥ ♠).
+QString CardName(TCardCode code);
+// The cards' names, a space between them.
+QString CardNames(const std::vector<TCardCode>& cards);
+
+// "Держи: J♠ J♥", the held cards in box order; "Сбросить все" and "Держать все".
+QString HoldText(const std::array<TCardCode, 5>& shown, PokerBoxes held);
+
+// Dollars and cents: "$123.40", "−$12.40" (a real minus sign). Half a cent
+// rounds away from zero; what rounds to nothing is "$0.00".
+QString DollarText(double dollars);
+
+// The table's own name for an action: its button's caption.
+QString ActionCaption(odds::Action action);
+
+}  // namespace zolvena::ui

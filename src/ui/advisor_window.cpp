@@ -1,0 +1,166 @@
+#include "advisor_window.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "ui/window_style.h"
+
+namespace zolvena::ui {
+
+namespace {
+
+constexpr int kTextPixels = 12;
+
+QLabel* MakeText(QWidget* parent, const char* name, bool bold = false) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(StyleFont(kSansSerif, kTextPixels, bold));
+    return label;
+}
+
+QLabel* MakeCaption(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(StyleFont(kSansSerif, kTextPixels - 1));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kNavy);
+    label->setPalette(palette);
+    return label;
+}
+
+QFrame* MakeLine(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    return line;
+}
+
+}  // namespace
+
+QPoint AdvisorPosition(const QRect& tableFrame, const QSize& advisorFrame, const QRect& screen) {
+    const int right = tableFrame.right() + 1 + AdvisorWindow::kGap;
+    const int left = tableFrame.left() - AdvisorWindow::kGap - advisorFrame.width();
+    int x = right;
+    if (right + advisorFrame.width() - 1 > screen.right() && left >= screen.left()) x = left;
+    return {x, tableFrame.top()};
+}
+
+AdvisorWindow::AdvisorWindow(QWidget& table)
+    : QWidget(&table, Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      table_(table) {
+    setObjectName(QStringLiteral("advisorWindow"));
+    setWindowTitle(QStringLiteral("Советник"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    pages = new QStackedWidget(this);
+    layout->addWidget(pages, 1);
+
+    // ---- poker
+    pokerPage = new QWidget(pages);
+    pokerPage->setObjectName(QStringLiteral("pokerPage"));
+    auto* poker = new QVBoxLayout(pokerPage);
+    poker->setContentsMargins(0, 0, 0, 0);
+    poker->setSpacing(2);
+    pokerHeading = MakeText(pokerPage, "pokerHeading", true);
+    pokerHeading->setText(QStringLiteral("Видеопокер"));
+    poker->addWidget(pokerHeading);
+    poker->addSpacing(6);
+    poker->addWidget(MakeCaption(pokerPage, QStringLiteral("Лучше всего")));
+    bestHold = MakeText(pokerPage, "bestHold", true);
+    bestWin = MakeText(pokerPage, "bestWin");
+    poker->addWidget(bestHold);
+    poker->addWidget(bestWin);
+    poker->addSpacing(6);
+    poker->addWidget(MakeCaption(pokerPage, QStringLiteral("Твой выбор: не поднятые карты")));
+    chosenHold = MakeText(pokerPage, "chosenHold", true);
+    chosenWin = MakeText(pokerPage, "chosenWin");
+    holdDifference = MakeText(pokerPage, "holdDifference");
+    poker->addWidget(chosenHold);
+    poker->addWidget(chosenWin);
+    poker->addWidget(holdDifference);
+    poker->addSpacing(6);
+    poker->addWidget(MakeCaption(pokerPage, QStringLiteral("После обмена")));
+    pokerResult = MakeText(pokerPage, "pokerResult");
+    pokerCost = MakeText(pokerPage, "pokerCost", true);
+    poker->addWidget(pokerResult);
+    poker->addWidget(pokerCost);
+    poker->addStretch(1);
+    pages->addWidget(pokerPage);
+
+    // ---- Black Jack
+    blackJackPage = new QWidget(pages);
+    blackJackPage->setObjectName(QStringLiteral("blackJackPage"));
+    auto* blackJack = new QVBoxLayout(blackJackPage);
+    blackJack->setContentsMargins(0, 0, 0, 0);
+    blackJack->setSpacing(2);
+    blackJackHeading = MakeText(blackJackPage, "blackJackHeading", true);
+    blackJackHeading->setText(QStringLiteral("Black Jack"));
+    blackJack->addWidget(blackJackHeading);
+    blackJack->addSpacing(6);
+    dealerCards = MakeText(blackJackPage, "dealerCards");
+    playerCards = MakeText(blackJackPage, "playerCards");
+    blackJack->addWidget(dealerCards);
+    blackJack->addWidget(playerCards);
+    blackJack->addSpacing(6);
+    blackJack->addWidget(MakeCaption(blackJackPage, QStringLiteral("В среднем, если сейчас")));
+    auto* actions = new QGridLayout;
+    actions->setHorizontalSpacing(6);
+    actions->setVerticalSpacing(2);
+    static const char* const kNames[] = {"nameStand", "nameHit", "nameDouble", "nameSurrender"};
+    static const char* const kValues[] = {"valueStand", "valueHit", "valueDouble", "valueSurrender"};
+    for (std::size_t i = 0; i < actionNames.size(); ++i) {
+        actionNames[i] = MakeText(blackJackPage, kNames[i]);
+        actionNames[i]->setWordWrap(false);
+        actionValues[i] = MakeText(blackJackPage, kValues[i]);
+        actionValues[i]->setWordWrap(false);
+        actionValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        actions->addWidget(actionNames[i], static_cast<int>(i), 0);
+        actions->addWidget(actionValues[i], static_cast<int>(i), 1);
+    }
+    blackJack->addLayout(actions);
+    blackJack->addSpacing(6);
+    blackJackTaken = MakeText(blackJackPage, "blackJackTaken");
+    blackJackCost = MakeText(blackJackPage, "blackJackCost", true);
+    blackJackResult = MakeText(blackJackPage, "blackJackResult");
+    blackJack->addWidget(blackJackTaken);
+    blackJack->addWidget(blackJackCost);
+    blackJack->addWidget(blackJackResult);
+    blackJack->addStretch(1);
+    pages->addWidget(blackJackPage);
+
+    layout->addWidget(MakeLine(this));
+    historyStatus = MakeText(this, "historyStatus");
+    // A line kept for it even while it says nothing.
+    historyStatus->setMinimumHeight(historyStatus->fontMetrics().height());
+    layout->addWidget(historyStatus);
+
+    for (QWidget* child : findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+    setFixedSize(kWidth, table_.height());
+}
+
+void AdvisorWindow::Place() {
+    const QScreen* screen = table_.screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+    setFixedHeight(table_.height());
+    move(AdvisorPosition(table_.frameGeometry(), frameGeometry().size(), available));
+}
+
+bool AdvisorWindow::event(QEvent* event) {
+    // A platform that activates it all the same (some ignore the hints) gets
+    // the table activated straight back: keys always go to the table.
+    if (event->type() == QEvent::WindowActivate && table_.isVisible()) table_.activateWindow();
+    return QWidget::event(event);
+}
+
+void AdvisorWindow::ShowPokerPage() { pages->setCurrentWidget(pokerPage); }
+void AdvisorWindow::ShowBlackJackPage() { pages->setCurrentWidget(blackJackPage); }
+
+}  // namespace zolvena::ui

@@ -1,0 +1,65 @@
+#pragma once
+// The advisor's small window beside the table. It only shows what the
+// advisor writes into it; it never takes the focus, so every key and click
+// stays with the table.
+
+#include <QRect>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QStackedWidget;
+
+namespace zolvena::ui {
+
+// Where the advisor's frame goes: beside the table's frame, level with its
+// top, to the right when the screen has room there, else to the left when it
+// has room there, else to the right all the same: never over the table.
+QPoint AdvisorPosition(const QRect& tableFrame, const QSize& advisorFrame, const QRect& screen);
+
+class AdvisorWindow final : public QWidget {
+public:
+    static constexpr int kWidth = 190;
+    static constexpr int kGap = 6;  // between the two frames
+
+    // `table` is the main window it stands beside and follows.
+    explicit AdvisorWindow(QWidget& table);
+
+    // Beside the table, on the table's screen.
+    void Place();
+    void ShowPokerPage();
+    void ShowBlackJackPage();
+
+    QStackedWidget* pages;
+    QWidget* pokerPage;
+    QLabel* pokerHeading;
+    QLabel* bestHold;
+    QLabel* bestWin;
+    QLabel* chosenHold;
+    QLabel* chosenWin;
+    QLabel* holdDifference;
+    QLabel* pokerResult;
+    QLabel* pokerCost;
+
+    QWidget* blackJackPage;
+    QLabel* blackJackHeading;
+    QLabel* dealerCards;
+    QLabel* playerCards;
+    // Stand, hit, double, surrender: the name (the best marked) and the value.
+    std::array<QLabel*, 4> actionNames{};
+    std::array<QLabel*, 4> actionValues{};
+    QLabel* blackJackTaken;
+    QLabel* blackJackCost;
+    QLabel* blackJackResult;
+
+    // The bottom line, for whoever reports on the hand history.
+    QLabel* historyStatus;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QWidget& table_;
+};
+
+}  // namespace zolvena::ui

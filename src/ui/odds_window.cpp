@@ -1,0 +1,269 @@
+#include "odds_window.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPromise>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "odds/poker_classify.h"
+#include "odds/poker_draws.h"
+#include "ui/advice_text.h"
+#include "ui/window_style.h"
+
+namespace zolvena::ui {
+
+namespace {
+
+// Of the progress bar: the draw table, the poker deals, then Black Jack.
+constexpr int kTableDone = 5;
+constexpr int kPokerDone = 20;  // Black Jack takes the longer part
+constexpr int kAllDone = 100;
+
+// The dealer's cards in the chart's columns: 2 .. 9, 10, ace.
+constexpr std::array<int, odds::kValueCount> kChartUps{2, 3, 4, 5, 6, 7, 8, 9, 10, 1};
+
+QString Percent(double fraction, int places) {
+    return QString::number(fraction * 100.0, 'f', places).replace(QLatin1Char('-'), QStringLiteral("−")) +
+           QStringLiteral(" %");
+}
+
+QString Exact(const odds::PokerFraction& f) {
+    return QString::fromStdString(odds::ToDecimalString(f.Numerator()) + "/" + odds::ToDecimalString(f.Denominator()));
+}
+
+QLabel* Figure(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QTableWidget* MakeTable(QWidget* parent, const char* name) {
+    auto* table = new QTableWidget(parent);
+    table->setObjectName(QString::fromLatin1(name));
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->verticalHeader()->setDefaultSectionSize(16);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return table;
+}
+
+// Every row and column in sight, no scrolling.
+void FitToContents(QTableWidget* table) {
+    int width = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth();
+    for (int c = 0; c < table->columnCount(); ++c) width += table->columnWidth(c);
+    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+    for (int r = 0; r < table->rowCount(); ++r) height += table->rowHeight(r);
+    table->setFixedSize(width, height);
+}
+
+void WorkOut(QPromise<GameFigures>& promise) {
+    promise.setProgressRange(0, kAllDone);
+    GameFigures figures;
+    const odds::PokerDrawTable& table = odds::PokerDrawTable::FullDeck();
+    promise.setProgressValue(kTableDone);
+    const int threads = std::max(1, QThread::idealThreadCount());
+    figures.poker = odds::PlayWholePokerGame(table, threads, [&](std::uint64_t done, std::uint64_t deals) {
+        promise.setProgressValue(kTableDone + static_cast<int>((kPokerDone - kTableDone) * done / std::max<std::uint64_t>(deals, 1)));
+    });
+    promise.setProgressValue(kPokerDone);
+    figures.blackJack = odds::AnalyseGame();
+    promise.setProgressValue(kAllDone);
+    promise.addResult(std::move(figures));
+}
+
+void FillChart(QTableWidget* table, const odds::TotalsStrategy& chart, odds::Phase phase) {
+    struct Row {
+        bool soft;
+        int total;
+    };
+    std::vector<Row> rows;
+    for (const bool soft : {false, true})
+        for (int total = soft ? 12 : 4; total <= 20; ++total)
+            for (const int up : kChartUps)
+                if (chart.Reached(phase, soft, total, up)) {
+                    rows.push_back({soft, total});
+                    break;
+                }
+    table->setColumnCount(static_cast<int>(kChartUps.size()));
+    table->setRowCount(static_cast<int>(rows.size()));
+    QStringList columns;
+    for (const int up : kChartUps) columns << (up == 1 ? QStringLiteral("A") : QString::number(up));
+    table->setHorizontalHeaderLabels(columns);
+    QStringList labels;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        labels << (rows[r].soft ? QStringLiteral("мягкие %1") : QStringLiteral("жёсткие %1")).arg(rows[r].total);
+        for (std::size_t c = 0; c < kChartUps.size(); ++c) {
+            const int up = kChartUps[c];
+            const char letter = chart.Reached(phase, rows[r].soft, rows[r].total, up)
+                                    ? odds::ActionLetter(chart.Get(phase, rows[r].soft, rows[r].total, up))
+                                    : '-';
+            auto* item = new QTableWidgetItem(QString(QLatin1Char(letter)));
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setBackground(ChartColour(letter));
+            table->setItem(static_cast<int>(r), static_cast<int>(c), item);
+        }
+    }
+    table->setVerticalHeaderLabels(labels);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->horizontalHeader()->setDefaultSectionSize(24);
+    for (int c = 0; c < table->columnCount(); ++c) table->setColumnWidth(c, 24);
+    FitToContents(table);
+}
+
+}  // namespace
+
+QColor ChartColour(char letter) {
+    switch (letter) {
+        case 'S': return {0xF4, 0xA6, 0xA6};
+        case 'H': return {0xA8, 0xE0, 0xA0};
+        case 'D': return {0x9C, 0xC8, 0xF0};
+        case 'R': return {0xD8, 0xD8, 0xD8};
+    }
+    return {0xFF, 0xFF, 0xFF};
+}
+
+OddsWindow::OddsWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("oddsWindow"));
+    setWindowTitle(QStringLiteral("Шансы игры"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(false);
+
+    auto* layout = new QVBoxLayout(this);
+    progressText = new QLabel(QStringLiteral("Считаю точные шансы обеих игр…"), this);
+    progressText->setObjectName(QStringLiteral("progressText"));
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->setRange(0, kAllDone);
+    progress->setValue(0);
+    layout->addWidget(progressText);
+    layout->addWidget(progress);
+
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    layout->addWidget(tabs, 1);
+
+    // ---- poker
+    auto* poker = new QWidget(tabs);
+    auto* pokerLayout = new QVBoxLayout(poker);
+    auto* pokerFigures = new QGridLayout;
+    pokerFigures->addWidget(new QLabel(QStringLiteral("Отдача при лучшей игре:"), poker), 0, 0);
+    pokerBestReturn = Figure(poker, "pokerBestReturn");
+    pokerFigures->addWidget(pokerBestReturn, 0, 1);
+    pokerFigures->addWidget(new QLabel(QStringLiteral("Отдача, если не менять карт:"), poker), 1, 0);
+    pokerStandReturn = Figure(poker, "pokerStandReturn");
+    pokerFigures->addWidget(pokerStandReturn, 1, 1);
+    pokerFigures->setColumnStretch(1, 1);
+    pokerLayout->addLayout(pokerFigures);
+    pokerLayout->addWidget(new QLabel(QStringLiteral("Вероятность каждой комбинации в конце руки:"), poker));
+    pokerFinals = MakeTable(poker, "pokerFinals");
+    pokerFinals->setColumnCount(3);
+    pokerFinals->setHorizontalHeaderLabels(
+        {QStringLiteral("Выплата"), QStringLiteral("При лучшей игре"), QStringLiteral("Без обмена")});
+    pokerLayout->addWidget(pokerFinals);
+    pokerLayout->addStretch(1);
+    tabs->addTab(poker, QStringLiteral("Видеопокер"));
+
+    // ---- Black Jack
+    auto* blackJack = new QWidget(tabs);
+    auto* blackJackLayout = new QVBoxLayout(blackJack);
+    auto* blackJackFigures = new QGridLayout;
+    const QString perBet = QStringLiteral("Средний итог на ставку");
+    blackJackFigures->addWidget(new QLabel(perBet + QStringLiteral(", лучшая игра по картам:"), blackJack), 0, 0);
+    blackJackBest = Figure(blackJack, "blackJackBest");
+    blackJackFigures->addWidget(blackJackBest, 0, 1);
+    blackJackFigures->addWidget(new QLabel(perBet + QStringLiteral(", лучшая таблица по суммам:"), blackJack), 1, 0);
+    blackJackChart = Figure(blackJack, "blackJackChart");
+    blackJackFigures->addWidget(blackJackChart, 1, 1);
+    blackJackFigures->addWidget(new QLabel(perBet + QStringLiteral(", брать до 17:"), blackJack), 2, 0);
+    blackJackHitBelow17 = Figure(blackJack, "blackJackHitBelow17");
+    blackJackFigures->addWidget(blackJackHitBelow17, 2, 1);
+    blackJackFigures->setColumnStretch(1, 1);
+    blackJackLayout->addLayout(blackJackFigures);
+    auto* charts = new QGridLayout;
+    charts->addWidget(new QLabel(QStringLiteral("Первое решение (две карты)"), blackJack), 0, 0);
+    charts->addWidget(new QLabel(QStringLiteral("Дальше, после «Ещё карту»"), blackJack), 0, 1);
+    firstChart = MakeTable(blackJack, "firstChart");
+    laterChart = MakeTable(blackJack, "laterChart");
+    charts->addWidget(firstChart, 1, 0, Qt::AlignTop | Qt::AlignLeft);
+    charts->addWidget(laterChart, 1, 1, Qt::AlignTop | Qt::AlignLeft);
+    charts->setColumnStretch(2, 1);
+    blackJackLayout->addLayout(charts);
+    auto* legend = new QLabel(QStringLiteral("Столбцы — карта крупье. S — хватит, H — ещё карту, D — удвоить, "
+                                             "R — сдаться, «-» — так не бывает."),
+                              blackJack);
+    legend->setWordWrap(true);
+    blackJackLayout->addWidget(legend);
+    blackJackLayout->addStretch(1);
+    tabs->addTab(blackJack, QStringLiteral("Black Jack"));
+    tabs->setEnabled(false);
+
+    resize(600, 300);
+
+    connect(&watcher_, &QFutureWatcherBase::progressValueChanged, progress, &QProgressBar::setValue);
+    connect(&watcher_, &QFutureWatcherBase::finished, this, [this] {
+        figures_ = watcher_.result();
+        Show(*figures_);
+    });
+    watcher_.setFuture(QtConcurrent::run(WorkOut));
+}
+
+OddsWindow::~OddsWindow() {
+    // The worker holds nothing of the window; let it finish on its own.
+    watcher_.disconnect();
+}
+
+void OddsWindow::Show(const GameFigures& figures) {
+    progress->setValue(kAllDone);
+    progressText->setText(QStringLiteral("Точные шансы, как играет этот стол"));
+
+    const odds::PokerGameResult& poker = figures.poker;
+    pokerBestReturn->setText(Percent(poker.bestReturn.ToDouble(), 4) + QStringLiteral(" = ") + Exact(poker.bestReturn));
+    pokerStandReturn->setText(Percent(poker.standReturn.ToDouble(), 4) + QStringLiteral(" = ") +
+                              Exact(poker.standReturn));
+    pokerFinals->setRowCount(odds::kPokerCombinationCount);
+    QStringList names;
+    for (int row = 0; row < odds::kPokerCombinationCount; ++row) {
+        const int c = odds::kPokerCombinationCount - 1 - row;  // Royal Flush first
+        const auto name = odds::CombinationName(static_cast<odds::PokerCombination>(c));
+        names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        const int multiplier = odds::kPokerMultipliers[static_cast<std::size_t>(c)];
+        const QString cells[] = {multiplier == 0 ? QStringLiteral("—") : QStringLiteral("x%1").arg(multiplier),
+                                 Percent(poker.bestFinals[static_cast<std::size_t>(c)].ToDouble(), 5),
+                                 Percent(poker.standFinals[static_cast<std::size_t>(c)].ToDouble(), 5)};
+        for (int column = 0; column < 3; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (column > 0) {
+                const auto& exact = column == 1 ? poker.bestFinals : poker.standFinals;
+                item->setToolTip(Exact(exact[static_cast<std::size_t>(c)]));
+            }
+            pokerFinals->setItem(row, column, item);
+        }
+    }
+    pokerFinals->setVerticalHeaderLabels(names);
+    for (int column = 0; column < 3; ++column) pokerFinals->setColumnWidth(column, 130);
+    FitToContents(pokerFinals);
+
+    const odds::GameOdds& game = figures.blackJack;
+    blackJackBest->setText(Percent(game.compositionDependent, 4));
+    blackJackChart->setText(Percent(game.totalDependent, 4));
+    blackJackHitBelow17->setText(Percent(game.hitBelow17, 4));
+    FillChart(firstChart, game.chart, odds::Phase::First);
+    FillChart(laterChart, game.chart, odds::Phase::Later);
+    tabs->setEnabled(true);
+    adjustSize();
+}
+
+}  // namespace zolvena::ui

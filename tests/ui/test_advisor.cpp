@@ -1,0 +1,317 @@
+// The advisor beside the real window: what it says after a scripted deal,
+// clicks and the draw, and at a Black Jack decision with a stacked shoe,
+// against the engine's own figures worked out here for the same cards; and
+// that it never takes the table's focus, keys or clicks.
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+#include <QThread>
+#include <functional>
+
+#include "odds/blackjack_decision.h"
+#include "odds/poker_holds.h"
+#include "ui/advisor.h"
+#include "ui/advisor_window.h"
+#include "ui/card_image.h"
+#include "ui/hints_setting.h"
+#include "ui/up_down.h"
+#include "window_fixture.h"
+
+namespace zolvena::testing {
+namespace {
+
+// Cards by rank and suit, as the advisor names them: suits 1..4 are ♣ ♦ ♥ ♠.
+constexpr TCardCode kJackSpades = 104, kJackHearts = 103, kTwoClubs = 11, kFiveDiamonds = 42, kNineHearts = 83;
+constexpr TCardCode kThreeClubs = 21, kFourDiamonds = 32, kSevenHearts = 63, kEightSpades = 74, kQueenDiamonds = 112;
+
+// Dollars as the advisor writes them, from a figure worked out here.
+QString Dollars(double amount) {
+    const QString text = QStringLiteral("$") + QString::number(std::abs(amount), 'f', 2);
+    return amount < -0.005 ? QStringLiteral("−") + text : text;
+}
+
+double HoldDollars(const odds::PokerHoldAnalysis& analysis, int boxes, int bet) {
+    for (const odds::PokerHold& hold : analysis.holds)
+        if (hold.boxes == boxes) return static_cast<double>(hold.payout) * bet / hold.draws;
+    ADD_FAILURE() << "no hold " << boxes;
+    return 0;
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+class AdvisorTest : public WindowTest {
+protected:
+    AdvisorTest() {
+        ui::SaveHintsTicked(false);
+        WritePlayers({{"Ann", 3000}});
+    }
+    ~AdvisorTest() override {
+        window.reset();
+        ui::SaveHintsTicked(false);
+    }
+
+    // Shown, with "Подсказки" ticked and the advisor done with what it had to work out.
+    ui::Advisor& TickHints() {
+        window->hintsAction->trigger();
+        ui::Advisor* advisor = window->AdvisorOrNull();
+        if (advisor == nullptr) throw std::logic_error("no advisor after the tick");
+        Settle();
+        return *advisor;
+    }
+    void Settle() { EXPECT_TRUE(WaitFor([this] { return !window->AdvisorOrNull()->Busy(); })); }
+    ui::AdvisorWindow& Shown() { return window->AdvisorOrNull()->Window(); }
+
+    static constexpr std::initializer_list<TCardCode> kJacksDeal = {
+        kJackSpades, kJackHearts, kTwoClubs, kFiveDiamonds, kNineHearts,
+        kThreeClubs, kFourDiamonds, kSevenHearts, kEightSpades, kQueenDiamonds};
+    const odds::PokerHoldAnalysis jacks =
+        odds::AnalysePokerHolds({kJackSpades, kJackHearts, kTwoClubs, kFiveDiamonds, kNineHearts});
+};
+
+TEST_F(AdvisorTest, PokerDealShowsTheBestHoldAndFollowsEveryClickAndTheDraw) {
+    StartAs("Ann");
+    TickHints();
+    for (int press = 0; press < 5; ++press) window->UpDown1->Step(+1);  // the bet 150
+    StackPokerDeal(kJacksDeal);
+    window->Button1->click();
+    ui::AdvisorWindow& a = Shown();
+    EXPECT_EQ(a.pages->currentWidget(), a.pokerPage);
+    EXPECT_EQ(a.pokerHeading->text(), QStringLiteral("Видеопокер, ставка $150"));
+
+    // The engine, for the same five cards: the best hold and what it is worth at the bet.
+    const odds::PokerHold& best = jacks.holds.front();
+    ASSERT_EQ(best.boxes, 0b00011) << "the pair of jacks";
+    const double bestDollars = HoldDollars(jacks, 0b00011, 150);
+    EXPECT_EQ(a.bestHold->text(), QStringLiteral("Держи: J♠ J♥"));
+    EXPECT_EQ(a.bestWin->text(), QStringLiteral("в среднем ") + Dollars(bestDollars));
+
+    // Nothing raised yet: all five held, which pays the jacks and nothing more.
+    struct Step {
+        int click;  // box clicked, 0 for none
+        int held;
+        const char* hold;
+    };
+    const Step steps[] = {
+        {0, 0b11111, "Держать все"},
+        {3, 0b11011, "Держи: J♠ J♥ 5♦ 9♥"},
+        {4, 0b10011, "Держи: J♠ J♥ 9♥"},
+        {5, 0b00011, "Держи: J♠ J♥"},
+        {5, 0b10011, "Держи: J♠ J♥ 9♥"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.hold);
+        if (step.click != 0) QTest::mouseClick(window->PokerImages[static_cast<std::size_t>(step.click - 1)], Qt::LeftButton);
+        const double chosen = HoldDollars(jacks, step.held, 150);
+        EXPECT_EQ(a.chosenHold->text(), QString::fromUtf8(step.hold));
+        EXPECT_EQ(a.chosenWin->text(), QStringLiteral("в среднем ") + Dollars(chosen));
+        EXPECT_EQ(a.holdDifference->text(), step.held == best.boxes ? QStringLiteral("Лучший выбор")
+                                                                    : QStringLiteral("Разница: ") + Dollars(chosen - bestDollars));
+        EXPECT_TRUE(a.pokerCost->text().isEmpty());
+    }
+
+    window->Button1->click();  // 2♣ and 5♦ changed for 3♣ and 4♦: the jacks pay
+    EXPECT_EQ(a.chosenHold->text(), QStringLiteral("Держи: J♠ J♥ 9♥"));
+    EXPECT_EQ(a.pokerResult->text(), QStringLiteral("Jacks or Better, выплата $150"));
+    const double cost = bestDollars - HoldDollars(jacks, 0b10011, 150);
+    ASSERT_GT(cost, 0.005);
+    EXPECT_EQ(a.pokerCost->text(), QStringLiteral("Ошибка: ") + Dollars(-cost));
+}
+
+// The value of each allowed action in dollars at the bet, from the engine.
+struct ActionRow {
+    odds::Action action;
+    const char* caption;
+};
+constexpr ActionRow kActionRows[] = {{odds::Action::Stand, "Хватит!"},
+                                     {odds::Action::Hit, "Ещё карту"},
+                                     {odds::Action::Double, "Удвоить"},
+                                     {odds::Action::Surrender, "Сдаюсь"}};
+
+void ExpectActions(ui::AdvisorWindow& a, const odds::Decision& d, int bet) {
+    for (const ActionRow& row : kActionRows) {
+        SCOPED_TRACE(row.caption);
+        const auto i = static_cast<std::size_t>(row.action);
+        const odds::ActionValue* value = nullptr;
+        for (const odds::ActionValue& v : d.actions)
+            if (v.action == row.action) value = &v;
+        if (value == nullptr) {
+            EXPECT_TRUE(a.actionNames[i]->isHidden()) << "an action not allowed now";
+            continue;
+        }
+        EXPECT_FALSE(a.actionNames[i]->isHidden());
+        EXPECT_EQ(a.actionNames[i]->text(),
+                  (row.action == d.best ? QStringLiteral("★ ") : QString()) + QString::fromUtf8(row.caption));
+        EXPECT_EQ(a.actionValues[i]->text(), Dollars(value->value * bet));
+    }
+}
+
+double ValueOf(const odds::Decision& d, odds::Action action) {
+    for (const odds::ActionValue& v : d.actions)
+        if (v.action == action) return v.value;
+    ADD_FAILURE() << "not allowed";
+    return 0;
+}
+
+TEST_F(AdvisorTest, BlackJackDecisionsShowEveryAllowedActionAndWhatTheMoveTakenCost) {
+    StartAs("Ann");
+    ToBlackJack();
+    TickHints();
+    ui::AdvisorWindow& a = Shown();
+    EXPECT_EQ(a.pages->currentWidget(), a.blackJackPage);
+
+    // Ten and six against a ten; a three, then the dealer's eight.
+    StackShoe({kTen, kTen + 1, kSix, kThree, kEight});
+    window->Button2->click();
+    Settle();
+    EXPECT_EQ(a.blackJackHeading->text(), QStringLiteral("Black Jack, ставка $500"));
+    EXPECT_EQ(a.dealerCards->text(), QStringLiteral("Крупье: 10♦ — 10"));
+    EXPECT_EQ(a.playerCards->text(), QStringLiteral("Ты: 10♣ 6♣ — 16"));
+    const odds::Decision first = odds::AnalyseDecision(10, {10, 6}, odds::Counts{});
+    ASSERT_EQ(first.actions.size(), 4u);
+    ExpectActions(a, first, 500);
+
+    window->Button5->click();  // a hit, to 19
+    Settle();
+    EXPECT_EQ(a.playerCards->text(), QStringLiteral("Ты: 10♣ 6♣ 3♣ — 19"));
+    const odds::Decision later = odds::AnalyseDecision(10, {10, 6, 3}, odds::Counts{});
+    ASSERT_EQ(later.actions.size(), 2u);
+    ExpectActions(a, later, 500);
+    // the hit's cost stays in sight until the next move
+    EXPECT_EQ(a.blackJackTaken->text(), QStringLiteral("Твой ход: Ещё карту"));
+    const double hitCost = (ValueOf(first, first.best) - ValueOf(first, odds::Action::Hit)) * 500;
+    EXPECT_EQ(a.blackJackCost->text(), first.best == odds::Action::Hit ? QStringLiteral("Лучший выбор")
+                                                                       : QStringLiteral("Ошибка: ") + Dollars(-hitCost));
+
+    window->Button6->click();  // 19 against 18: won
+    EXPECT_EQ(a.blackJackTaken->text(), QStringLiteral("Твой ход: Хватит!"));
+    EXPECT_EQ(a.blackJackCost->text(), later.best == odds::Action::Stand ? QStringLiteral("Лучший выбор")
+                                                                         : QStringLiteral("Ошибка: ") +
+                                                                               Dollars((ValueOf(later, odds::Action::Stand) -
+                                                                                        ValueOf(later, later.best)) * 500));
+    EXPECT_EQ(a.dealerCards->text(), QStringLiteral("Крупье: 10♦ 8♣ — 18"));
+    EXPECT_EQ(a.blackJackResult->text(), QStringLiteral("Итог: выигрыш, выплата $1000"));
+}
+
+TEST_F(AdvisorTest, SeenCardsOfEarlierGamesCountInTheNextDecision) {
+    StartAs("Ann");
+    ToBlackJack();
+    TickHints();
+    StackShoe({kTen, kSeven, kNine, kTen + 1, kTwo, kThree, kFour});
+    window->Button2->click();
+    window->Button6->click();  // 19 against 7 and 10
+    window->Button2->click();  // 2 and 4 against a 3
+    Settle();
+    odds::Counts otherSeen{};
+    for (const int value : {10, 7, 9, 10}) ++otherSeen[static_cast<std::size_t>(value - 1)];
+    ExpectActions(Shown(), odds::AnalyseDecision(3, {2, 4}, otherSeen), 500);
+}
+
+TEST_F(AdvisorTest, NeverTheActiveWindowAndTheTableKeepsItsKeysAndClicks) {
+    StartAs("Ann");
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TickHints();
+    ui::AdvisorWindow& a = Shown();
+    ASSERT_TRUE(a.isVisible());
+    EXPECT_EQ(a.windowTitle(), QStringLiteral("Советник"));
+    EXPECT_TRUE(a.windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(a.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(a.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(a.frameGeometry().intersects(window->frameGeometry())) << "over the table";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), window.get());
+    EXPECT_EQ(QGuiApplication::focusWindow(), window->windowHandle());
+
+    // Enter deals and a click raises a card, as with no advisor at all.
+    StackPokerDeal(kJacksDeal);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(window->State().PokerDrawPending, 1);
+    QTest::mouseClick(&a, Qt::LeftButton);  // a click on the advisor itself
+    QTest::mouseClick(window->PokerImages[2], Qt::LeftButton);
+    EXPECT_EQ(window->PokerImages[2]->y(), 276);
+    EXPECT_EQ(QApplication::activeWindow(), window.get());
+    EXPECT_EQ(QGuiApplication::focusWindow(), window->windowHandle()) << "where the keyboard goes";
+    EXPECT_EQ(a.chosenHold->text(), QStringLiteral("Держи: J♠ J♥ 5♦ 9♥"));
+}
+
+TEST_F(AdvisorTest, FollowsTheTableShownAndUntickingHidesIt) {
+    StartAs("Ann");
+    ui::Advisor& advisor = TickHints();
+    ui::AdvisorWindow& a = advisor.Window();
+    EXPECT_EQ(a.pages->currentWidget(), a.pokerPage);
+    window->BlackJack1->trigger();
+    EXPECT_EQ(a.pages->currentWidget(), a.blackJackPage);
+    window->N2->trigger();
+    EXPECT_EQ(a.pages->currentWidget(), a.pokerPage);
+
+    window->hintsAction->trigger();
+    EXPECT_FALSE(a.isVisible());
+    StackPokerDeal(kJacksDeal);
+    window->Button1->click();  // dealt while hidden
+    window->hintsAction->trigger();
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_EQ(&window->AdvisorOrNull()->Window(), &a) << "the same advisor, not a new one";
+    EXPECT_EQ(a.bestHold->text(), QStringLiteral("Держи: J♠ J♥"));
+
+    // It goes where the table goes.
+    const QPoint beside = a.pos() - window->frameGeometry().topLeft();
+    window->move(window->pos() + QPoint(-40, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.pos() - window->frameGeometry().topLeft(), beside);
+    EXPECT_EQ(a.y(), window->frameGeometry().top());
+}
+
+TEST_F(AdvisorTest, TickedInTheMiddleOfAHandOrAGameItShowsWhatIsOnTheTable) {
+    StartAs("Ann");
+    StackPokerDeal(kJacksDeal);
+    window->Button1->click();
+    QTest::mouseClick(window->PokerImages[4], Qt::LeftButton);
+    ToBlackJack();
+    StackShoe({kTen, kTen + 1, kSix});
+    window->Button2->click();
+
+    TickHints();
+    ui::AdvisorWindow& a = Shown();
+    EXPECT_EQ(a.pages->currentWidget(), a.blackJackPage);
+    ExpectActions(a, odds::AnalyseDecision(10, {10, 6}, odds::Counts{}), 500);
+    EXPECT_EQ(a.bestHold->text(), QStringLiteral("Держи: J♠ J♥"));
+    EXPECT_EQ(a.chosenHold->text(), QStringLiteral("Держи: J♠ J♥ 2♣ 5♦"));
+}
+
+TEST(AdvisorPosition, StandsBesideTheTableWhereTheScreenHasRoomAndNeverOverIt) {
+    const QSize advisor(196, 470);
+    struct Case {
+        const char* name;
+        QRect table;
+        QRect screen;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"room on the right", {100, 50, 626, 470}, {0, 0, 1280, 1024}, {100 + 626 + 6, 50}},
+        {"only just room on the right", {0, 0, 626, 470}, {0, 0, 626 + 6 + 196, 600}, {632, 0}},
+        {"no room right, room left", {600, 10, 626, 470}, {0, 0, 1280, 1024}, {600 - 6 - 196, 10}},
+        {"room on neither side: right all the same", {100, 0, 626, 470}, {0, 0, 800, 600}, {732, 0}},
+        {"on a second screen, no room right", {1600, 40, 626, 470}, {1280, 0, 1024, 768}, {1600 - 6 - 196, 40}},
+        {"on a second screen, no room left", {1290, 40, 626, 470}, {1280, 0, 700, 768}, {1290 + 626 + 6, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = ui::AdvisorPosition(c.table, advisor, c.screen);
+        EXPECT_EQ(at, c.expected);
+        EXPECT_FALSE(QRect(at, advisor).intersects(c.table));
+    }
+}
+
+}  // namespace
+}  // namespace zolvena::testing

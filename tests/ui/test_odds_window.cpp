@@ -1,0 +1,148 @@
+// "Шансы игры…": made at the first asking, worked out in the background,
+// and showing the engine's own figures of both games.
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QThread>
+#include <map>
+#include <set>
+
+#include "odds/blackjack_game.h"
+#include "odds/poker_classify.h"
+#include "odds/poker_draws.h"
+#include "odds/poker_game.h"
+#include "ui/odds_window.h"
+#include "window_fixture.h"
+
+namespace zolvena::testing {
+namespace {
+
+// "93.4431 % = …" or "−0.3874 %": the percentage it starts with.
+double LeadingPercent(const QString& text) {
+    QString number = text.section(QLatin1Char('%'), 0, 0).trimmed();
+    number.replace(QStringLiteral("−"), QStringLiteral("-"));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    EXPECT_TRUE(ok) << text.toStdString();
+    return value;
+}
+
+QString ExactText(const odds::PokerFraction& f) {
+    return QString::fromStdString(odds::ToDecimalString(f.Numerator()) + "/" + odds::ToDecimalString(f.Denominator()));
+}
+
+class OddsWindowTest : public WindowTest {
+protected:
+    OddsWindowTest() { WritePlayers({{"Ann", 3000}}); }
+
+    ui::OddsWindow& OpenAndWait() {
+        window->oddsAction->trigger();
+        ui::OddsWindow* odds = window->OddsOrNull();
+        if (odds == nullptr) throw std::logic_error("no odds window");
+        QElapsedTimer clock;
+        clock.start();
+        while (!odds->Ready() && clock.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+        }
+        return *odds;
+    }
+};
+
+TEST_F(OddsWindowTest, ShowsThePokerReturnAndTheChanceOfEveryFinalCombination) {
+    StartAs("Ann");
+    EXPECT_EQ(window->OddsOrNull(), nullptr) << "nothing of it before it is asked for";
+    ui::OddsWindow& odds = OpenAndWait();
+    ASSERT_TRUE(odds.Ready());
+    EXPECT_TRUE(odds.isVisible());
+    EXPECT_FALSE(odds.isModal());
+    EXPECT_EQ(odds.windowTitle(), QStringLiteral("Шансы игры"));
+    EXPECT_EQ(odds.progress->value(), odds.progress->maximum());
+
+    const odds::PokerGameResult poker = odds::PlayWholePokerGame(odds::PokerDrawTable::FullDeck(), 4);
+    EXPECT_NEAR(LeadingPercent(odds.pokerBestReturn->text()), 100 * poker.bestReturn.ToDouble(), 0.00005);
+    EXPECT_TRUE(odds.pokerBestReturn->text().endsWith(ExactText(poker.bestReturn)));
+    EXPECT_NEAR(LeadingPercent(odds.pokerStandReturn->text()), 100 * poker.standReturn.ToDouble(), 0.00005);
+    EXPECT_TRUE(odds.pokerStandReturn->text().endsWith(ExactText(poker.standReturn)));
+
+    ASSERT_EQ(odds.pokerFinals->rowCount(), odds::kPokerCombinationCount);
+    for (int row = 0; row < odds::kPokerCombinationCount; ++row) {
+        const auto combination = static_cast<odds::PokerCombination>(odds::kPokerCombinationCount - 1 - row);
+        const auto c = static_cast<std::size_t>(combination);
+        const std::string name(odds::CombinationName(combination));
+        SCOPED_TRACE(name);
+        EXPECT_EQ(odds.pokerFinals->verticalHeaderItem(row)->text().toStdString(), name);
+        const int multiplier = odds::kPokerMultipliers[c];
+        EXPECT_EQ(odds.pokerFinals->item(row, 0)->text(),
+                  multiplier == 0 ? QStringLiteral("—") : QStringLiteral("x%1").arg(multiplier));
+        EXPECT_NEAR(LeadingPercent(odds.pokerFinals->item(row, 1)->text()), 100 * poker.bestFinals[c].ToDouble(), 0.000005);
+        EXPECT_NEAR(LeadingPercent(odds.pokerFinals->item(row, 2)->text()), 100 * poker.standFinals[c].ToDouble(), 0.000005);
+    }
+}
+
+TEST_F(OddsWindowTest, ShowsBlackJacksThreeFiguresAndTheChartOfTotalsInColour) {
+    StartAs("Ann");
+    ui::OddsWindow& odds = OpenAndWait();
+    ASSERT_TRUE(odds.Ready());
+    const odds::GameOdds game = odds::AnalyseGame();
+    EXPECT_NEAR(LeadingPercent(odds.blackJackBest->text()), 100 * game.compositionDependent, 0.00005);
+    EXPECT_NEAR(LeadingPercent(odds.blackJackChart->text()), 100 * game.totalDependent, 0.00005);
+    EXPECT_NEAR(LeadingPercent(odds.blackJackHitBelow17->text()), 100 * game.hitBelow17, 0.00005);
+    EXPECT_LT(game.hitBelow17, game.totalDependent);  // three different figures, told apart
+
+    const int ups[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 1};
+    std::map<QString, QColor> colourOf;
+    for (const auto& [table, phase] : {std::pair{odds.firstChart, odds::Phase::First}, std::pair{odds.laterChart, odds::Phase::Later}}) {
+        SCOPED_TRACE(phase == odds::Phase::First ? "first" : "later");
+        ASSERT_EQ(table->columnCount(), 10);
+        EXPECT_EQ(table->horizontalHeaderItem(8)->text(), QStringLiteral("10"));
+        EXPECT_EQ(table->horizontalHeaderItem(9)->text(), QStringLiteral("A"));
+        int rows = 0;
+        for (const bool soft : {false, true})
+            for (int total = soft ? 12 : 4; total <= 20; ++total) {
+                bool reached = false;
+                for (const int up : ups) reached = reached || game.chart.Reached(phase, soft, total, up);
+                if (!reached) continue;
+                SCOPED_TRACE((soft ? "soft " : "hard ") + std::to_string(total));
+                ASSERT_LT(rows, table->rowCount());
+                EXPECT_EQ(table->verticalHeaderItem(rows)->text(),
+                          (soft ? QStringLiteral("мягкие %1") : QStringLiteral("жёсткие %1")).arg(total));
+                for (int column = 0; column < 10; ++column) {
+                    const int up = ups[column];
+                    const QString letter = game.chart.Reached(phase, soft, total, up)
+                                               ? QString(QLatin1Char(odds::ActionLetter(game.chart.Get(phase, soft, total, up))))
+                                               : QStringLiteral("-");
+                    const QTableWidgetItem* cell = table->item(rows, column);
+                    EXPECT_EQ(cell->text(), letter) << "against " << up;
+                    const QColor colour = cell->background().color();
+                    auto [known, added] = colourOf.emplace(letter, colour);
+                    EXPECT_EQ(known->second, colour) << "one colour for each letter";
+                }
+                ++rows;
+            }
+        EXPECT_EQ(table->rowCount(), rows);
+    }
+    EXPECT_EQ(colourOf.size(), 5u) << "S, H, D, R and -";
+    std::set<QRgb> distinct;
+    for (const auto& [letter, colour] : colourOf) distinct.insert(colour.rgb());
+    EXPECT_EQ(distinct.size(), colourOf.size());
+}
+
+TEST_F(OddsWindowTest, IsWorkedOutOnceAndKeptForTheRun) {
+    StartAs("Ann");
+    ui::OddsWindow& odds = OpenAndWait();
+    ASSERT_TRUE(odds.Ready());
+    const QString shown = odds.pokerBestReturn->text();
+    odds.close();
+    window->oddsAction->trigger();
+    EXPECT_EQ(window->OddsOrNull(), &odds);
+    EXPECT_TRUE(odds.isVisible());
+    EXPECT_TRUE(odds.Ready()) << "at once, without working it out again";
+    EXPECT_EQ(odds.pokerBestReturn->text(), shown);
+}
+
+}  // namespace
+}  // namespace zolvena::testing

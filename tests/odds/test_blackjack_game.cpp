@@ -7,6 +7,7 @@
 
 #include "blackjack/blackjack_table.h"
 #include "naive_blackjack.h"
+#include "null_blackjack_view.h"
 #include "odds/blackjack_game.h"
 #include "recording_services.h"
 #include "scripted_slots.h"
@@ -121,28 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the same figure through the real table --------------------------------
 
-class NullView final : public BlackJackView {
-public:
-    bool hitLive = false;
-    bool standLive = false;
-    void CreatePicture(const std::string&, int, int, const std::string&) override {}
-    void MovePicture(const std::string&, int, int) override {}
-    void LoadPicture(const std::string&, const std::string&) override {}
-    void FreePicture(const std::string&) override {}
-    void SetDealerScoreText(const std::string&) override {}
-    void SetPlayerScoreText(const std::string&) override {}
-    void SetButtonEnabled(BlackJackButton button, bool enabled) override {
-        if (button == BlackJackButton::Button5) hitLive = enabled;
-        if (button == BlackJackButton::Button6) standLive = enabled;
-    }
-    void SetBetText(const std::string&) override {}
-    void ShowBanner(const std::string&, BannerColour) override {}
-    void HideBanner() override {}
-    void SetShoeBoxVisible(bool) override {}
-    void SetShoeProgress(int) override {}
-    void Pump() override {}
-    void Pause(int) override {}
-};
+using NullView = testing::NullBlackJackView;
 
 // Every order of a tiny shoe, each stacked in the table's shoe and played by
 // "hit below 17" through the table's own buttons and settlement: the mean

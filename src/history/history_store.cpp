@@ -1,0 +1,479 @@
+#include "history/history_store.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "history/set_aside.h"
+
+namespace zolvena::history {
+
+namespace {
+
+// SQLite's primary result codes, as the driver reports them.
+constexpr int kSqlitePerm = 3;
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteNoMem = 7;
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteIoErr = 10;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteFull = 13;
+constexpr int kSqliteCantOpen = 14;
+constexpr int kSqliteNotADb = 26;
+
+constexpr const char* kNotKept = "История не ведётся: ";
+
+const char* const kCreateTable = R"(CREATE TABLE hands (
+  id INTEGER PRIMARY KEY,
+  player TEXT NOT NULL,
+  played_at TEXT NOT NULL,
+  game TEXT NOT NULL CHECK (game IN ('poker', 'blackjack')),
+  bet INTEGER NOT NULL,
+  doubled INTEGER NOT NULL CHECK (doubled IN (0, 1)),
+  surrendered INTEGER NOT NULL CHECK (surrendered IN (0, 1)),
+  dealt TEXT NOT NULL,
+  held TEXT,
+  actions TEXT,
+  final_cards TEXT,
+  dealer_cards TEXT,
+  player_cards TEXT,
+  result TEXT NOT NULL,
+  paid INTEGER NOT NULL,
+  money_after INTEGER NOT NULL,
+  best_ev REAL,
+  chosen_ev REAL
+))";
+const char* const kCreateIndex = "CREATE INDEX hands_by_player ON hands (player, played_at)";
+
+// The columns of version 1, in table order; a table of other columns is someone else's.
+const QStringList kColumns = {
+    "id",          "player",       "played_at",    "game",   "bet",  "doubled",     "surrendered",
+    "dealt",       "held",         "actions",      "final_cards",    "dealer_cards", "player_cards",
+    "result",      "paid",         "money_after",  "best_ev",        "chosen_ev",
+};
+
+const char* const kInsert =
+    "INSERT INTO hands (player, played_at, game, bet, doubled, surrendered, dealt, held, actions, "
+    "final_cards, dealer_cards, player_cards, result, paid, money_after, best_ev, chosen_ev) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+const char* const kSelectHands =
+    "SELECT played_at, game, bet, doubled, surrendered, dealt, held, actions, final_cards, dealer_cards, "
+    "player_cards, result, paid, money_after, best_ev, chosen_ev FROM hands WHERE player = ? "
+    "ORDER BY played_at, id";
+
+const char* const kSelectFigures =
+    "SELECT played_at, game, bet, doubled, result, paid, money_after, best_ev, chosen_ev FROM hands "
+    "WHERE player = ? ORDER BY played_at, id";
+
+int PrimaryCode(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : -1;
+}
+
+bool IsDamage(const QSqlError& error) {
+    const int code = PrimaryCode(error);
+    return code == kSqliteCorrupt || code == kSqliteNotADb;
+}
+
+std::string Technical(const QSqlError& error) {
+    std::string text = error.text().toStdString();
+    if (!error.nativeErrorCode().isEmpty()) text += " (SQLite " + error.nativeErrorCode().toStdString() + ")";
+    return text;
+}
+
+// "История не ведётся: файл history.sqlite нельзя записать (нет прав на запись)".
+std::string ReasonFor(const QSqlError& error, bool writing) {
+    const char* cause = "ошибка базы данных";
+    switch (PrimaryCode(error)) {
+        case kSqlitePerm:
+        case kSqliteReadOnly: cause = "нет прав на запись"; break;
+        case kSqliteCantOpen: cause = "нет доступа к файлу или к папке"; break;
+        case kSqliteFull: cause = "на диске нет места"; break;
+        case kSqliteBusy:
+        case kSqliteLocked: cause = "его держит другая программа"; break;
+        case kSqliteIoErr: cause = "ошибка чтения или записи диска"; break;
+        case kSqliteNoMem: cause = "не хватает памяти"; break;
+        default: break;
+    }
+    return std::string(kNotKept) + "файл history.sqlite нельзя " + (writing ? "записать" : "открыть") + " (" +
+           cause + ")";
+}
+
+QVariant Text(const std::string& text) { return QString::fromStdString(text); }
+QVariant Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QVariant Null() { return QVariant(); }
+QVariant Real(const std::optional<double>& value) { return value ? QVariant(*value) : Null(); }
+
+std::string StdText(const QVariant& value) { return value.toString().toStdString(); }
+Cards CardsOf(const QVariant& value) { return ParseCards(StdText(value)).value_or(Cards{}); }
+// A text of another form reads as the epoch.
+std::chrono::sys_seconds TimeOf(const QString& text) {
+    char narrow[20];
+    if (text.size() != sizeof narrow) return {};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        narrow[i] = c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return ParseUtcText(std::string_view(narrow, sizeof narrow)).value_or(std::chrono::sys_seconds{});
+}
+std::optional<double> RealOf(const QVariant& value) {
+    if (value.isNull()) return std::nullopt;
+    return value.toDouble();
+}
+
+enum class Header {
+    None,     // no file yet, or an empty one: a fresh history
+    Sqlite,   // begins as an SQLite database, or cannot be read here: SQLite will tell
+    Foreign,  // a regular file that is no SQLite database
+};
+
+Header HeaderOf(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return Header::None;
+    if (error || status.type() != std::filesystem::file_type::regular) return Header::Sqlite;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Header::Sqlite;
+    char magic[16] = {};
+    file.read(magic, sizeof magic);
+    if (file.gcount() == 0) return Header::None;
+    static constexpr char kMagic[16] = "SQLite format 3";  // with its closing zero
+    return file.gcount() == sizeof magic && std::equal(magic, magic + 16, kMagic) ? Header::Sqlite : Header::Foreign;
+}
+
+QString NewConnectionName() {
+    static std::atomic<unsigned long long> next{0};
+    return QStringLiteral("zolvena-history-%1").arg(next.fetch_add(1));
+}
+
+}  // namespace
+
+struct HistoryStore::Impl {
+    std::string path;
+    QString connection = NewConnectionName();
+    QSqlDatabase db;
+    std::optional<QSqlQuery> begin;
+    std::optional<QSqlQuery> insert;
+    std::optional<QSqlQuery> commit;
+    HistoryStatus status;
+    bool readable = false;  // passed the checks, so it may be read even if not written
+    bool writable = false;  // and was written once when opened
+
+    enum class Found { Ours, Fresh, Damaged, Newer, Failed };
+
+    ~Impl() { Close(); }
+
+    void Off(std::string reason, std::string technical) {
+        status.keeping = false;
+        status.reason = std::move(reason);
+        status.technical = std::move(technical);
+    }
+
+    void Close() {
+        begin.reset();
+        insert.reset();
+        commit.reset();
+        readable = false;
+        writable = false;
+        if (db.isValid()) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection);
+        }
+    }
+
+    void Open() {
+        if (!QSqlDatabase::isDriverAvailable("QSQLITE")) {
+            Off(std::string(kNotKept) + "нет драйвера SQLite", "the Qt driver QSQLITE is not installed");
+            return;
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const FileIdentity identity = IdentityOf(path);
+            const Found found = Look();
+            if (found == Found::Failed || found == Found::Newer) return;
+            if (found == Found::Damaged) {
+                if (attempt > 0 || !SetAsideDamaged(identity)) return;
+                continue;  // a fresh one, or whatever another copy of the game put there
+            }
+            if (!Connect(false)) return;
+            readable = true;
+            EnsureWritable(found == Found::Fresh);
+            return;
+        }
+    }
+
+    bool Connect(bool readOnly) {
+        db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(QString::fromStdString(path));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1%2")
+                                 .arg(kBusyTimeoutMs)
+                                 .arg(readOnly ? ";QSQLITE_OPEN_READONLY" : ""));
+        if (db.open()) return true;
+        Off(ReasonFor(db.lastError(), false), Technical(db.lastError()));
+        Close();
+        return false;
+    }
+
+    // Decides what the file is without writing a byte of it or of its
+    // journal, so that what is set aside or left alone stays as it was: a
+    // file that does not begin as SQLite's do is damaged outright; the rest
+    // is looked into by a read-only connection, which never checkpoints a
+    // journal into the file nor deletes one.
+    Found Look() {
+        switch (HeaderOf(path)) {
+            case Header::None: return Found::Fresh;
+            case Header::Foreign: return Found::Damaged;
+            case Header::Sqlite: break;
+        }
+        Found found = Examine(true);
+        Close();
+        if (found == Found::Failed) {
+            // A journal left hot by a crash, or a WAL file the read-only
+            // connection may not open: only a writer can look.
+            found = Examine(false);
+            Close();
+        }
+        return found;
+    }
+
+    Found Examine(bool readOnly) {
+        if (!Connect(readOnly)) return Found::Failed;
+        QSqlQuery query(db);
+        const auto failed = [&](const QSqlError& error) {
+            if (IsDamage(error)) return Found::Damaged;
+            Off(ReasonFor(error, false), Technical(error));
+            return Found::Failed;
+        };
+        if (!query.exec("PRAGMA user_version") || !query.next()) return failed(query.lastError());
+        const int version = query.value(0).toInt();
+        if (version > kSchemaVersion) {
+            Off(std::string(kNotKept) + "файл history.sqlite записан более новой версией игры, он оставлен как есть",
+                "user_version " + std::to_string(version) + " is newer than " + std::to_string(kSchemaVersion));
+            return Found::Newer;
+        }
+        if (!query.exec("PRAGMA quick_check")) return failed(query.lastError());
+        if (!query.next() || query.value(0).toString() != "ok") return Found::Damaged;
+
+        if (version == 0) {
+            if (!query.exec("SELECT count(*) FROM sqlite_master") || !query.next()) return failed(query.lastError());
+            return query.value(0).toInt() == 0 ? Found::Fresh : Found::Damaged;
+        }
+        if (version != kSchemaVersion) return Found::Damaged;
+        if (!query.exec("PRAGMA table_info(hands)")) return failed(query.lastError());
+        QStringList columns;
+        while (query.next()) columns << query.value(1).toString();
+        return columns == kColumns ? Found::Ours : Found::Damaged;
+    }
+
+    bool SetAsideDamaged(const FileIdentity& identity) {
+        const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        const SetAsideResult moved = SetAside(path, identity, now);
+        if (moved.kind == SetAsideResult::Kind::Failed) {
+            Off(std::string(kNotKept) + "файл history.sqlite повреждён, и отложить его не удалось", moved.error);
+            return false;
+        }
+        status.setAsidePath = moved.newPath;
+        return true;
+    }
+
+    // Switches to WAL, makes the table when the file is new and proves the
+    // file writable by writing the schema version in the same transaction.
+    void EnsureWritable(bool fresh) {
+        QSqlQuery query(db);
+        // A file system that cannot share memory keeps the rollback journal; SQLite's locks still hold.
+        query.exec("PRAGMA journal_mode=WAL");
+        query.exec("PRAGMA synchronous=NORMAL");
+
+        if (!query.exec("BEGIN IMMEDIATE")) return WriteFailed(query.lastError());
+        const auto run = [&](const char* sql) {
+            if (query.exec(sql)) return true;
+            WriteFailed(query.lastError());
+            QSqlQuery(db).exec("ROLLBACK");
+            return false;
+        };
+        if (fresh) {
+            // Another copy of the game may have made it since the look.
+            if (!run("PRAGMA user_version")) return;
+            const bool made = query.next() && query.value(0).toInt() == kSchemaVersion;
+            if (!made && !(run(kCreateTable) && run(kCreateIndex))) return;
+        }
+        if (!run("PRAGMA user_version = 1") || !run("COMMIT")) return;
+
+        begin.emplace(db);
+        insert.emplace(db);
+        commit.emplace(db);
+        for (QSqlQuery* statement : {&*begin, &*insert, &*commit})
+            statement->setForwardOnly(true);
+        if (!begin->prepare("BEGIN IMMEDIATE")) return WriteFailed(begin->lastError());
+        if (!insert->prepare(kInsert)) return WriteFailed(insert->lastError());
+        if (!commit->prepare("COMMIT")) return WriteFailed(commit->lastError());
+        writable = true;
+        Kept();
+    }
+
+    void WriteFailed(const QSqlError& error) { Off(ReasonFor(error, true), Technical(error)); }
+
+    void Kept() {
+        status.keeping = true;
+        status.reason.clear();
+        status.technical.clear();
+    }
+
+    bool Append(const HandRecord& row) {
+        if (!writable) return false;
+        const bool poker = row.game == Game::Poker;
+        int i = 0;
+        const auto bind = [&](const QVariant& value) { insert->bindValue(i++, value); };
+        bind(Text(row.player));
+        bind(Text(UtcText(row.playedAt)));
+        bind(Text(GameName(row.game)));
+        bind(QVariant::fromValue<qlonglong>(row.bet));
+        bind(poker ? 0 : int{row.doubled});
+        bind(poker ? 0 : int{row.surrendered});
+        bind(Text(CardsText(row.dealt)));
+        bind(poker ? Text(CardsText(row.held)) : Null());
+        bind(poker ? Null() : Text(row.actions));
+        bind(poker ? Text(CardsText(row.finalCards)) : Null());
+        bind(poker ? Null() : Text(CardsText(row.dealerCards)));
+        bind(poker ? Null() : Text(CardsText(row.playerCards)));
+        bind(Text(row.result));
+        bind(QVariant::fromValue<qlonglong>(row.paid));
+        bind(QVariant::fromValue<qlonglong>(row.moneyAfter));
+        bind(Real(row.bestEv));
+        bind(Real(row.chosenEv));
+
+        QSqlQuery* failedAt = nullptr;
+        if (!begin->exec()) failedAt = &*begin;
+        else if (!insert->exec()) failedAt = &*insert;
+        else if (!commit->exec()) failedAt = &*commit;
+        if (failedAt != nullptr) {
+            WriteFailed(failedAt->lastError());
+            if (failedAt != &*begin) QSqlQuery(db).exec("ROLLBACK");
+            return false;
+        }
+        Kept();
+        return true;
+    }
+
+    template <class Row>
+    bool Select(const char* sql, const std::string& player, Row&& row) const {
+        if (!readable) return false;
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql)) return false;
+        query.addBindValue(Text(player));
+        if (!query.exec()) return false;
+        while (query.next()) row(query);
+        return query.lastError().type() == QSqlError::NoError;
+    }
+};
+
+HistoryStore::HistoryStore(const std::string& appPath) : impl_(std::make_unique<Impl>()) {
+    try {
+        impl_->path = appPath + kHistoryFileName;
+        impl_->Open();
+    } catch (const std::exception& error) {
+        impl_->Close();
+        impl_->Off(std::string(kNotKept) + "внутренняя ошибка", error.what());
+    }
+}
+
+HistoryStore::~HistoryStore() = default;
+
+const HistoryStatus& HistoryStore::Status() const { return impl_->status; }
+
+std::string HistoryStore::Path() const { return impl_->path; }
+
+bool HistoryStore::Append(const HandRecord& row) {
+    try {
+        return impl_->Append(row);
+    } catch (const std::exception& error) {
+        impl_->Off(std::string(kNotKept) + "внутренняя ошибка", error.what());
+        return false;
+    }
+}
+
+std::optional<std::vector<HandRecord>> HistoryStore::ReadHands(const std::string& player) const {
+    try {
+        std::vector<HandRecord> rows;
+        const bool ok = impl_->Select(kSelectHands, player, [&](const QSqlQuery& query) {
+            HandRecord& row = rows.emplace_back();
+            const std::optional<Game> game = GameFromName(StdText(query.value(1)));
+            if (!game) {  // a game this program does not know
+                rows.pop_back();
+                return;
+            }
+            row.player = player;
+            row.playedAt = TimeOf(query.value(0).toString());
+            row.game = *game;
+            row.bet = query.value(2).toLongLong();
+            row.doubled = query.value(3).toInt() != 0;
+            row.surrendered = query.value(4).toInt() != 0;
+            row.dealt = CardsOf(query.value(5));
+            row.held = CardsOf(query.value(6));
+            row.actions = StdText(query.value(7));
+            row.finalCards = CardsOf(query.value(8));
+            row.dealerCards = CardsOf(query.value(9));
+            row.playerCards = CardsOf(query.value(10));
+            row.result = StdText(query.value(11));
+            row.paid = query.value(12).toLongLong();
+            row.moneyAfter = query.value(13).toLongLong();
+            row.bestEv = RealOf(query.value(14));
+            row.chosenEv = RealOf(query.value(15));
+        });
+        if (!ok) return std::nullopt;
+        return rows;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<HistoryStatistics> HistoryStore::Statistics(const std::string& player) const {
+    try {
+        StatisticsBuilder builder;
+        HandRecord row;  // only the figures' fields, one row reused
+        // A handful of distinct results: counted under Qt's own text, turned into std::string once each.
+        std::vector<std::pair<QString, std::int64_t>> results[2];
+        const QString poker = Text(kPokerName).toString();
+        const QString blackJack = Text(kBlackJackName).toString();
+        const bool ok = impl_->Select(kSelectFigures, player, [&](const QSqlQuery& query) {
+            const QString game = query.value(1).toString();
+            if (game != poker && game != blackJack) return;
+            row.game = game == poker ? Game::Poker : Game::BlackJack;
+            row.playedAt = TimeOf(query.value(0).toString());
+            row.bet = query.value(2).toLongLong();
+            row.doubled = query.value(3).toInt() != 0;
+            row.paid = query.value(5).toLongLong();
+            row.moneyAfter = query.value(6).toLongLong();
+            row.bestEv = RealOf(query.value(7));
+            row.chosenEv = RealOf(query.value(8));
+            builder.AddFigures(row);
+
+            const QString result = query.value(4).toString();
+            auto& counts = results[row.game == Game::Poker ? 0 : 1];
+            const auto seen = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == result; });
+            if (seen == counts.end()) counts.emplace_back(result, 1);
+            else ++seen->second;
+        });
+        if (!ok) return std::nullopt;
+        for (const Game game : {Game::Poker, Game::BlackJack})
+            for (const auto& [result, count] : results[game == Game::Poker ? 0 : 1])
+                builder.CountResult(game, result.toStdString(), count);
+        return builder.Take();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace zolvena::history

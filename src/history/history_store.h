@@ -1,0 +1,98 @@
+#pragma once
+// The hand history: history.sqlite in the program folder, beside users.pin,
+// one row for every finished poker hand and every settled Black Jack game.
+// users.pin stays the one place the money lives; nothing here touches it.
+//
+// An SQLite database (WAL journal, synchronous=NORMAL), schema version 1 in
+// PRAGMA user_version, one table:
+//
+//   hands
+//     id            INTEGER PRIMARY KEY   the order rows were written in
+//     player        TEXT NOT NULL         UTF-8, compared byte for byte
+//     played_at     TEXT NOT NULL         UTC, "2024-03-01T17:05:09Z"
+//     game          TEXT NOT NULL         'poker' or 'blackjack'
+//     bet           INTEGER NOT NULL      the bet before any double
+//     doubled       INTEGER NOT NULL      0 or 1 (Black Jack)
+//     surrendered   INTEGER NOT NULL      0 or 1 (Black Jack)
+//     dealt         TEXT NOT NULL         card codes, "94 103 132" (HandRecord)
+//     held          TEXT                  poker: the cards kept; NULL in Black Jack
+//     actions       TEXT                  Black Jack: "H,H,S", "D", "R"; NULL in poker
+//     final_cards   TEXT                  poker: the five after the draw; else NULL
+//     dealer_cards  TEXT                  Black Jack: the dealer's hand; else NULL
+//     player_cards  TEXT                  Black Jack: the player's hand; else NULL
+//     result        TEXT NOT NULL         the combination or the outcome
+//     paid          INTEGER NOT NULL      dollars the settlement added
+//     money_after   INTEGER NOT NULL      dollars
+//     best_ev       REAL                  NULL when unknown (HandRecord)
+//     chosen_ev     REAL                  NULL when unknown
+//   index hands_by_player (player, played_at)
+//
+// Each row is written in a transaction of its own. Several programs may
+// write one file at once: SQLite's locks keep them apart, and a writer waits
+// up to 2 seconds for another to finish.
+//
+// A history that cannot be kept never stops play: no operation throws, and
+// the store says why it keeps nothing (Status). Opening first looks at the
+// file without writing to it (its first bytes, then a read-only connection):
+// - a file that is no database, fails PRAGMA quick_check, or holds another
+//   schema (user_version 0 with tables, below 0, or 1 of another shape) is
+//   damaged: it is renamed, with its -wal, -shm and -journal, to
+//   history.sqlite.damaged-<UTC time>[-n] (never onto a name in use, and
+//   only while the name still holds the file looked at) and a fresh history
+//   begins. Nothing is ever deleted;
+// - a file of a newer user_version belongs to a newer program: it is left
+//   as it is, neither written nor read, and the store keeps nothing;
+// - a file that cannot be opened, or is locked for longer than the wait,
+//   leaves the store off; one that can be read but not written is still
+//   read. Either stays so for the store's life: the next store tries again.
+// A row that fails to be written on a store that was writing is lost; the
+// store says why and the next Append tries again.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/hand_record.h"
+#include "history/statistics.h"
+
+namespace zolvena::history {
+
+inline constexpr const char* kHistoryFileName = "history.sqlite";
+inline constexpr int kSchemaVersion = 1;
+inline constexpr int kBusyTimeoutMs = 2000;
+
+struct HistoryStatus {
+    bool keeping = false;     // the opening, and the last row if any, were written
+    std::string reason;       // for the player, in Russian; empty while keeping
+    std::string technical;    // the database's own error text
+    std::string setAsidePath; // where this store moved a damaged file, if it did
+};
+
+class HistoryStore {
+public:
+    // Opens or begins appPath + "history.sqlite"; appPath ends in "/".
+    explicit HistoryStore(const std::string& appPath);
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    const HistoryStatus& Status() const;
+    bool Keeping() const { return Status().keeping; }
+    std::string Path() const;
+
+    // Writes one row; false (and Status says why) when it was not kept.
+    bool Append(const HandRecord& row);
+
+    // One player's rows in time order, every field as written; nothing when
+    // the store is off or the reading fails.
+    std::optional<std::vector<HandRecord>> ReadHands(const std::string& player) const;
+    // The figures of one player's rows (statistics.h).
+    std::optional<HistoryStatistics> Statistics(const std::string& player) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zolvena::history

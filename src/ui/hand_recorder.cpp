@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "odds/poker_draws.h"
+#include "ui/advisor.h"
 #include "odds/poker_holds.h"
 
 namespace zolvena::ui {
@@ -131,21 +132,10 @@ void HandRecorder::BlackJackDecision(const BlackJackDecisionPoint& point) {
         valued_ = true;
     }
     decision_.reset();
-    // What the player has seen besides the two hands, by value.
-    odds::Counts other{};
-    for (TCardCode code : point.seen) ++other[static_cast<std::size_t>(odds::ValueOf(code) - 1)];
-    auto takeOut = [&](TCardCode code) {
-        int& count = other[static_cast<std::size_t>(odds::ValueOf(code) - 1)];
-        if (count > 0) --count;
-    };
-    takeOut(point.dealer);
-    std::vector<int> player;
-    for (TCardCode code : point.player) {
-        takeOut(code);
-        player.push_back(odds::ValueOf(code));
-    }
     try {
-        decision_ = odds::AnalyseDecision(odds::ValueOf(point.dealer), player, other);
+        // The cards as the advisor takes them, so that both value a choice alike.
+        const DecisionCards cards = DecisionCardsOf(point);
+        decision_ = odds::AnalyseDecision(cards.dealer, cards.player, cards.otherSeen, cards.shoe);
         if (point.first) bestEv_ = ValueOf(*decision_, decision_->best);
     } catch (const std::exception&) {
         valued_ = false;  // no figures for this game; the row is still written

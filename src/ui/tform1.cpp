@@ -21,10 +21,12 @@
 #include "core/pacing.h"
 #include "core/top_ten.h"
 #include "ui/advisor.h"
+#include "ui/advisor_window.h"
 #include "ui/banner.h"
 #include "ui/card_image.h"
 #include "ui/close_request.h"
 #include "ui/error_box.h"
+#include "ui/hand_recorder.h"
 #include "ui/hints_setting.h"
 #include "ui/odds_window.h"
 #include "ui/tform2.h"
@@ -148,6 +150,10 @@ TForm1::~TForm1() {
     if (advisor_) {
         poker_.RemoveObserver(*advisor_);
         blackjack_.RemoveObserver(*advisor_);
+    }
+    if (recorder_) {
+        poker_.RemoveObserver(*recorder_);
+        blackjack_.RemoveObserver(*recorder_);
     }
 }
 
@@ -439,6 +445,21 @@ void TForm1::FormCreate() {
 void TForm1::FormShow() {
     Guard([this] { ChoosePlayer(); });
     Button1->setFocus();
+    StartHistory();
+}
+
+// After the player dialog, so that the start does not wait on the database.
+void TForm1::StartHistory() {
+    if (history_) return;
+    history_ = std::make_unique<history::HistoryStore>(state_.AppPath);
+    recorder_ = std::make_unique<HandRecorder>(*history_, state_);
+    poker_.AddObserver(*recorder_);
+    blackjack_.AddObserver(*recorder_);
+    ShowHistoryStatus();
+}
+
+void TForm1::ShowHistoryStatus() {
+    if (advisor_ && history_) advisor_->Window().historyStatus->setText(QString::fromStdString(history_->Status().reason));
 }
 
 void TForm1::ClearTypedName() { Label14->setText(QString()); }
@@ -528,6 +549,7 @@ void TForm1::HintsClick() {
         if (state_.BlackJackActive != 0 && Button5->isEnabled())
             advisor_->BlackJackDecision(blackjack_.DecisionPoint());
     }
+    ShowHistoryStatus();
     advisor_->SetShown(true);
 }
 

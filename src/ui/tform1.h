@@ -15,6 +15,7 @@
 #include "core/random_slots.h"
 #include "core/services.h"
 #include "core/table_state.h"
+#include "history/history_store.h"
 #include "poker/poker_table.h"
 #include "poker/poker_view.h"
 #include "ui/platform.h"
@@ -36,6 +37,7 @@ class UpDown;
 class CardImage;
 class CloseRequestFilter;
 class Advisor;
+class HandRecorder;
 class OddsWindow;
 
 // What the window uses of the world; tests replace any of them.
@@ -83,6 +85,7 @@ public:
     void OddsClick();
     // Made the first time each is asked for; null until then.
     Advisor* AdvisorOrNull() { return advisor_.get(); }
+    history::HistoryStore* HistoryOrNull() { return history_.get(); }
     OddsWindow* OddsOrNull() { return odds_; }
 
     TableState& State() { return state_; }
@@ -203,6 +206,9 @@ private:
     void BuildMenu();
     void BuildAdvisorMenu();
     void PlaceAdvisorBar();
+    void StartHistory();
+    // Says in the advisor why the history is not kept, if it is not.
+    void ShowHistoryStatus();
     template <class F>
     void Connect(QAction* action, F body);
     template <class F>
@@ -229,6 +235,10 @@ private:
     QWidget* lowestWindowedControl_ = nullptr;  // dealt cards are stacked just under it
     std::unique_ptr<CloseRequestFilter> closeRequests_;
     std::unique_ptr<Advisor> advisor_;
+    // The hand history, begun once a player is chosen; kept whether or not
+    // the advisor is shown.
+    std::unique_ptr<history::HistoryStore> history_;
+    std::unique_ptr<HandRecorder> recorder_;
     OddsWindow* odds_ = nullptr;
 };
 

@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "history/history_store.h"
+#include "ui/advisor.h"
+#include "ui/advisor_window.h"
 #include "temp_folder.h"
 #include "ui/hand_recorder.h"
+#include "window_fixture.h"
 
 namespace zolvena::testing {
 namespace {
@@ -143,6 +149,53 @@ TEST_F(HandRecorderTest, ADealtBlackJackHasNoChoiceToValueAndOutcomesAreNamed) {
     EXPECT_TRUE(rows[1].doubled);
     EXPECT_EQ(rows[1].actions, "D");
     EXPECT_TRUE(rows[1].bestEv.has_value());
+}
+
+// Through the real window: a hand played and a game surrendered are kept,
+// without the advisor ever shown.
+using HistoryInTheWindowTest = WindowTest;
+
+TEST_F(HistoryInTheWindowTest, EveryHandAndGamePlayedIsARowWhetherOrNotHintsAreOn) {
+    StartAs(QStringLiteral("Ann"));
+    ASSERT_NE(window->HistoryOrNull(), nullptr);
+    StackPokerDeal({94, 104, 114, 124, 24, 11, 12, 13, 21, 22});
+    window->Button1->click();  // deal
+    window->Button1->click();  // keep all five: a flush
+    ToBlackJack();
+    StackShoe({91, 101, 51});
+    boxes.answers.push_back(true);
+    window->Button2->click();
+    window->Button7->click();  // surrender, answered Yes
+    EXPECT_EQ(window->AdvisorOrNull(), nullptr);
+
+    const auto rows = window->HistoryOrNull()->ReadHands("Ann");
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0].result, "Flush");
+    EXPECT_EQ((*rows)[0].moneyAfter, 5400);
+    EXPECT_TRUE((*rows)[0].bestEv.has_value());
+    EXPECT_EQ((*rows)[1].result, history::kSurrender);
+    EXPECT_EQ((*rows)[1].actions, "R");
+    EXPECT_EQ((*rows)[1].moneyAfter, 5150);
+    EXPECT_TRUE(errors.shown.empty());
+}
+
+TEST_F(HistoryInTheWindowTest, AHistoryThatCannotBeKeptIsSaidInTheAdvisorNeverInABox) {
+    std::filesystem::create_directory(folder.Path() / "history.sqlite");
+    StartAs(QStringLiteral("Ann"));
+    ASSERT_NE(window->HistoryOrNull(), nullptr);
+    EXPECT_FALSE(window->HistoryOrNull()->Status().keeping);
+    StackPokerDeal({94, 104, 114, 124, 24, 11, 12, 13, 21, 22});
+    window->Button1->click();
+    window->Button1->click();
+    EXPECT_EQ(window->Label3->text(), QStringLiteral("$5400"));
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_TRUE(boxes.errors.empty());
+    window->hintsAction->trigger();
+    ASSERT_NE(window->AdvisorOrNull(), nullptr);
+    const QString said = window->AdvisorOrNull()->Window().historyStatus->text();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("История не ведётся"))) << said.toStdString();
+    window->hintsAction->trigger();
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ fail() {
   exit 1
 }
 
-for tool in cmake Xvfb xauth xdotool od cmp stat; do
+for tool in cmake Xvfb xauth xdotool od cmp stat sqlite3; do
   command -v "$tool" > /dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
@@ -349,6 +349,12 @@ play)
   quit_through_menu
   expect_clean_exit 10 "\"Выйти из игры\""
   expect_record "$vasya" 4 "$final" "after the quit"
+  # The hand history, read as any other program reads it.
+  rows=$(sqlite3 "$app/history.sqlite" "SELECT player || '|' || game || '|' || money_after FROM hands ORDER BY id") \
+    || fail "sqlite3 could not read history.sqlite"
+  expected_rows=$(printf 'Вася|poker|%s\nВася|blackjack|%s' "$after_poker" "$final")
+  [[ "$rows" == "$expected_rows" ]] || fail "history.sqlite holds $(tr '\n' ';' <<< "$rows"), expected $(tr '\n' ';' <<< "$expected_rows")"
+  note "history.sqlite holds the hand and the game: $(tr '\n' ';' <<< "$rows")"
   ;;
 
 extras)

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -307,6 +308,9 @@ int RunEachCaseAlone(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (!HasFilter(argc, argv)) return RunEachCaseAlone(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window reads the game's setting: from a place of its own, never the user's.
+    const zolvena::testing::TempFolder config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(config.Path().string()));
     zolvena::ui::Application app(argc, argv);
     {
         QWidget bare;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 
+#include <QSettings>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -132,6 +133,9 @@ BENCHMARK(BM_DealFlicker)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window reads the game's setting: from a place of its own, never the user's.
+    const zolvena::testing::TempFolder config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(config.Path().string()));
     zolvena::ui::Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFutureWatcher>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "odds/blackjack_shoe.h"
@@ -176,6 +177,19 @@ void Advisor::ShowTable() {
         window_->ShowPokerPage();
     else
         window_->ShowBlackJackPage();
+    ShowIconText();
+}
+
+// The advice of the table shown in one line, as the window's icon text: what
+// a task bar shows, and what can be read from outside the program.
+void Advisor::ShowIconText() {
+    QString advice;
+    if (window_->pages->currentWidget() == window_->pokerPage) {
+        if (poker_.analysis) advice = window_->bestHold->text();
+    } else if (!game_.decisions.empty() && game_.decisions.back().values) {
+        advice = ActionCaption(game_.decisions.back().values->best);
+    }
+    window_->setWindowIconText(advice);
 }
 
 // ---- poker ----------------------------------------------------------------
@@ -216,6 +230,11 @@ void Advisor::AnalysePoker() {
 }
 
 void Advisor::ShowPoker() {
+    FillPoker();
+    ShowIconText();
+}
+
+void Advisor::FillPoker() {
     AdvisorWindow& w = *window_;
     for (QLabel* label : {w.bestHold, w.bestWin, w.chosenHold, w.chosenWin, w.holdDifference, w.pokerResult, w.pokerCost})
         label->clear();
@@ -299,6 +318,11 @@ void Advisor::AnalyseDecisions() {
 }
 
 void Advisor::ShowBlackJack() {
+    FillBlackJack();
+    ShowIconText();
+}
+
+void Advisor::FillBlackJack() {
     AdvisorWindow& w = *window_;
     for (QLabel* label : {w.dealerCards, w.playerCards, w.blackJackTaken, w.blackJackCost, w.blackJackResult})
         label->clear();

@@ -90,6 +90,9 @@ private:
     void ShowTable();
     void ShowPoker();
     void ShowBlackJack();
+    void FillPoker();
+    void FillBlackJack();
+    void ShowIconText();
 
     QWidget& table_;
     QWidget& blackJackTable_;

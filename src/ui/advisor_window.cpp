@@ -14,7 +14,7 @@ namespace zolvena::ui {
 
 namespace {
 
-constexpr int kTextPixels = 12;
+constexpr int kTextPixels = 13;
 
 QLabel* MakeText(QWidget* parent, const char* name, bool bold = false) {
     auto* label = new QLabel(parent);

@@ -11,6 +11,7 @@
 //   e2e_probe shot WINDOW OUT.png          the window and what lies over it
 //   e2e_probe region WINDOW X Y W H        a fingerprint of that rectangle of the window
 //   e2e_probe close WINDOW                 sends WM_DELETE_WINDOW
+//   e2e_probe icon-name WINDOW             the window's icon text (_NET_WM_ICON_NAME), UTF-8
 //   e2e_probe bindkeys TEXT                binds each character to a free key, prints keysym names
 //   e2e_probe poker-pay C1 .. C5           the multiplier of a final poker hand
 //   e2e_probe points C..                   a Black Jack hand's points
@@ -316,6 +317,27 @@ int Close(int argc, char** argv) {
     return 0;
 }
 
+int IconName(int argc, char** argv) {
+    if (argc != 3) Usage();
+    Display* display = OpenDisplay();
+    const Window window = ParseWindow(argv[2]);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom name = XInternAtom(display, "_NET_WM_ICON_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const int status = XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &items, &after, &data);
+    if (status == Success && data != nullptr && format == 8)
+        std::printf("%.*s\n", static_cast<int>(items), reinterpret_cast<const char*>(data));
+    else
+        std::printf("\n");
+    if (data != nullptr) XFree(data);
+    XCloseDisplay(display);
+    return 0;
+}
+
 // xdotool types characters outside the keyboard map by rebinding one key for
 // each of them in turn, which the program can read before its keymap has
 // caught up. Binding every character to its own free key once, up front,
@@ -602,6 +624,7 @@ int main(int argc, char** argv) {
     if (command == "shot") return Shot(argc, argv);
     if (command == "region") return Fingerprint(argc, argv);
     if (command == "close") return Close(argc, argv);
+    if (command == "icon-name") return IconName(argc, argv);
     if (command == "bindkeys") return BindKeys(argc, argv);
     if (command == "poker-pay") return PokerPay(argc, argv);
     if (command == "blackjack-pay") return BlackJackPay(argc, argv);

@@ -5,7 +5,7 @@
 #
 #   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
 #
-# SCENARIO: play | extras | screen | close-in-shoe-fill | close-in-deal-flicker | close-in-modal-dialog.
+# SCENARIO: play | extras | screen | advisor | close-in-shoe-fill | close-in-deal-flicker | close-in-modal-dialog.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them.
 set -euo pipefail
@@ -485,6 +485,64 @@ screen)
 
   quit_through_menu
   expect_clean_exit 10 "\"Выйти из игры\""
+  ;;
+
+advisor)
+  start_program
+  choose_new_player "Вася"
+  conf="$work/home/.config/Zolvena/Zolvena.conf"
+  [[ ! -e "$conf" ]] || fail "a setting was written before anything was ticked"
+  # "Советник" -> "Подсказки"
+  open_menu 215
+  shot "advisor-menu"
+  # The menu goes and the advisor comes: one window for the other.
+  xdotool mousemove --window "$window" 240 $((menu_bar + 10))
+  sleep 0.2
+  xdotool click 1
+  poll 5 window_shown 'Советник' || fail "\"Подсказки\" showed no window titled \"Советник\""
+  poll 5 at_most_mapped $((menu_base + 1)) || fail "the menu did not close with the advisor shown"
+  advisor=$(find_window 'Советник')
+  grep -qx 'hints=true' "$conf" || fail "the tick was not saved in $conf"
+  note "\"Подсказки\" ticked: the advisor is shown and the tick saved in the user's config"
+
+  # Beside the table, level with it, never over it; the table keeps the keyboard.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  table_x=$X table_y=$Y table_width=$WIDTH
+  eval "$(xdotool getwindowgeometry --shell "$advisor")"
+  ((X >= table_x + table_width || X + WIDTH <= table_x)) \
+    || fail "the advisor at x $X, $WIDTH wide, lies over the table at x $table_x, $table_width wide"
+  [[ "$Y" == "$table_y" ]] || fail "the advisor's top is $Y, the table's $table_y"
+  note "the advisor stands beside the table at x $X"
+
+  focus "$window"
+  deal_poker 5000
+  shot "advisor-dealt"
+  # The best hold as zolvena-odds gives it, in the advisor's words: "Держи: J♠ J♥".
+  read -r -a held <<< "$("$app/zolvena-odds" poker $dealt | awk '$1 == "1" && NF >= 12 { for (i = 7; i <= 11; i++) if ($i != "..") printf "%s ", $i; exit }')"
+  case ${#held[@]} in
+  0) expected="Сбросить все" ;;
+  5) expected="Держать все" ;;
+  *)
+    expected="Держи:"
+    for card in "${held[@]}"; do
+      rank=${card%?}
+      [[ "$rank" == T ]] && rank=10
+      case ${card: -1} in c) suit=♣ ;; d) suit=♦ ;; h) suit=♥ ;; s) suit=♠ ;; esac
+      expected+=" $rank$suit"
+    done
+    ;;
+  esac
+  advice() { "$probe" icon-name "$advisor"; }
+  advice_is_best() { [[ "$(advice)" == "$expected" ]]; }
+  poll 10 advice_is_best || fail "the advisor says \"$(advice)\" for $dealt, zolvena-odds \"$expected\""
+  note "the advisor's best hold for $dealt is zolvena-odds': $expected"
+
+  quit_through_menu
+  expect_clean_exit 10 "\"Выйти из игры\""
+  grep -qx 'hints=true' "$conf" || fail "the tick was not kept"
+  [[ -z "$(find "$app" -type f -newer "$work/install.log" ! -name users.pin)" ]] \
+    || fail "the program folder has new files: $(find "$app" -type f -newer "$work/install.log" ! -name users.pin)"
+  note "nothing new in the program folder but users.pin"
   ;;
 
 close-in-shoe-fill)

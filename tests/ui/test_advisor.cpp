@@ -12,6 +12,7 @@
 
 #include "odds/blackjack_decision.h"
 #include "odds/poker_holds.h"
+#include "ui/advice_text.h"
 #include "ui/advisor.h"
 #include "ui/advisor_window.h"
 #include "ui/card_image.h"
@@ -311,6 +312,23 @@ TEST(AdvisorPosition, StandsBesideTheTableWhereTheScreenHasRoomAndNeverOverIt) {
         EXPECT_EQ(at, c.expected);
         EXPECT_FALSE(QRect(at, advisor).intersects(c.table));
     }
+}
+
+TEST(AdviceText, DollarsCardsAndHoldsAsTheAdvisorWritesThem) {
+    const std::pair<double, const char*> dollars[] = {
+        {123.4, "$123.40"},  {-12.4, "−$12.40"},     {0.0, "$0.00"},      {-0.004, "$0.00"},
+        {-0.005, "−$0.01"},  {0.125, "$0.13"},       {1999.995, "$2000.00"}, {50000.0, "$50000.00"},
+    };
+    for (const auto& [amount, text] : dollars) EXPECT_EQ(ui::DollarText(amount), QString::fromUtf8(text)) << amount;
+
+    const std::pair<TCardCode, const char*> cards[] = {{11, "2♣"}, {92, "10♦"}, {103, "J♥"}, {134, "A♠"}, {0, "?"}};
+    for (const auto& [code, text] : cards) EXPECT_EQ(ui::CardName(code), QString::fromUtf8(text)) << int(code);
+
+    const std::array<TCardCode, 5> shown = {134, 92, 11, 103, 121};
+    const std::pair<int, const char*> holds[] = {
+        {0b00000, "Сбросить все"}, {0b11111, "Держать все"}, {0b01001, "Держи: A♠ J♥"}, {0b00010, "Держи: 10♦"}};
+    for (const auto& [boxes, text] : holds)
+        EXPECT_EQ(ui::HoldText(shown, static_cast<PokerBoxes>(boxes)), QString::fromUtf8(text)) << boxes;
 }
 
 }  // namespace

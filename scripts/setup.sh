@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config
   qt6-base-dev qt6-multimedia-dev libxcb1-dev
+  qt6-charts-dev libqt6opengl6-dev  # Charts' CMake package needs OpenGL's, which Debian does not pull in
   libqt6sql6-sqlite sqlite3
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,0 +1,70 @@
+// Not a benchmark: the statistics window over a generated history, saved as a
+// picture to look at. statistics_preview OUT.png [ROWS] [missing|empty]
+// ("missing": a history kept by a newer version; "empty": no hands yet).
+// It runs offscreen on a screen of 1920 x 1080; QT_SCALE_FACTOR=2 makes that a 2x one.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPixmap>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "generated_history.h"
+#include "history/history_store.h"
+#include "temp_folder.h"
+#include "ui/application.h"
+#include "ui/statistics_window.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT.png [ROWS] [missing|empty]\n", argv[0]);
+        return 2;
+    }
+    zolvena::testing::TempFolder folder;
+    // An offscreen screen of a desktop's size, 1920 x 1080 in logical pixels.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const double scale = qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") ? 1.0 : qgetenv("QT_SCALE_FACTOR").toDouble();
+        const std::string screen = folder.File("screen.json");
+        std::FILE* file = std::fopen(screen.c_str(), "w");
+        if (file == nullptr) return 1;
+        std::fprintf(file, R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": %d, "height": %d}]})",
+                     static_cast<int>(1920 * scale), static_cast<int>(1080 * scale));
+        std::fclose(file);
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).c_str());
+    }
+    zolvena::ui::Application app(argc, argv);
+    const int rows = argc > 2 ? std::atoi(argv[2]) : 400;
+    const std::string kind = argc > 3 ? argv[3] : "";
+    const std::string player = "Вася";
+    if (kind == "missing") {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+        db.setDatabaseName(QString::fromStdString(folder.File(zolvena::history::kHistoryFileName)));
+        db.open();
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 2"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    zolvena::history::HistoryStore store(folder.WithSlash());
+    if (kind.empty()) {
+        zolvena::testing::HistoryGenerator generator(player, 20240301);
+        for (int i = 0; i < rows; ++i) store.Append(generator.Next());
+    }
+    zolvena::ui::StatisticsWindow window(nullptr, store, player);
+    window.show();
+    // The returns under best play come from another thread.
+    QElapsedTimer waited;
+    waited.start();
+    QLabel* best = window.Figure(zolvena::history::Game::Poker, "bestReturn");
+    while (best && best->text() == QStringLiteral("считается…") && waited.elapsed() < 10'000) app.processEvents();
+    app.processEvents();
+    const QPixmap picture = window.grab();
+    if (!picture.save(QString::fromLocal8Bit(argv[1]))) return 1;
+    std::printf("%s: %dx%d\n", argv[1], picture.width(), picture.height());
+    return 0;
+}

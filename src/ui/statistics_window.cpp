@@ -1,0 +1,417 @@
+#include "statistics_window.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLineSeries>
+#include <QLocale>
+#include <QScreen>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "best_returns.h"
+#include "poker/evaluate.h"
+#include "statistics_format.h"
+#include "window_style.h"
+
+namespace zolvena::ui {
+
+namespace {
+
+using history::Game;
+
+constexpr QSize kPreferredSize{1120, 780};
+constexpr int kFontPixels = 13;
+// Beyond this many points the money line is drawn without antialiasing, which
+// would cost more than the rest of the window together.
+constexpr qsizetype kSmoothPointsLimit = 20'000;
+
+const QLocale& Russian() {
+    static const QLocale locale(QLocale::Russian, QLocale::Russia);
+    return locale;
+}
+
+QString Number(std::int64_t n) { return Russian().toString(static_cast<qlonglong>(n)); }
+
+// The store's reasons end without a full stop.
+QString Sentence(QString text) {
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!'))) text += QLatin1Char('.');
+    return text;
+}
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+const char* GameKey(Game game) { return game == Game::Poker ? "poker" : "blackJack"; }
+
+// The results in the order the bars stand, from the bottom up: poker's
+// combinations as its pay table climbs, Black Jack's outcomes from the worst.
+struct ResultName {
+    std::string_view result;
+    const char* shown;
+};
+
+std::vector<ResultName> FixedResults(Game game) {
+    if (game == Game::Poker) {
+        std::vector<ResultName> names;
+        for (const std::string_view name : kCombinationNames) names.push_back({name, nullptr});
+        return names;
+    }
+    using namespace history;
+    return {
+        {kDealerBlackJack, "Black Jack дилера"}, {kBust, "Перебор"},
+        {kLoss, "Проигрыш по очкам"},            {kSurrender, "Отказ от игры"},
+        {kPush, "Ничья"},                        {kDealerBust, "Перебор у дилера"},
+        {kWin, "Выигрыш по очкам"},              {kPlayerBlackJack, "Ваш Black Jack"},
+    };
+}
+
+// Every fixed result, none counted included; one the game does not know
+// (written by a newer version) goes on top, under its own name.
+std::vector<std::pair<QString, std::int64_t>> OrderedResults(Game game, const std::map<std::string, std::int64_t>& counts) {
+    std::vector<std::pair<QString, std::int64_t>> ordered;
+    const std::vector<ResultName> fixed = FixedResults(game);
+    for (const ResultName& name : fixed) {
+        const auto found = counts.find(std::string(name.result));
+        ordered.emplace_back(name.shown ? QString::fromUtf8(name.shown) : Utf8(name.result),
+                             found == counts.end() ? 0 : found->second);
+    }
+    for (const auto& [result, count] : counts) {
+        const bool known = std::any_of(fixed.begin(), fixed.end(), [&](const ResultName& n) { return n.result == result; });
+        if (!known) ordered.emplace_back(QString::fromStdString(result), count);
+    }
+    return ordered;
+}
+
+// The least of 1, 2, 5 times a power of ten that cuts `span` into at most `most` steps.
+double NiceStep(double span, int most) {
+    const double power = std::pow(10.0, std::floor(std::log10(std::max(span, 1.0) / most)));
+    for (const double m : {1.0, 2.0, 5.0})
+        if (span / (m * power) <= most) return std::max(1.0, m * power);
+    return std::max(1.0, 10 * power);
+}
+
+QString LocalDate(std::chrono::sys_seconds time) {
+    return QDateTime::fromSecsSinceEpoch(time.time_since_epoch().count()).toLocalTime().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& name = {}) {
+    auto* label = new QLabel(text, parent);
+    if (!name.isEmpty()) label->setObjectName(name);
+    return label;
+}
+
+QChartView* MakeChartView(QWidget* parent, QChart* chart, const char* name) {
+    chart->setParent(nullptr);  // the view takes it
+    chart->legend()->hide();
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    QFont title = chart->titleFont();
+    title.setPixelSize(kFontPixels + 1);
+    title.setBold(true);
+    chart->setTitleFont(title);
+    auto* view = new QChartView(chart, parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setMinimumSize(320, 220);
+    view->setFrameShape(QFrame::NoFrame);
+    return view;
+}
+
+QFont AxisFont() {
+    QFont font(kSansSerif);
+    font.setPixelSize(kFontPixels - 1);
+    return font;
+}
+
+}  // namespace
+
+StatisticsWindow::StatisticsWindow(QWidget* parent, const history::HistoryStore& store, const std::string& playerName)
+    : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("StatisticsWindow"));
+    setWindowTitle(QStringLiteral("Статистика"));
+    setFont(StyleFont(kSansSerif, kFontPixels));
+
+    auto* layout = new QVBoxLayout(this);
+    const QString name = QString::fromStdString(playerName);
+    QLabel* player = MakeLabel(this, QStringLiteral("Игрок: ") + name, QStringLiteral("playerLabel"));
+    player->setFont(StyleFont(kSansSerif, kFontPixels + 5, true));
+    player->setTextFormat(Qt::PlainText);
+    layout->addWidget(player);
+
+    notice_ = MakeLabel(this, QString(), QStringLiteral("noticeLabel"));
+    notice_->setWordWrap(true);
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setFont(StyleFont(kSansSerif, kFontPixels + 1));
+    notice_->hide();
+    layout->addWidget(notice_);
+
+    const history::HistoryStatus& status = store.Status();
+    QStringList notices;
+    if (!status.keeping) notices << Sentence(status.reason.empty() ? QStringLiteral("История не ведётся") : QString::fromStdString(status.reason));
+    // A history that cannot be written may still be read.
+    const std::optional<history::HistoryStatistics> figures = store.Statistics(playerName);
+    if (!figures) {
+        if (status.keeping) notices << QStringLiteral("Историю прочитать не удалось.");
+        notices << QStringLiteral("Статистика берётся из истории раздач, так что показать пока нечего.");
+    } else if (figures->money.empty()) {
+        notices << QStringLiteral("У игрока «") + name + QStringLiteral("» ещё нет сыгранных раздач и игр.");
+    } else {
+        if (!status.keeping) notices << QStringLiteral("Ниже — то, что было записано раньше.");
+        ShowFigures(*figures);
+        layout->addWidget(content_, 1);
+    }
+    if (!notices.isEmpty()) {
+        notice_->setText(notices.join(QLatin1Char(' ')));
+        notice_->show();
+    }
+    if (!content_) layout->addStretch(1);
+
+    QSize size = kPreferredSize;
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    if (content_) resize(size);
+    else resize(std::min(size.width(), 640), heightForWidth(640) > 0 ? std::max(heightForWidth(640), 120) : 140);
+}
+
+QLabel* StatisticsWindow::Figure(Game game, const char* figure) const {
+    return findChild<QLabel*>(QString::fromLatin1(GameKey(game)) + QLatin1Char('.') + QString::fromLatin1(figure));
+}
+
+QChartView* StatisticsWindow::ResultsChart(Game game) const { return resultsCharts_[game == Game::Poker ? 0 : 1]; }
+
+void StatisticsWindow::ShowFigures(const history::HistoryStatistics& figures) {
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("content"));
+    auto* grid = new QGridLayout(content_);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    auto* table = new QWidget(content_);
+    auto* cells = new QGridLayout(table);
+    cells->setContentsMargins(0, 0, 0, 0);
+    cells->setHorizontalSpacing(18);
+    cells->setVerticalSpacing(5);
+    const QFont bold = StyleFont(kSansSerif, kFontPixels, true);
+    for (const Game game : {Game::Poker, Game::BlackJack}) {
+        QLabel* heading = MakeLabel(table, game == Game::Poker ? QStringLiteral("Покер") : QStringLiteral("Black Jack"));
+        heading->setFont(bold);
+        cells->addWidget(heading, 0, game == Game::Poker ? 1 : 2, Qt::AlignRight);
+    }
+
+    struct Row {
+        const char* key;
+        const char* title;
+    };
+    static constexpr Row kRows[] = {
+        {"played", "Сыграно"},
+        {"staked", "Поставлено"},
+        {"paid", "Выплачено"},
+        {"actualReturn", "Отдача на деле"},
+        {"bestReturn", "Отдача при лучшей игре"},
+        {"biggestWin", "Самый крупный выигрыш"},
+        {"winningRun", "Самая длинная серия выигрышей"},
+        {"losingRun", "Самая длинная серия проигрышей"},
+        {"mistakes", "Цена ошибок"},
+        {"luck", "Везение"},
+    };
+    int row = 1;
+    for (const Row& line : kRows) {
+        cells->addWidget(MakeLabel(table, QString::fromUtf8(line.title)), row, 0);
+        for (const Game game : {Game::Poker, Game::BlackJack}) {
+            const history::GameStatistics& of = figures.Of(game);
+            const bool none = of.played == 0;
+            const std::string_view key = line.key;
+            QString text = QStringLiteral("—");
+            if (key == "played") {
+                text = game == Game::Poker ? FormatCount(of.played, "раздача", "раздачи", "раздач")
+                                           : FormatCount(of.played, "игра", "игры", "игр");
+            } else if (key == "bestReturn") {
+                text = QStringLiteral("считается…");
+            } else if (none) {
+            } else if (key == "staked") {
+                text = FormatDollars(of.staked);
+            } else if (key == "paid") {
+                text = FormatDollars(of.paid);
+            } else if (key == "actualReturn") {
+                if (const auto actual = of.ActualReturn()) text = FormatPercent(*actual);
+            } else if (key == "biggestWin") {
+                text = of.biggestWin > 0 ? FormatDollars(of.biggestWin) : QStringLiteral("выигрышей не было");
+            } else if (key == "winningRun") {
+                text = Number(of.longestWinningRun);
+            } else if (key == "losingRun") {
+                text = Number(of.longestLosingRun);
+            } else {
+                const bool mistakes = key == "mistakes";
+                const std::int64_t known = mistakes ? of.rowsWithMistakes : of.rowsWithLuck;
+                if (known == 0) {
+                    text = QStringLiteral("неизвестно: оценки решений не записаны");
+                } else {
+                    text = mistakes ? FormatCents(of.mistakes) : FormatCents(of.luck, true);
+                    if (known < of.played)
+                        text += QStringLiteral(" (по ") + Number(known) + QStringLiteral(" из ") + Number(of.played) +
+                                QStringLiteral(")");
+                }
+            }
+            QLabel* value = MakeLabel(table, text, QString::fromLatin1(GameKey(game)) + QLatin1Char('.') + QString::fromLatin1(line.key));
+            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            cells->addWidget(value, row, game == Game::Poker ? 1 : 2, Qt::AlignRight);
+        }
+        ++row;
+    }
+    QLabel* note = MakeLabel(
+        table,
+        QStringLiteral(
+            "Отдача — сколько выплачено на каждый поставленный доллар. «На деле» — по сыгранным раздачам и играм; "
+            "«при лучшей игре» — точная отдача игры, когда каждое решение лучшее: в покере лучшие карты оставлены "
+            "в каждой из 2 598 960 раздач, в Black Jack это 1 плюс ожидаемый результат доллара ставки, когда "
+            "каждое решение принято по настоящим картам.\n"
+            "Цена ошибок — сколько в среднем стоили решения хуже лучших; везение — сколько карты дали сверх "
+            "того, что обещали принятые решения."),
+        QStringLiteral("noteLabel"));
+    note->setWordWrap(true);
+    note->setFont(StyleFont(kSansSerif, kFontPixels - 1));
+    note->setForegroundRole(QPalette::PlaceholderText);
+    cells->addWidget(note, row, 0, 1, 3);
+    cells->setRowStretch(row + 1, 1);
+    table->setFixedWidth(std::max(table->sizeHint().width(), 430));
+
+    moneyChart_ = MakeMoneyChart(figures);
+    resultsCharts_[0] = MakeResultsChart(Game::Poker, figures.poker);
+    resultsCharts_[1] = MakeResultsChart(Game::BlackJack, figures.blackJack);
+    grid->addWidget(table, 0, 0);
+    grid->addWidget(moneyChart_, 0, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(resultsCharts_[0], 1);
+    bottom->addWidget(resultsCharts_[1], 1);
+    grid->addLayout(bottom, 1, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(1, 1);
+
+    BestReturnSource& source = BestReturnSource::Instance();
+    connect(&source, &BestReturnSource::Ready, this, &StatisticsWindow::ShowBestReturns);
+    connect(&source, &BestReturnSource::Failed, this, &StatisticsWindow::ShowBestReturns);
+    if (source.Known() || source.HasFailed()) ShowBestReturns();
+    else askBestReturns_ = true;
+}
+
+void StatisticsWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!askBestReturns_) return;
+    askBestReturns_ = false;
+    // Counting takes all cores but one for a few tenths of a second: not
+    // before the window is on the screen.
+    QMetaObject::invokeMethod(this, [] { BestReturnSource::Instance().Request(); }, Qt::QueuedConnection);
+}
+
+void StatisticsWindow::ShowBestReturns() {
+    const BestReturnSource& source = BestReturnSource::Instance();
+    for (const Game game : {Game::Poker, Game::BlackJack}) {
+        QLabel* label = Figure(game, "bestReturn");
+        if (!label) continue;
+        if (const auto& known = source.Known())
+            label->setText(FormatPercent(game == Game::Poker ? known->poker : known->blackJack));
+        else
+            label->setText(QStringLiteral("не вычислена"));
+    }
+}
+
+QChartView* StatisticsWindow::MakeMoneyChart(const history::HistoryStatistics& figures) {
+    const std::vector<history::MoneyPoint>& money = figures.money;
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(money.size()));
+    std::int64_t low = money.front().moneyAfter, high = low;
+    for (std::size_t i = 0; i < money.size(); ++i) {
+        points.append(QPointF(static_cast<double>(i + 1), static_cast<double>(money[i].moneyAfter)));
+        low = std::min(low, money[i].moneyAfter);
+        high = std::max(high, money[i].moneyAfter);
+    }
+    auto* series = new QLineSeries;
+    series->setName(QStringLiteral("Деньги"));
+    series->replace(points);
+    QPen pen(QColor(0x1F, 0x5F, 0xA8));
+    pen.setWidthF(points.size() <= kSmoothPointsLimit ? 1.5 : 1.0);
+    series->setPen(pen);
+
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Деньги после каждой раздачи и игры"));
+    chart->addSeries(series);
+    auto* x = new QValueAxis;
+    x->setLabelFormat(QStringLiteral("%d"));
+    x->setRange(1, std::max<double>(2, static_cast<double>(money.size())));
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0);
+    x->setTickInterval(NiceStep(static_cast<double>(money.size()), 6));
+    const QString first = LocalDate(money.front().playedAt), last = LocalDate(money.back().playedAt);
+    x->setTitleText(QStringLiteral("по порядку, ") +
+                    (first == last ? first : QStringLiteral("с ") + first + QStringLiteral(" по ") + last));
+    auto* y = new QValueAxis;
+    const double pad = std::max<double>(10, static_cast<double>(high - low) * 0.05);
+    y->setRange(static_cast<double>(low) - pad, static_cast<double>(high) + pad);
+    y->applyNiceNumbers();
+    y->setLabelFormat(QStringLiteral("$%d"));
+    for (QValueAxis* axis : {x, y}) {
+        axis->setLabelsFont(AxisFont());
+        axis->setTitleFont(AxisFont());
+    }
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+
+    QChartView* view = MakeChartView(this, chart, "moneyChart");
+    view->setRenderHint(QPainter::Antialiasing, points.size() <= kSmoothPointsLimit);
+    return view;
+}
+
+QChartView* StatisticsWindow::MakeResultsChart(Game game, const history::GameStatistics& figures) {
+    auto* set = new QBarSet(QStringLiteral("Сколько раз"));
+    set->setColor(game == Game::Poker ? QColor(0x2E, 0x7D, 0x32) : QColor(0x8E, 0x24, 0x2A));
+    set->setLabelColor(QColor(0x20, 0x20, 0x20));
+    set->setLabelFont(AxisFont());
+    QStringList categories;
+    std::int64_t most = 0;
+    for (const auto& [name, count] : OrderedResults(game, figures.results)) {
+        categories << name;
+        set->append(static_cast<double>(count));
+        most = std::max(most, count);
+    }
+    auto* series = new QHorizontalBarSeries;
+    series->append(set);
+    series->setBarWidth(0.7);
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsPrecision(12);  // whole counts, never in exponent form
+
+    auto* chart = new QChart;
+    chart->setTitle(game == Game::Poker ? QStringLiteral("Покер: комбинации после замены")
+                                        : QStringLiteral("Black Jack: чем кончались игры"));
+    chart->addSeries(series);
+    auto* names = new QBarCategoryAxis;
+    names->append(categories);
+    names->setLabelsFont(AxisFont());
+    names->setGridLineVisible(false);
+    auto* counts = new QValueAxis;
+    // Room right of the longest bar for its count.
+    counts->setRange(0, std::max<double>(5, static_cast<double>(most) * 1.18));
+    counts->applyNiceNumbers();
+    counts->setLabelFormat(QStringLiteral("%d"));
+    counts->setLabelsFont(AxisFont());
+    chart->addAxis(names, Qt::AlignLeft);
+    chart->addAxis(counts, Qt::AlignBottom);
+    series->attachAxis(names);
+    series->attachAxis(counts);
+    return MakeChartView(this, chart, game == Game::Poker ? "pokerResultsChart" : "blackJackResultsChart");
+}
+
+}  // namespace zolvena::ui

@@ -1,0 +1,430 @@
+// The statistics window offscreen, over histories written with HistoryStore
+// into a private folder: the figures it shows against values worked out
+// here, the notices in place of figures, the charts' points and their
+// following the window's size, and the module the game loads it from.
+
+#include <QAbstractBarSeries>
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "history/history_store.h"
+#include "odds/blackjack_game.h"
+#include "odds/poker_game.h"
+#include "poker/evaluate.h"
+#include "temp_folder.h"
+#include "ui/statistics_format.h"
+#include "ui/statistics_opener.h"
+#include "ui/statistics_window.h"
+
+namespace zolvena::testing {
+namespace {
+
+using history::Game;
+using history::HandRecord;
+
+const std::string kPlayer = "Вася";
+const QChar kNbsp(0x00A0);
+
+// Replaces each "_" with a no-break space, as the window writes between a number and its sign or noun.
+QString Nb(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('_'), kNbsp); }
+
+HandRecord Row(const std::string& player, int at, Game game, std::int64_t bet, std::string_view result, std::int64_t paid,
+               std::int64_t moneyAfter, std::optional<double> bestEv = std::nullopt,
+               std::optional<double> chosenEv = std::nullopt) {
+    HandRecord row;
+    row.player = player;
+    row.playedAt = std::chrono::sys_days{std::chrono::year{2024} / 3 / 1} + std::chrono::seconds{at};
+    row.game = game;
+    row.bet = bet;
+    row.result = std::string(result);
+    row.paid = paid;
+    row.moneyAfter = moneyAfter;
+    row.bestEv = bestEv;
+    row.chosenEv = chosenEv;
+    if (game == Game::Poker) {
+        row.dealt = {94, 103, 132, 21, 52};
+        row.held = {103, 132};
+        row.finalCards = {102, 103, 132, 113, 31};
+    } else {
+        row.dealt = {94, 71, 62};
+        row.actions = "H,S";
+        row.dealerCards = {71, 133};
+        row.playerCards = {94, 62, 31};
+    }
+    return row;
+}
+
+HandRecord Doubled(HandRecord row) {
+    row.doubled = true;
+    row.actions = "D";
+    return row;
+}
+
+HandRecord Surrendered(HandRecord row) {
+    row.surrendered = true;
+    row.actions = "R";
+    return row;
+}
+
+// Вася's rows, net = paid − staked, in time order (t in seconds):
+//
+//  row  t     bet  result            paid   net   best  chosen  mistake  luck    money
+//  P1   100    10  Nothing              0   -10   0.25  -0.25      5     -7.5    4990
+//  B1   200   100  win                200   100   0.5    0.25     25     75      5090
+//  P2   300    20  Two pair            40    20   0.5    0.5       0     10      5110
+//  B2   400   100  loss, doubled        0  -200   0.25   0.25      0   -225      4910
+//  P3   500    20  Jacks or Better     20     0    -      -                      4910
+//  B3   600   100  surrender           50   -50  -0.5   -0.5       0      0      4860
+//  P4   700  1000  Full House        7000  6000   1.25   0.75    500   5250     10860
+//  B4   800   100  push               100     0    -      -                     10860
+//  P5   900    10  Three of a Kind     30    20    -      -                     10880
+//  B5   950   100  player blackjack   250   150    -     1.5             0     11030
+//  B6   960   100  dealer bust        200   100    -      -                     11130
+//  B7   970   100  win                200   100    -      -                     11230
+//  P6  1000    10  Nothing              0   -10    -    -0.5             -5     11220
+//
+// Poker: 6 hands, staked 1070, paid 7090 (662.62 %), biggest win 6000;
+// runs L W . W W L: winning 2, losing 1; mistakes 505 over 3 rows, luck
+// 5247.5 over 4. Black Jack: 7 games, staked 800 (the double twice the bet),
+// paid 1000 (125 %), biggest win 150; runs W L L . W W W: winning 3, losing
+// 2; mistakes 25 over 3 rows, luck −150 over 4.
+// They are written poker first, each game in time order, with another
+// player's rows between: the window must go by the time, and by Вася.
+std::vector<HandRecord> VasyasRows() {
+    using namespace history;
+    return {
+        Row(kPlayer, 100, Game::Poker, 10, "Nothing", 0, 4990, 0.25, -0.25),
+        Row(kPlayer, 300, Game::Poker, 20, "Two pair", 40, 5110, 0.5, 0.5),
+        Row("Петя", 350, Game::Poker, 500, "Royal Flush", 125000, 130000, 2.0, 2.0),
+        Row(kPlayer, 500, Game::Poker, 20, "Jacks or Better", 20, 4910),
+        Row(kPlayer, 700, Game::Poker, 1000, "Full House", 7000, 10860, 1.25, 0.75),
+        Row(kPlayer, 900, Game::Poker, 10, "Three of a Kind", 30, 10880),
+        Row(kPlayer, 1000, Game::Poker, 10, "Nothing", 0, 11220, std::nullopt, -0.5),
+        Row(kPlayer, 200, Game::BlackJack, 100, kWin, 200, 5090, 0.5, 0.25),
+        Doubled(Row(kPlayer, 400, Game::BlackJack, 100, kLoss, 0, 4910, 0.25, 0.25)),
+        Row("Петя", 450, Game::BlackJack, 100, kBust, 0, 129900),
+        Surrendered(Row(kPlayer, 600, Game::BlackJack, 100, kSurrender, 50, 4860, -0.5, -0.5)),
+        Row(kPlayer, 800, Game::BlackJack, 100, kPush, 100, 10860),
+        Row(kPlayer, 950, Game::BlackJack, 100, kPlayerBlackJack, 250, 11030, std::nullopt, 1.5),
+        Row(kPlayer, 960, Game::BlackJack, 100, kDealerBust, 200, 11130),
+        Row(kPlayer, 970, Game::BlackJack, 100, kWin, 200, 11230),
+    };
+}
+
+class StatisticsWindowTest : public ::testing::Test {
+protected:
+    // A history of these rows, read by a store opened afresh.
+    history::HistoryStore& Store(const std::vector<HandRecord>& rows) {
+        {
+            history::HistoryStore writer(folder.WithSlash());
+            for (const HandRecord& row : rows) EXPECT_TRUE(writer.Append(row)) << writer.Status().technical;
+        }
+        store = std::make_unique<history::HistoryStore>(folder.WithSlash());
+        return *store;
+    }
+
+    ui::StatisticsWindow& Open(const history::HistoryStore& from) {
+        window = std::make_unique<ui::StatisticsWindow>(nullptr, from, kPlayer);
+        window->show();
+        QCoreApplication::processEvents();
+        return *window;
+    }
+
+    QString FigureText(Game game, const char* figure) const {
+        const QLabel* label = window->Figure(game, figure);
+        return label ? label->text() : QStringLiteral("<no label %1>").arg(QString::fromLatin1(figure));
+    }
+
+    static void ExpectNoMessageBox() {
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<QMessageBox*>(top), nullptr) << top->windowTitle().toStdString();
+    }
+
+    TempFolder folder;
+    std::unique_ptr<history::HistoryStore> store;
+    std::unique_ptr<ui::StatisticsWindow> window;  // before the store goes
+};
+
+TEST(StatisticsFormat, CountsTakeTheirRussianForm) {
+    struct Case {
+        std::int64_t n;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "0_раздач"},   {1, "1_раздача"},   {2, "2_раздачи"},   {4, "4_раздачи"},   {5, "5_раздач"},
+        {11, "11_раздач"}, {12, "12_раздач"},  {14, "14_раздач"},  {21, "21_раздача"}, {22, "22_раздачи"},
+        {25, "25_раздач"}, {111, "111_раздач"}, {101, "101_раздача"}, {1012, "1_012_раздач"},
+        {1022, "1_022_раздачи"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::FormatCount(c.n, "раздача", "раздачи", "раздач"), Nb(c.expected)) << c.n;
+}
+
+TEST(StatisticsFormat, MoneyAndReturns) {
+    struct Case {
+        const char* name;
+        QString got;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"whole dollars", ui::FormatDollars(5000), "$5_000"},
+        {"no grouping below a thousand", ui::FormatDollars(999), "$999"},
+        {"a loss", ui::FormatDollars(-35), "−$35"},
+        {"the least int64", ui::FormatDollars(INT64_MIN), "−$9_223_372_036_854_775_808"},
+        {"cents", ui::FormatCents(12.5), "$12,50"},
+        {"cents lost", ui::FormatCents(-0.75), "−$0,75"},
+        {"a plus when asked", ui::FormatCents(3, true), "+$3,00"},
+        {"no sign on nothing", ui::FormatCents(-0.004, true), "$0,00"},
+        {"rounded half away from zero", ui::FormatCents(-2.125), "−$2,13"},
+        {"a return", ui::FormatPercent(0.934431), "93,44_%"},
+        {"a return above 1", ui::FormatPercent(1.0428), "104,28_%"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, Nb(c.expected)) << c.name;
+}
+
+TEST_F(StatisticsWindowTest, ShowsEachGamesFiguresAsWorkedOut) {
+    Open(Store(VasyasRows()));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Статистика"));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("playerLabel"))->text(), QStringLiteral("Игрок: Вася"));
+    EXPECT_FALSE(window->Notice()->isVisible());
+
+    struct Case {
+        Game game;
+        const char* figure;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Game::Poker, "played", "6_раздач"},
+        {Game::Poker, "staked", "$1_070"},
+        {Game::Poker, "paid", "$7_090"},
+        {Game::Poker, "actualReturn", "662,62_%"},
+        {Game::Poker, "biggestWin", "$6_000"},
+        {Game::Poker, "winningRun", "2"},
+        {Game::Poker, "losingRun", "1"},
+        {Game::Poker, "mistakes", "$505,00 (по 3 из 6)"},
+        {Game::Poker, "luck", "+$5_247,50 (по 4 из 6)"},
+        {Game::BlackJack, "played", "7_игр"},
+        {Game::BlackJack, "staked", "$800"},
+        {Game::BlackJack, "paid", "$1_000"},
+        {Game::BlackJack, "actualReturn", "125,00_%"},
+        {Game::BlackJack, "biggestWin", "$150"},
+        {Game::BlackJack, "winningRun", "3"},
+        {Game::BlackJack, "losingRun", "2"},
+        {Game::BlackJack, "mistakes", "$25,00 (по 3 из 7)"},
+        {Game::BlackJack, "luck", "−$150,00 (по 4 из 7)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FigureText(c.game, c.figure), Nb(c.expected))
+            << (c.game == Game::Poker ? "poker." : "blackJack.") << c.figure;
+}
+
+TEST_F(StatisticsWindowTest, TheReturnsUnderBestPlayAreTheOddsEnginesOwn) {
+    Open(Store(VasyasRows()));
+    const odds::PokerGameResult poker = odds::PlayWholePokerGame(
+        odds::PokerDrawTable::FullDeck(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    const double blackJack = 1 + odds::AnalyseGame().compositionDependent;
+    QTRY_VERIFY_WITH_TIMEOUT(FigureText(Game::Poker, "bestReturn") != QStringLiteral("считается…"), 60'000);
+    EXPECT_EQ(FigureText(Game::Poker, "bestReturn"), ui::FormatPercent(poker.bestReturn.ToDouble()));
+    EXPECT_EQ(FigureText(Game::BlackJack, "bestReturn"), ui::FormatPercent(blackJack));
+    // Both read as returns: paid per dollar, a little under all of it.
+    EXPECT_EQ(FigureText(Game::Poker, "bestReturn"), Nb("93,44_%"));
+    EXPECT_EQ(FigureText(Game::BlackJack, "bestReturn"), Nb("99,61_%"));
+}
+
+TEST_F(StatisticsWindowTest, UnknownExpectedValuesAndAGameNotPlayedAreSaidSo) {
+    Open(Store({Row(kPlayer, 100, Game::Poker, 10, "Nothing", 0, 4990),
+                Row(kPlayer, 200, Game::Poker, 10, "Two pair", 20, 5000)}));
+    EXPECT_EQ(FigureText(Game::Poker, "played"), Nb("2_раздачи"));
+    EXPECT_EQ(FigureText(Game::Poker, "mistakes"), QStringLiteral("неизвестно: оценки решений не записаны"));
+    EXPECT_EQ(FigureText(Game::Poker, "luck"), QStringLiteral("неизвестно: оценки решений не записаны"));
+    EXPECT_EQ(FigureText(Game::BlackJack, "played"), Nb("0_игр"));
+    for (const char* figure : {"staked", "paid", "actualReturn", "biggestWin", "winningRun", "losingRun", "mistakes", "luck"})
+        EXPECT_EQ(FigureText(Game::BlackJack, figure), QStringLiteral("—")) << figure;
+}
+
+TEST_F(StatisticsWindowTest, AHistoryNotKeptIsSaidInTheWindowWithTheStoresReason) {
+    {  // a history of a newer version: left alone, neither read nor written
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+        db.setDatabaseName(QString::fromStdString(folder.File(history::kHistoryFileName)));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 2")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    history::HistoryStore newer(folder.WithSlash());
+    ASSERT_FALSE(newer.Status().keeping);
+    ASSERT_FALSE(newer.Status().reason.empty());
+
+    Open(newer);
+    ASSERT_TRUE(window->Notice()->isVisible());
+    const QString reason = QString::fromStdString(newer.Status().reason);
+    EXPECT_EQ(window->Notice()->text(),
+              reason + QStringLiteral(". Статистика берётся из истории раздач, так что показать пока нечего."));
+    EXPECT_EQ(window->MoneyChart(), nullptr);
+    EXPECT_EQ(window->Figure(Game::Poker, "played"), nullptr);
+    ExpectNoMessageBox();
+}
+
+TEST_F(StatisticsWindowTest, APlayerWithNoHandsYetIsToldSo) {
+    Open(Store({Row("Петя", 100, Game::Poker, 10, "Nothing", 0, 4990)}));
+    ASSERT_TRUE(window->Notice()->isVisible());
+    EXPECT_EQ(window->Notice()->text(), QStringLiteral("У игрока «Вася» ещё нет сыгранных раздач и игр."));
+    EXPECT_EQ(window->MoneyChart(), nullptr);
+    EXPECT_EQ(window->ResultsChart(Game::Poker), nullptr);
+    ExpectNoMessageBox();
+}
+
+TEST_F(StatisticsWindowTest, TheMoneyLineHasEveryHandOfBothGamesInTimeOrder) {
+    Open(Store(VasyasRows()));
+    ASSERT_NE(window->MoneyChart(), nullptr);
+    const QList<QAbstractSeries*> series = window->MoneyChart()->chart()->series();
+    ASSERT_EQ(series.size(), 1);
+    auto* line = qobject_cast<QLineSeries*>(series.front());
+    ASSERT_NE(line, nullptr);
+    const std::vector<double> money = {4990, 5090, 5110, 4910, 4910, 4860, 10860, 10860, 10880, 11030, 11130, 11230, 11220};
+    std::vector<QPointF> expected;
+    for (std::size_t i = 0; i < money.size(); ++i) expected.emplace_back(static_cast<double>(i + 1), money[i]);
+    const QList<QPointF> points = line->points();
+    EXPECT_EQ(std::vector<QPointF>(points.begin(), points.end()), expected);
+}
+
+// The bars of a chart as (category, count), bottom up.
+std::vector<std::pair<QString, double>> Bars(const QChartView* view) {
+    std::vector<std::pair<QString, double>> bars;
+    if (view == nullptr) return bars;
+    const QList<QAbstractSeries*> series = view->chart()->series();
+    auto* bar = series.size() == 1 ? qobject_cast<QAbstractBarSeries*>(series.front()) : nullptr;
+    if (bar == nullptr || bar->barSets().size() != 1) return bars;
+    const QList<QAbstractAxis*> axes = bar->attachedAxes();
+    const auto found = std::find_if(axes.begin(), axes.end(), [](QAbstractAxis* a) { return qobject_cast<QBarCategoryAxis*>(a); });
+    if (found == axes.end()) return bars;
+    const QStringList categories = static_cast<QBarCategoryAxis*>(*found)->categories();
+    const QBarSet* set = bar->barSets().front();
+    for (qsizetype i = 0; i < categories.size(); ++i) bars.emplace_back(categories[i], i < set->count() ? set->at(i) : -1);
+    return bars;
+}
+
+TEST_F(StatisticsWindowTest, EachGamesResultsAreCountedInTheFixedOrder) {
+    Open(Store(VasyasRows()));
+    using Bar = std::pair<QString, double>;
+    const std::vector<Bar> poker = {
+        {"Nothing", 2},         {"Jacks or Better", 1}, {"Two pair", 1},       {"Three of a Kind", 1},
+        {"Straight", 0},        {"Flush", 0},           {"Full House", 1},     {"Four of a Kind", 0},
+        {"Straight Flush", 0},  {"Royal Flush", 0},
+    };
+    const std::vector<Bar> blackJack = {
+        {"Black Jack дилера", 0}, {"Перебор", 0},          {"Проигрыш по очкам", 1}, {"Отказ от игры", 1},
+        {"Ничья", 1},            {"Перебор у дилера", 1}, {"Выигрыш по очкам", 2},  {"Ваш Black Jack", 1},
+    };
+    EXPECT_EQ(Bars(window->ResultsChart(Game::Poker)), poker);
+    EXPECT_EQ(Bars(window->ResultsChart(Game::BlackJack)), blackJack);
+}
+
+TEST_F(StatisticsWindowTest, AResultTheGameDoesNotKnowGetsABarOfItsOwnOnTop) {
+    Open(Store({Row(kPlayer, 100, Game::Poker, 10, "Nothing", 0, 4990),
+                Row(kPlayer, 200, Game::Poker, 10, "Five of a Kind", 100, 5080)}));
+    const auto bars = Bars(window->ResultsChart(Game::Poker));
+    ASSERT_EQ(bars.size(), kCombinationNames.size() + 1);
+    EXPECT_EQ(bars.front(), std::make_pair(QStringLiteral("Nothing"), 1.0));
+    EXPECT_EQ(bars.back(), std::make_pair(QStringLiteral("Five of a Kind"), 1.0));
+}
+
+TEST_F(StatisticsWindowTest, TheChartsFollowTheWindowsSize) {
+    Open(Store(VasyasRows()));
+    const std::vector<QChartView*> charts = {window->MoneyChart(), window->ResultsChart(Game::Poker),
+                                             window->ResultsChart(Game::BlackJack)};
+    const auto sizes = [&] {
+        QCoreApplication::processEvents();
+        std::vector<std::pair<QSize, QSizeF>> got;
+        for (QChartView* chart : charts) got.emplace_back(chart->size(), chart->chart()->plotArea().size());
+        return got;
+    };
+    window->resize(1000, 720);
+    const auto small = sizes();
+    window->resize(1500, 1100);
+    const auto large = sizes();
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        const std::string name = charts[i]->objectName().toStdString();
+        EXPECT_GT(large[i].first.width(), small[i].first.width() + 100) << name;
+        EXPECT_GT(large[i].first.height(), small[i].first.height() + 100) << name;
+        EXPECT_GT(large[i].second.width(), small[i].second.width() + 100) << name;
+        EXPECT_GT(large[i].second.height(), small[i].second.height() + 100) << name;
+    }
+    window->resize(1000, 720);
+    EXPECT_EQ(sizes(), small);
+}
+
+// ---- the module ------------------------------------------------------------
+
+TEST_F(StatisticsWindowTest, TheModuleBesideTheProgramMakesTheWindow) {
+    Store(VasyasRows());
+    QWidget* made = ui::MakeStatisticsWindow(nullptr, *store, kPlayer, QStringLiteral(ZOLVENA_APP_DIR));
+    ASSERT_NE(made, nullptr);
+    std::unique_ptr<QWidget> owned(made);
+    EXPECT_EQ(made->windowTitle(), QStringLiteral("Статистика"));
+    EXPECT_TRUE(made->isWindow());
+    EXPECT_TRUE(made->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_NE(made->findChild<QChartView*>(QStringLiteral("moneyChart")), nullptr);
+    const QLabel* played = made->findChild<QLabel*>(QStringLiteral("blackJack.played"));
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->text(), Nb("7_игр"));
+}
+
+TEST_F(StatisticsWindowTest, AModuleMissingOrNotOursIsSaidInThePlaceOfTheWindow) {
+    TempFolder empty;
+    TempFolder garbage;
+    std::ofstream(garbage.File("zolvena-statistics.so")) << "not a library";
+    struct Case {
+        const char* name;
+        QString folder;
+        const char* begins;
+    };
+    const Case cases[] = {
+        {"no module", QString::fromStdString(empty.Path().string()),
+         "Статистику показать нельзя: не загрузился модуль zolvena-statistics.so из папки программы ("},
+        {"not a library", QString::fromStdString(garbage.Path().string()),
+         "Статистику показать нельзя: не загрузился модуль zolvena-statistics.so из папки программы ("},
+        {"a library without the window", QStringLiteral(STAND_IN_NO_FACTORY_DIR),
+         "Статистику показать нельзя: модуль zolvena-statistics.so не от этой версии игры ("},
+        {"a module of another version", QStringLiteral(STAND_IN_OTHER_VERSION_DIR),
+         "Статистику показать нельзя: модуль zolvena-statistics.so не от этой версии игры или не смог открыть окно."},
+    };
+    Store(VasyasRows());
+    for (const Case& c : cases) {
+        std::unique_ptr<QWidget> made(ui::MakeStatisticsWindow(nullptr, *store, kPlayer, c.folder));
+        ASSERT_NE(made, nullptr) << c.name;
+        made->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(made->windowTitle(), QStringLiteral("Статистика")) << c.name;
+        EXPECT_TRUE(made->testAttribute(Qt::WA_DeleteOnClose)) << c.name;
+        const QLabel* notice = made->findChild<QLabel*>(QStringLiteral("noticeLabel"));
+        ASSERT_NE(notice, nullptr) << c.name;
+        EXPECT_TRUE(notice->isVisible()) << c.name;
+        EXPECT_TRUE(notice->text().startsWith(QString::fromUtf8(c.begins))) << c.name << ": " << notice->text().toStdString();
+        EXPECT_EQ(made->findChild<QChartView*>(), nullptr) << c.name;
+        ExpectNoMessageBox();
+    }
+}
+
+}  // namespace
+}  // namespace zolvena::testing

@@ -29,6 +29,7 @@
 #include "ui/hand_recorder.h"
 #include "ui/hints_setting.h"
 #include "ui/odds_window.h"
+#include "ui/statistics_opener.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
 #include "ui/up_down.h"
@@ -370,10 +371,14 @@ void TForm1::BuildAdvisorMenu() {
     hintsAction->setCheckable(true);
     oddsAction = new QAction(QStringLiteral("Шансы игры…"), this);
     oddsAction->setObjectName(QStringLiteral("oddsAction"));
+    statisticsAction = new QAction(QStringLiteral("Статистика…"), this);
+    statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
     advice->addAction(hintsAction);
     advice->addAction(oddsAction);
+    advice->addAction(statisticsAction);
     Connect(hintsAction, [this] { HintsClick(); });
     Connect(oddsAction, [this] { OddsClick(); });
+    Connect(statisticsAction, [this] { StatisticsClick(); });
     menuBar()->installEventFilter(this);
     PlaceAdvisorBar();
 }
@@ -551,6 +556,15 @@ void TForm1::HintsClick() {
     }
     ShowHistoryStatus();
     advisor_->SetShown(true);
+}
+
+void TForm1::StatisticsClick() {
+    StartHistory();  // a window shown before any player was chosen has none yet
+    QWidget* statistics =
+        MakeStatisticsWindow(this, *history_, state_.PlayerName, QString::fromStdString(state_.AppPath));
+    statistics->show();
+    statistics->raise();
+    statistics->activateWindow();
 }
 
 void TForm1::OddsClick() {

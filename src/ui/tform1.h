@@ -83,6 +83,8 @@ public:
     // The advisor's menu: "Подсказки" (its tick already flipped) and "Шансы игры…".
     void HintsClick();
     void OddsClick();
+    // The current player's statistics from the hand history.
+    void StatisticsClick();
     // Made the first time each is asked for; null until then.
     Advisor* AdvisorOrNull() { return advisor_.get(); }
     history::HistoryStore* HistoryOrNull() { return history_.get(); }
@@ -194,6 +196,7 @@ public:
     QAction* advisorMenu;  // "Советник"
     QAction* hintsAction;  // "Подсказки"
     QAction* oddsAction;   // "Шансы игры…"
+    QAction* statisticsAction;  // "Статистика…"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

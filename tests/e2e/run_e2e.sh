@@ -540,8 +540,9 @@ advisor)
   quit_through_menu
   expect_clean_exit 10 "\"Выйти из игры\""
   grep -qx 'hints=true' "$conf" || fail "the tick was not kept"
-  [[ -z "$(find "$app" -type f -newer "$work/install.log" ! -name users.pin)" ]] \
-    || fail "the program folder has new files: $(find "$app" -type f -newer "$work/install.log" ! -name users.pin)"
+  # The setting lives in the user's config; the program folder gains only the player file and the history.
+  new_files() { find "$app" -type f -newer "$work/install.log" ! -name users.pin ! -name 'history.sqlite*'; }
+  [[ -z "$(new_files)" ]] || fail "the program folder has new files: $(new_files)"
   note "nothing new in the program folder but users.pin"
   ;;
 

@@ -1,13 +1,16 @@
 // The menu commands on the real window.
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTest>
+#include <filesystem>
 
 #include "ui/card_image.h"
 #include "ui/hints_setting.h"
@@ -207,7 +210,7 @@ protected:
     static QString SettingsFile() { return QSettings(QStringLiteral("Zolvena"), QStringLiteral("Zolvena")).fileName(); }
 };
 
-TEST_F(AdvisorMenuTest, SovetnikStandsJustAfterTheLastDesignedEntryWithItsTwoItems) {
+TEST_F(AdvisorMenuTest, SovetnikStandsJustAfterTheLastDesignedEntryWithItsThreeItems) {
     StartAs("Ann");
     QCoreApplication::processEvents();
     const QRect about = window->menuBar()->actionGeometry(window->N12);
@@ -219,12 +222,14 @@ TEST_F(AdvisorMenuTest, SovetnikStandsJustAfterTheLastDesignedEntryWithItsTwoIte
     EXPECT_EQ(window->advisorBar->actions(), QList<QAction*>{window->advisorMenu});
     EXPECT_EQ(window->advisorBar->actionGeometry(window->advisorMenu).top(), about.top());
     ASSERT_NE(window->advisorMenu->menu(), nullptr);
-    EXPECT_EQ(window->advisorMenu->menu()->actions(), (QList<QAction*>{window->hintsAction, window->oddsAction}));
+    EXPECT_EQ(window->advisorMenu->menu()->actions(),
+              (QList<QAction*>{window->hintsAction, window->oddsAction, window->statisticsAction}));
 
     const MenuItem items[] = {
         {"advisorMenu", "Советник", false, true},
         {"hintsAction", "Подсказки", true, true},
         {"oddsAction", "Шансы игры…", false, true},
+        {"statisticsAction", "Статистика…", false, true},
     };
     for (const MenuItem& item : items) {
         SCOPED_TRACE(item.name);
@@ -237,6 +242,24 @@ TEST_F(AdvisorMenuTest, SovetnikStandsJustAfterTheLastDesignedEntryWithItsTwoIte
         EXPECT_TRUE(action->shortcut().isEmpty());
         EXPECT_FALSE(action->text().contains(QLatin1Char('&')));
     }
+}
+
+// The window comes from its module in the program folder, over the history
+// of the hands just played.
+TEST_F(AdvisorMenuTest, StatisticsOpensTheCurrentPlayersStatisticsWindow) {
+    std::filesystem::copy_file(std::string(ZOLVENA_APP_DIR) + "/zolvena-statistics.so", folder.File("zolvena-statistics.so"));
+    StartAs("Ann");
+    window->statisticsAction->trigger();
+    QWidget* statistics = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Статистика")) statistics = widget;
+    ASSERT_NE(statistics, nullptr);
+    // The module's own window: no hands yet for this new player.
+    const auto* notice = statistics->findChild<QLabel*>(QStringLiteral("noticeLabel"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("У игрока «Ann» ещё нет сыгранных раздач и игр."));
+    EXPECT_TRUE(errors.shown.empty());
+    statistics->close();
 }
 
 TEST_F(AdvisorMenuTest, HintsTicksAndUnticksItselfAndIsRememberedByTheNextWindow) {

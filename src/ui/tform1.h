@@ -194,6 +194,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -203,6 +204,7 @@ private:
     void BuildMenu();
     void BuildAdvisorMenu();
     void PlaceAdvisorBar();
+    void ShowAdvisor();
     template <class F>
     void Connect(QAction* action, F body);
     template <class F>

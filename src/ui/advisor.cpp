@@ -43,7 +43,7 @@ bool SameValue(const odds::PokerHold& a, const odds::PokerHold& b) {
     return static_cast<odds::UInt128>(a.payout) * b.draws == static_cast<odds::UInt128>(b.payout) * a.draws;
 }
 
-// What choosing `chosen` instead of the best cost, or that it was the best.
+// What a choice cost against the best one, or that it was the best.
 QString CostText(bool best, double cost) {
     return best ? QStringLiteral("Лучший выбор") : QStringLiteral("Ошибка: ") + DollarText(-cost);
 }

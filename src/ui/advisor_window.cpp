@@ -27,6 +27,7 @@ QLabel* MakeText(QWidget* parent, const char* name, bool bold = false) {
 
 QLabel* MakeCaption(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
     label->setFont(StyleFont(kSansSerif, kTextPixels - 1));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, kNavy);

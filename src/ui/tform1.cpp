@@ -140,11 +140,9 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
 
     closeRequests_ = std::make_unique<CloseRequestFilter>(this);
     Guard([this] { FormCreate(); });
-    // Left ticked at the last run: the advisor comes up with the table.
-    if (HintsTicked()) {
-        hintsAction->setChecked(true);
-        Guard([this] { HintsClick(); });
-    }
+    // Left ticked at the last run: the advisor comes up with the table, once
+    // it is first shown, so the way to the player dialog costs nothing more.
+    hintsAction->setChecked(HintsTicked());
 }
 
 TForm1::~TForm1() {
@@ -541,10 +539,13 @@ QString TForm1::AboutText() {
 void TForm1::HintsClick() {
     const bool ticked = hintsAction->isChecked();
     SaveHintsTicked(ticked);
-    if (!ticked) {
-        if (advisor_) advisor_->SetShown(false);
-        return;
-    }
+    if (ticked)
+        ShowAdvisor();
+    else if (advisor_)
+        advisor_->SetShown(false);
+}
+
+void TForm1::ShowAdvisor() {
     if (!advisor_) {
         advisor_ = std::make_unique<Advisor>(*this, *Panel2);
         poker_.AddObserver(*advisor_);
@@ -582,6 +583,11 @@ void TForm1::N12Click() {
 }
 
 // ---- keyboard and closing -------------------------------------------------
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (hintsAction->isChecked() && !advisor_) Guard([this] { ShowAdvisor(); });
+}
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

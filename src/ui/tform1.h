@@ -200,6 +200,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -212,6 +213,7 @@ private:
     void StartHistory();
     // Says in the advisor why the history is not kept, if it is not.
     void ShowHistoryStatus();
+    void ShowAdvisor();
     template <class F>
     void Connect(QAction* action, F body);
     template <class F>

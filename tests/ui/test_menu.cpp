@@ -12,6 +12,8 @@
 #include <QTest>
 #include <filesystem>
 
+#include "ui/advisor.h"
+#include "ui/advisor_window.h"
 #include "ui/card_image.h"
 #include "ui/hints_setting.h"
 #include "ui/up_down.h"
@@ -274,7 +276,10 @@ TEST_F(AdvisorMenuTest, HintsTicksAndUnticksItselfAndIsRememberedByTheNextWindow
     window.reset();
     Create();
     EXPECT_TRUE(window->hintsAction->isChecked()) << "left ticked, the next start has it ticked";
-    EXPECT_NE(window->AdvisorOrNull(), nullptr);
+    EXPECT_EQ(window->AdvisorOrNull(), nullptr) << "nothing of it before the table is shown";
+    window->show();
+    ASSERT_NE(window->AdvisorOrNull(), nullptr);
+    EXPECT_TRUE(window->AdvisorOrNull()->Window().isVisible());
 
     window->hintsAction->trigger();
     EXPECT_FALSE(window->hintsAction->isChecked());

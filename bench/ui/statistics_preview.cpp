@@ -1,6 +1,7 @@
 // Not a benchmark: the statistics window over a generated history, saved as a
-// picture to look at. statistics_preview OUT.png [ROWS] [missing|empty]
-// ("missing": a history kept by a newer version; "empty": no hands yet).
+// picture to look at. statistics_preview OUT.png [ROWS] [newer|empty|nomodule]
+// ("newer": a history kept by a newer version; "empty": no hands yet;
+// "nomodule": the window the game shows when its module is missing).
 // It runs offscreen on a screen of 1920 x 1080; QT_SCALE_FACTOR=2 makes that a 2x one.
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <QSqlDatabase>
@@ -19,6 +21,7 @@
 #include "history/history_store.h"
 #include "temp_folder.h"
 #include "ui/application.h"
+#include "ui/statistics_opener.h"
 #include "ui/statistics_window.h"
 
 int main(int argc, char** argv) {
@@ -42,7 +45,7 @@ int main(int argc, char** argv) {
     const int rows = argc > 2 ? std::atoi(argv[2]) : 400;
     const std::string kind = argc > 3 ? argv[3] : "";
     const std::string player = "Вася";
-    if (kind == "missing") {
+    if (kind == "newer") {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
         db.setDatabaseName(QString::fromStdString(folder.File(zolvena::history::kHistoryFileName)));
         db.open();
@@ -51,16 +54,21 @@ int main(int argc, char** argv) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("newer"));
     zolvena::history::HistoryStore store(folder.WithSlash());
-    if (kind.empty()) {
+    if (kind.empty() || kind == "nomodule") {
         zolvena::testing::HistoryGenerator generator(player, 20240301);
         for (int i = 0; i < rows; ++i) store.Append(generator.Next());
     }
-    zolvena::ui::StatisticsWindow window(nullptr, store, player);
+    std::unique_ptr<QWidget> made;
+    if (kind == "nomodule")
+        made.reset(zolvena::ui::MakeStatisticsWindow(nullptr, store, player, QString::fromStdString(folder.Path().string())));
+    else
+        made = std::make_unique<zolvena::ui::StatisticsWindow>(nullptr, store, player);
+    QWidget& window = *made;
     window.show();
     // The returns under best play come from another thread.
     QElapsedTimer waited;
     waited.start();
-    QLabel* best = window.Figure(zolvena::history::Game::Poker, "bestReturn");
+    QLabel* best = window.findChild<QLabel*>(QStringLiteral("poker.bestReturn"));
     while (best && best->text() == QStringLiteral("считается…") && waited.elapsed() < 10'000) app.processEvents();
     app.processEvents();
     const QPixmap picture = window.grab();

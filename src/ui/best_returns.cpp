@@ -1,5 +1,8 @@
 #include "best_returns.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <algorithm>
@@ -10,6 +13,10 @@
 #include "odds/poker_game.h"
 
 namespace zolvena::ui {
+
+namespace {
+constexpr int kCountingNice = 10;
+}  // namespace
 
 BestReturnSource& BestReturnSource::Instance() {
     static QPointer<BestReturnSource> instance;
@@ -27,6 +34,9 @@ BestReturnSource::~BestReturnSource() {
 void BestReturnSource::Request() {
     if (worker_.joinable() || known_ || failed_) return;
     worker_ = std::thread([this] {
+        // The threads started from here inherit this: the window, still being
+        // drawn and then used, comes first.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kCountingNice);
         // Black Jack's pass is single-threaded: it runs beside poker's.
         std::optional<double> blackJack;
         std::optional<double> poker;

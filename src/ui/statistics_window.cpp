@@ -357,8 +357,10 @@ QChartView* StatisticsWindow::MakeMoneyChart(const history::HistoryStatistics& f
                     (first == last ? first : QStringLiteral("с ") + first + QStringLiteral(" по ") + last));
     auto* y = new QValueAxis;
     const double pad = std::max<double>(10, static_cast<double>(high - low) * 0.05);
-    y->setRange(static_cast<double>(low) - pad, static_cast<double>(high) + pad);
+    // The money never goes below nothing: neither does the axis, so its labels need no minus.
+    y->setRange(std::max(0.0, static_cast<double>(low) - pad), static_cast<double>(high) + pad);
     y->applyNiceNumbers();
+    if (y->min() < 0 && low >= 0) y->setMin(0);
     y->setLabelFormat(QStringLiteral("$%d"));
     for (QValueAxis* axis : {x, y}) {
         axis->setLabelsFont(AxisFont());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "blackjack/hand_score.h"
 #include "odds/poker_draws.h"
 #include "ui/advisor.h"
 #include "odds/poker_holds.h"
@@ -44,15 +45,12 @@ std::string_view OutcomeName(const BlackJackSettlement& settlement) {
         case BlackJackOutcome::Won: break;
         case BlackJackOutcome::Lost: break;
     }
+    // Scored as the table scored it.
     auto points = [](const std::vector<TCardCode>& hand) {
-        int total = 0;
-        bool ace = false;
-        for (TCardCode code : hand) {
-            const int value = odds::ValueOf(code);
-            ace = ace || value == odds::kAceValue;
-            total += value;
-        }
-        return ace && total + 10 <= 21 ? total + 10 : total;
+        std::int32_t total = 0;
+        std::int32_t aces = 0;
+        for (TCardCode code : hand) AddCardPoints(code, total, aces);
+        return total;
     };
     if (settlement.outcome == BlackJackOutcome::Won)
         return points(settlement.dealer) > 21 ? history::kDealerBust : history::kWin;

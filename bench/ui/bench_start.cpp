@@ -1,6 +1,7 @@
 // From a program's start to its first window on the screen, and its resident
 // memory then: the game up to the player dialog against a bare Qt window
-// started the same way in the same iteration, so the ratio is of one run.
+// (x_bare) and one with a line of text (x_text), started the same way in the
+// same iteration, so the ratios are of one run.
 //
 //   bench_start [--program NAME=FOLDER ...] [--hints NAME=FOLDER ...] [benchmark options]
 //
@@ -8,7 +9,7 @@
 // it in the report ("before", "after"). --hints starts it with "Подсказки"
 // left ticked. Needs an X server in DISPLAY (bench/ui/start_time.sh makes
 // one); each child gets a home of its own, so no user's settings are read.
-// Run with "bare" as the only argument it is the bare window itself.
+// Run with "bare" or "text" as the only argument it is that window itself.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 #include <chrono>
 #include <cstdlib>
@@ -134,28 +136,35 @@ void BM_StartToFirstWindow(benchmark::State& state, const Program& program) {
         fs::create_directories(home.Path() / ".config" / "Zolvena");
         std::ofstream(home.Path() / ".config" / "Zolvena" / "Zolvena.conf") << "[advisor]\nhints=true\n";
     }
-    double total = 0, bare = 0, rss = 0, bareRss = 0;
+    double total = 0, bare = 0, text = 0, rss = 0, bareRss = 0;
     for (auto _ : state) {
         const Start b = StartAndWait({self, "bare"}, home.Path());
+        const Start t = StartAndWait({self, "text"}, home.Path());
         const Start p = StartAndWait({(program.folder / "zolvena").string()}, home.Path());
         state.SetIterationTime(p.seconds);
         total += p.seconds;
         bare += b.seconds;
+        text += t.seconds;
         rss += p.rssMiB;
         bareRss += b.rssMiB;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["x_bare"] = total / bare;
     state.counters["bare_ms"] = 1000 * bare / n;
+    state.counters["x_text"] = total / text;
+    state.counters["text_ms"] = 1000 * text / n;
     state.counters["rss_MiB"] = rss / n;
     state.counters["bare_rss_MiB"] = bareRss / n;
 }
 
-int BareWindow(int argc, char** argv) {
+// The empty window never loads a font; the one with a line of text shows
+// what the fonts alone cost any window that says something.
+int BareWindow(int argc, char** argv, bool withText) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("bare"));
     window.resize(626, 466);
+    if (withText) (new QLabel(QStringLiteral("Выбор игрока"), &window))->move(16, 16);
     window.show();
     return app.exec();
 }
@@ -163,7 +172,8 @@ int BareWindow(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "bare") == 0) return BareWindow(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "bare") == 0) return BareWindow(argc, argv, false);
+    if (argc == 2 && std::strcmp(argv[1], "text") == 0) return BareWindow(argc, argv, true);
     self = fs::read_symlink("/proc/self/exe").string();
     static std::vector<Program> programs;
     std::vector<char*> rest{argv[0]};

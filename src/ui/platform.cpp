@@ -1,12 +1,14 @@
 #include "platform.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QMessageBox>
-#include <QSoundEffect>
 #include <QUrl>
 
 #include "error_box.h"
+#include "sound_module.h"
 
 namespace zolvena::ui {
 
@@ -35,15 +37,20 @@ QtSoundPlayer::QtSoundPlayer(QString appPath) : appPath_(std::move(appPath)) {}
 
 QtSoundPlayer::~QtSoundPlayer() = default;
 
+bool QtSoundPlayer::Prepare() {
+    if (tried_) return module_ != nullptr;
+    tried_ = true;
+    QLibrary library(QDir(appPath_).filePath(QString::fromLatin1(kSoundModuleName)));
+    // The player's code lives in the module: it stays for the program's life.
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!library.load()) return false;
+    if (auto factory = reinterpret_cast<SoundFactory>(library.resolve(kSoundFactoryName)))
+        module_.reset(factory(kSoundModuleVersion, appPath_.toUtf8().constData()));
+    return module_ != nullptr;
+}
+
 void QtSoundPlayer::Play(Sound sound) {
-    const QString path = appPath_ + QString::fromLatin1(SoundFileName(sound));
-    if (!QFileInfo::exists(path)) return;
-    auto& effect = effects_[static_cast<std::size_t>(sound)];
-    if (!effect) {  // one instance per sound, so two sounds can overlap
-        effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(path));
-    }
-    effect->play();
+    if (Prepare()) module_->Play(sound);
 }
 
 void DesktopDocumentOpener::Open(const QString& path) {

@@ -4,12 +4,10 @@
 // for documents.
 
 #include <QString>
-#include <array>
 #include <memory>
 
 #include "core/services.h"
 
-class QSoundEffect;
 class QWidget;
 
 namespace zolvena::ui {
@@ -37,16 +35,22 @@ private:
     const bool& closing_;
 };
 
-// Fire and forget: a missing file, an unplayable one or no audio device is silence.
+// Fire and forget: a missing file, an unplayable one, no audio device or no
+// sound module (sound_module.h) is silence. The module is loaded from the
+// program folder `appPath` by Prepare or the first Play, once.
 class QtSoundPlayer final : public SoundPlayer {
 public:
     explicit QtSoundPlayer(QString appPath);
     ~QtSoundPlayer() override;
     void Play(Sound sound) override;
+    // Loads the module now, so that the first sound does not wait for it.
+    // True when there is a module to play with.
+    bool Prepare();
 
 private:
     QString appPath_;
-    std::array<std::unique_ptr<QSoundEffect>, 3> effects_;
+    bool tried_ = false;
+    std::unique_ptr<SoundPlayer> module_;
 };
 
 // Opens a document in the desktop's viewer and returns at once.

@@ -449,6 +449,8 @@ void TForm1::FormShow() {
     Guard([this] { ChoosePlayer(); });
     Button1->setFocus();
     StartHistory();
+    // Past the player dialog, so the start does not wait for the audio libraries.
+    if (ownSounds_) ownSounds_->Prepare();
 }
 
 // After the player dialog, so that the start does not wait on the database.

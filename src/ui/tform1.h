@@ -230,7 +230,7 @@ private:
     TForm1Services services_;
     std::unique_ptr<MessageBoxes> ownBoxes_;
     std::unique_ptr<ErrorSink> ownErrors_;
-    std::unique_ptr<SoundPlayer> ownSounds_;
+    std::unique_ptr<QtSoundPlayer> ownSounds_;
     std::unique_ptr<SlotSource> ownSlots_;
     std::unique_ptr<DocumentOpener> ownDocuments_;
     Bankroll bankroll_;

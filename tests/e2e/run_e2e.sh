@@ -278,6 +278,103 @@ pay_row() {
   esac
 }
 
+# ---- the advisor's session ---------------------------------------------------------
+# The 32 holds zolvena-odds gives for five dealt cards, best first, one a line:
+# the boxes kept as 0s and 1s, the expected payout per unit bet, the cards kept.
+odds_holds() {
+  "$app/zolvena-odds" poker "$@" | awk '$1 ~ /^[0-9]+$/ && NF == 13 {
+    kept = ""; cards = ""
+    for (i = 2; i <= 6; i++) kept = kept ($i == "." ? 0 : 1)
+    for (i = 7; i <= 11; i++) if ($i != "..") cards = cards " " $i
+    print kept, $12 cards }'
+}
+# The advisor's words for a hold of zolvena-odds' cards: "Держи: J♠ J♥".
+hold_words() {  # hold_words KEPT CARD...
+  local kept=$1 words="Держи:" card rank suit
+  shift
+  case $kept in
+  00000) echo "Сбросить все"; return ;;
+  11111) echo "Держать все"; return ;;
+  esac
+  for card in "$@"; do
+    rank=${card%?}
+    [[ "$rank" == T ]] && rank=10
+    case ${card: -1} in c) suit=♣ ;; d) suit=♦ ;; h) suit=♥ ;; s) suit=♠ ;; esac
+    words+=" $rank$suit"
+  done
+  echo "$words"
+}
+# The history's expected values are of the net result: the payout's less the bet.
+net_ev() { awk -v ev="$1" 'BEGIN { printf "%.10f\n", ev - 1 }'; }
+combination_name() {
+  case "$1" in
+  0) echo "Nothing" ;; 1) echo "Jacks or Better" ;; 2) echo "Two pair" ;; 3) echo "Three of a Kind" ;;
+  4) echo "Straight" ;; 5) echo "Flush" ;; 7) echo "Full House" ;; 20) echo "Four of a Kind" ;;
+  50) echo "Straight Flush" ;; 250) echo "Royal Flush" ;;
+  *) fail "no combination pays x$1" ;;
+  esac
+}
+# "Игра" again until the stake is taken: a click on the button before it comes
+# alive after the last game is lost.
+press_until_staked() {
+  local saved try
+  saved=$(stamp)
+  for try in 1 2 3 4 5; do
+    press_blackjack_game
+    poll 2 saved_since "$saved" && return 0
+  done
+  return 1
+}
+# The history as sqlite3 reads it against $expected_rows: the columns in
+# order, the expected values to a billionth; "value" is any number, "=best"
+# and "<best" the chosen value against the best one.
+check_history() {
+  local db="$app/history.sqlite" rows version mode
+  version=$(sqlite3 "$db" 'PRAGMA user_version') || fail "sqlite3 could not read history.sqlite"
+  [[ "$version" == 1 ]] || fail "history.sqlite is of version $version"
+  mode=$(sqlite3 "$db" 'PRAGMA journal_mode')
+  [[ "$mode" == wal ]] || fail "history.sqlite keeps a $mode journal, not a write-ahead log"
+  rows="$work/history-rows"
+  sqlite3 -separator '|' "$db" "SELECT game, bet, dealt, ifnull(held, ''), ifnull(final_cards, ''), ifnull(actions, ''),
+      ifnull(dealer_cards, ''), ifnull(player_cards, ''), result, paid, money_after,
+      ifnull(best_ev, 'null'), ifnull(chosen_ev, 'null') FROM hands WHERE player = 'Вася' ORDER BY id" > "$rows" \
+    || fail "sqlite3 could not read the hands"
+  [[ "$(sqlite3 "$db" 'SELECT count(*) FROM hands')" == 25 ]] || fail "history.sqlite holds other rows than the player's 25"
+  awk -F'|' -v expected="$expected_rows" '
+    function close_to(a, b) { return a - b < 1e-9 && b - a < 1e-9 }
+    function number(a) { return a ~ /^-?[0-9.]+(e-?[0-9]+)?$/ }
+    {
+      if ((getline line < expected) <= 0) { print "row " NR " was never played: " $0; bad = 1; next }
+      n = split(line, want, "|")
+      for (i = 1; i <= 11; i++)
+        if ($i != want[i]) { print "row " NR ", column " i ": " $i ", expected " want[i]; bad = 1 }
+      if (want[12] == "null" || want[12] == "value") {
+        if ((want[12] == "null") != ($12 == "null") || (want[12] == "value" && !number($12)))
+          { print "row " NR ": best value " $12 ", expected " want[12]; bad = 1 }
+      } else if (!number($12) || !close_to($12, want[12])) { print "row " NR ": best value " $12 ", expected " want[12]; bad = 1 }
+      if (want[13] == "null") {
+        if ($13 != "null") { print "row " NR ": chosen value " $13 ", expected none"; bad = 1 }
+      } else if (want[13] == "=best") {
+        if (!number($13) || !close_to($13, $12)) { print "row " NR ": chosen value " $13 " is not the best " $12; bad = 1 }
+      } else if (want[13] == "<best") {
+        if (!number($13) || $13 >= $12 - 1e-12) { print "row " NR ": chosen value " $13 " is not below the best " $12; bad = 1 }
+      } else if (!number($13) || !close_to($13, want[13])) { print "row " NR ": chosen value " $13 ", expected " want[13]; bad = 1 }
+    }
+    END {
+      if ((getline line < expected) > 0) { print "the history lacks row " NR + 1 ": " line; bad = 1 }
+      exit bad
+    }' "$rows" > "$work/history-check.txt" || fail "history.sqlite is not the session played: $(head -5 "$work/history-check.txt" | tr '\n' ';')"
+  # Each row's time is UTC in ISO 8601, never going back.
+  local times bad_time
+  times=$(sqlite3 "$db" 'SELECT played_at FROM hands ORDER BY id')
+  bad_time=$(grep -Ev '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(\.[0-9]+)?Z$' <<< "$times" || true)
+  [[ -z "$bad_time" ]] || fail "history.sqlite: a time not in UTC ISO 8601: $bad_time"
+  [[ "$(LC_ALL=C sort <<< "$times")" == "$times" ]] || fail "history.sqlite: the times go back: $(tr '\n' ' ' <<< "$times")"
+  [[ "$(sqlite3 "$db" 'SELECT money_after FROM hands ORDER BY id DESC LIMIT 1')" == "$(money_in_file)" ]] \
+    || fail "the last row's money is not what users.pin holds"
+  note "history.sqlite holds the 25 rows played, each as the screen and zolvena-odds showed it"
+}
+
 vasya='\xc2\xe0\xf1\xff'  # "Вася" in Windows-1251
 petya='\xcf\xe5\xf2\xff'  # "Петя"
 
@@ -488,6 +585,9 @@ screen)
   ;;
 
 advisor)
+  # A session with "Подсказки" ticked: 20 poker hands, each advised as
+  # zolvena-odds says, then 5 Black Jack games; every row of the history
+  # checked against what the screen and zolvena-odds showed.
   start_program
   choose_new_player "Вася"
   conf="$work/home/.config/Zolvena/Zolvena.conf"
@@ -514,28 +614,103 @@ advisor)
   [[ "$Y" == "$table_y" ]] || fail "the advisor's top is $Y, the table's $table_y"
   note "the advisor stands beside the table at x $X"
 
-  focus "$window"
-  deal_poker 5000
-  shot "advisor-dealt"
-  # The best hold as zolvena-odds gives it, in the advisor's words: "Держи: J♠ J♥".
-  read -r -a held <<< "$("$app/zolvena-odds" poker $dealt | awk '$1 == "1" && NF >= 12 { for (i = 7; i <= 11; i++) if ($i != "..") printf "%s ", $i; exit }')"
-  case ${#held[@]} in
-  0) expected="Сбросить все" ;;
-  5) expected="Держать все" ;;
-  *)
-    expected="Держи:"
-    for card in "${held[@]}"; do
-      rank=${card%?}
-      [[ "$rank" == T ]] && rank=10
-      case ${card: -1} in c) suit=♣ ;; d) suit=♦ ;; h) suit=♥ ;; s) suit=♠ ;; esac
-      expected+=" $rank$suit"
-    done
-    ;;
-  esac
   advice() { "$probe" icon-name "$advisor"; }
-  advice_is_best() { [[ "$(advice)" == "$expected" ]]; }
-  poll 10 advice_is_best || fail "the advisor says \"$(advice)\" for $dealt, zolvena-odds \"$expected\""
-  note "the advisor's best hold for $dealt is zolvena-odds': $expected"
+  # The rows the history must hold, one a line, as check_history reads them.
+  expected_rows="$work/expected-rows"
+  : > "$expected_rows"
+  money=5000
+  for hand in $(seq 20); do
+    focus "$window"
+    deal_poker "$money"
+    ((hand == 1)) && shot "advisor-dealt"
+    mapfile -t holds < <(odds_holds $dealt)
+    ((${#holds[@]} == 32)) || fail "zolvena-odds gave ${#holds[@]} holds for $dealt"
+    read -r best_kept best_ev best_cards <<< "${holds[0]}"
+    # shellcheck disable=SC2086
+    expected=$(hold_words "$best_kept" $best_cards)
+    advice_is_best() { [[ "$(advice)" == "$expected" ]]; }
+    poll 10 advice_is_best || fail "hand $hand: the advisor says \"$(advice)\" for $dealt, zolvena-odds \"$expected\""
+    # The best hold, all kept and all changed, in turn.
+    case $(((hand - 1) % 3)) in
+    0) kept=$best_kept ;;
+    1) kept=11111 ;;
+    2) kept=00000 ;;
+    esac
+    chosen_ev=$(printf '%s\n' "${holds[@]}" | awk -v kept="$kept" '$1 == kept { print $2 }')
+    read -r -a dealt_cards <<< "$dealt"
+    marks="" held=""
+    for box in 0 1 2 3 4; do
+      if [[ "${kept:box:1}" == 0 ]]; then
+        click_client $((80 + 96 * box + 40)) $((296 + 60))
+        marks+=" ${dealt_cards[box]}^"
+      else
+        marks+=" ${dealt_cards[box]}"
+        held+=" ${dealt_cards[box]}"
+      fi
+    done
+    marks=${marks# } held=${held# }
+    marked() { [[ "$(poker_cards)" == "$marks" ]]; }
+    poll 5 marked || fail "hand $hand: the clicks left $(poker_cards), expected $marks"
+    focus "$window"
+    saved=$(stamp)
+    xdotool key Return
+    poll 20 saved_since "$saved" || fail "hand $hand: Enter drew nothing"
+    drawn=$(poker_cards)
+    is_five_faces "$drawn" || fail "hand $hand: the drawn hand is not five faces: $drawn"
+    ((hand == 1)) && shot "advisor-drawn"
+    multiplier=$("$probe" poker-pay $drawn)
+    money=$((money - 100 + 100 * multiplier))
+    expect_money "$money" "hand $hand, $held kept of $dealt, drew $drawn, pays x$multiplier"
+    printf 'poker|100|%s|%s|%s||||%s|%s|%s|%s|%s\n' "$dealt" "$held" "$drawn" "$(combination_name "$multiplier")" \
+      $((100 * multiplier)) "$money" "$(net_ev "$best_ev")" "$(net_ev "$chosen_ev")" >> "$expected_rows"
+  done
+  note "20 poker hands, each advised as zolvena-odds advises"
+
+  switch_to_blackjack
+  for game in $(seq 5); do
+    stand_disabled=$(stand_button)
+    press_until_staked || fail "game $game: \"Игра\" took no stake"
+    money=$((money - 500))
+    expect_money "$money" "game $game's stake"
+    saved=$(stamp)
+    stake_or_decision() { saved_since "$saved" || stand_button_changed "$stand_disabled"; }
+    poll 30 stake_or_decision || fail "game $game: the deal did not end (last look: $(table_cards))"
+    if saved_since "$saved"; then
+      actions="" best="null" chosen="null"
+      note "game $game settled by itself"
+    else
+      # The advisor works its figures out aside; its best action names a button.
+      advised() { [[ "$(advice)" =~ ^(Ещё\ карту|Хватит!|Удвоить|Сдаюсь)$ ]]; }
+      poll 15 advised || fail "game $game: the advisor named no best action (\"$(advice)\")"
+      said=$(advice)
+      ((game == 1)) && shot "advisor-blackjack"
+      actions=S best=value chosen="<best"
+      [[ "$said" == "Хватит!" ]] && chosen="=best"
+      note "game $game: the advisor says \"$said\"; standing"
+      press_stand
+      poll 30 saved_since "$saved" || fail "game $game: \"Хватит!\" settled nothing"
+    fi
+    sleep 0.3
+    poll 10 table_settles || fail "game $game: the settled table did not come to rest"
+    paid=$("$probe" blackjack-pay 500 "$settled_table") || fail "game $game: not a game these rules play: $settled_table"
+    money=$((money + paid))
+    expect_money "$money" "game $game, $settled_table, pays $paid"
+    dealer=${settled_table#dealer } dealer=${dealer%%|*}
+    player=${settled_table#*|player }
+    read -r -a dealer_cards <<< "$dealer"
+    read -r -a player_cards <<< "$player"
+    dealer_points=$("$probe" points "${dealer_cards[@]}")
+    case $paid in
+    0) [[ ${#dealer_cards[@]} == 2 && $dealer_points == 21 ]] && result="dealer blackjack" || result=loss ;;
+    500) result=push ;;
+    1000) ((dealer_points > 21)) && result="dealer bust" || result=win ;;
+    1250) result="player blackjack" ;;
+    *) fail "game $game paid $paid of a stake of 500" ;;
+    esac
+    printf 'blackjack|500|%s|||%s|%s|%s|%s|%s|%s|%s|%s\n' \
+      "${player_cards[0]} ${dealer_cards[0]} ${player_cards[1]}" "$actions" "$dealer" "$player" "$result" "$paid" \
+      "$money" "$best" "$chosen" >> "$expected_rows"
+  done
 
   quit_through_menu
   expect_clean_exit 10 "\"Выйти из игры\""
@@ -543,7 +718,8 @@ advisor)
   # The setting lives in the user's config; the program folder gains only the player file and the history.
   new_files() { find "$app" -type f -newer "$work/install.log" ! -name users.pin ! -name 'history.sqlite*'; }
   [[ -z "$(new_files)" ]] || fail "the program folder has new files: $(new_files)"
-  note "nothing new in the program folder but users.pin"
+  note "nothing new in the program folder but users.pin and the history"
+  check_history
   ;;
 
 close-in-shoe-fill)

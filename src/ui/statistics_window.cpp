@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QScreen>
+#include <QScrollArea>
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -169,7 +171,14 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, const history::HistoryStore&
     } else {
         if (!status.keeping) notices << QStringLiteral("Ниже — то, что было записано раньше.");
         ShowFigures(*figures);
-        layout->addWidget(content_, 1);
+        // Where the screen is too small for the charts at their least, the
+        // figures scroll rather than have the charts cut their names short.
+        auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("contentScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(content_);
+        layout->addWidget(scroll, 1);
     }
     if (!notices.isEmpty()) {
         notice_->setText(notices.join(QLatin1Char(' ')));
@@ -179,7 +188,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, const history::HistoryStore&
 
     QSize size = kPreferredSize;
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 64));  // the frame and title bar
     if (content_) resize(size);
     else resize(std::min(size.width(), 640), heightForWidth(640) > 0 ? std::max(heightForWidth(640), 120) : 140);
 }
@@ -413,7 +422,14 @@ QChartView* StatisticsWindow::MakeResultsChart(Game game, const history::GameSta
     chart->addAxis(counts, Qt::AlignBottom);
     series->attachAxis(names);
     series->attachAxis(counts);
-    return MakeChartView(this, chart, game == Game::Poker ? "pokerResultsChart" : "blackJackResultsChart");
+    QChartView* view = MakeChartView(this, chart, game == Game::Poker ? "pokerResultsChart" : "blackJackResultsChart");
+    // Qt Charts cuts a name to "..." once its row is lower than the name with
+    // some ten pixels about it: room for every row, and for the title and the
+    // counts' axis.
+    const int axisLine = QFontMetrics(AxisFont()).height();
+    view->setMinimumHeight(static_cast<int>(categories.size()) * (axisLine + 10) + QFontMetrics(chart->titleFont()).height() +
+                           axisLine + 40);
+    return view;
 }
 
 }  // namespace zolvena::ui

@@ -9,6 +9,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMessageBox>
@@ -372,6 +374,33 @@ TEST_F(StatisticsWindowTest, TheChartsFollowTheWindowsSize) {
     }
     window->resize(1000, 720);
     EXPECT_EQ(sizes(), small);
+}
+
+// The texts a chart has cut short for want of room: its axes' labels.
+QStringList CutTexts(QChartView* view) {
+    QStringList cut;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (text == nullptr || !text->isVisible()) continue;
+        const QString shown = text->toPlainText();
+        if (shown.endsWith(QStringLiteral("...")) || shown.endsWith(QChar(0x2026))) cut << shown;
+    }
+    return cut;
+}
+
+// A laptop's 1366 x 768 leaves the window about 1120 x 660; a smaller one
+// scrolls rather than cut the names of the results short.
+TEST_F(StatisticsWindowTest, EveryResultIsNamedInFullHoweverSmallTheWindow) {
+    Open(Store(VasyasRows()));
+    for (const QSize size : {QSize(1120, 780), QSize(1120, 660), QSize(1120, 630), QSize(900, 500), QSize(640, 400)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        for (const Game game : {Game::Poker, Game::BlackJack}) {
+            QChartView* chart = window->ResultsChart(game);
+            EXPECT_EQ(CutTexts(chart).join(QStringLiteral(" | ")).toStdString(), "")
+                << chart->objectName().toStdString() << " at " << size.width() << " x " << size.height();
+        }
+    }
 }
 
 // ---- the module ------------------------------------------------------------

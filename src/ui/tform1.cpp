@@ -356,12 +356,8 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::BuildAdvisorMenu() {
-    // The designed bar keeps exactly its own entries; the advisor's menu is a
-    // bar of its own laid just after "О программе", in the same style.
-    advisorBar = new QMenuBar(menuBar());
-    advisorBar->setObjectName(QStringLiteral("advisorBar"));
-    advisorBar->setNativeMenuBar(false);
-    auto* advice = advisorBar->addMenu(QStringLiteral("Советник"));
+    // After the designed entries, which keep their places.
+    auto* advice = menuBar()->addMenu(QStringLiteral("Советник"));
     advisorMenu = advice->menuAction();
     advisorMenu->setObjectName(QStringLiteral("advisorMenu"));
     hintsAction = new QAction(QStringLiteral("Подсказки"), this);
@@ -377,20 +373,6 @@ void TForm1::BuildAdvisorMenu() {
     Connect(hintsAction, [this] { HintsClick(); });
     Connect(oddsAction, [this] { OddsClick(); });
     Connect(statisticsAction, [this] { StatisticsClick(); });
-    menuBar()->installEventFilter(this);
-    PlaceAdvisorBar();
-}
-
-void TForm1::PlaceAdvisorBar() {
-    const QRect last = menuBar()->actionGeometry(N12);
-    advisorBar->setGeometry(last.right() + 1, 0, advisorBar->sizeHint().width(), menuBar()->height());
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == menuBar() && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
-                                 event->type() == QEvent::LayoutRequest))
-        PlaceAdvisorBar();
-    return QMainWindow::eventFilter(watched, event);
 }
 
 template <class F>

@@ -191,15 +191,13 @@ public:
     QAction* VideoPoker1;
     QAction* N12;
 
-    // Not the designed menu's: a bar of their own just after it.
-    QMenuBar* advisorBar;
+    // Not the designed menu's: one entry after it.
     QAction* advisorMenu;  // "Советник"
     QAction* hintsAction;  // "Подсказки"
     QAction* oddsAction;   // "Шансы игры…"
     QAction* statisticsAction;  // "Статистика…"
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -209,7 +207,6 @@ private:
     void BuildBlackJackTable();
     void BuildMenu();
     void BuildAdvisorMenu();
-    void PlaceAdvisorBar();
     void StartHistory();
     // Says in the advisor why the history is not kept, if it is not.
     void ShowHistoryStatus();

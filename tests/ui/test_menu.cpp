@@ -215,14 +215,15 @@ protected:
 TEST_F(AdvisorMenuTest, SovetnikStandsJustAfterTheLastDesignedEntryWithItsThreeItems) {
     StartAs("Ann");
     QCoreApplication::processEvents();
-    const QRect about = window->menuBar()->actionGeometry(window->N12);
+    QMenuBar* bar = window->menuBar();
+    EXPECT_EQ(bar->actions(), (QList<QAction*>{window->N1, window->N11, window->N12, window->advisorMenu}));
+    const QRect about = bar->actionGeometry(window->N12);
+    const QRect advice = bar->actionGeometry(window->advisorMenu);
     ASSERT_FALSE(about.isEmpty());
-    EXPECT_EQ(window->advisorBar->geometry().left(), about.right() + 1);
-    EXPECT_EQ(window->advisorBar->geometry().top(), 0);
-    EXPECT_EQ(window->advisorBar->height(), window->menuBar()->height());
-    EXPECT_TRUE(window->advisorBar->isVisible());
-    EXPECT_EQ(window->advisorBar->actions(), QList<QAction*>{window->advisorMenu});
-    EXPECT_EQ(window->advisorBar->actionGeometry(window->advisorMenu).top(), about.top());
+    EXPECT_GT(advice.left(), about.right());
+    EXPECT_LT(advice.left(), about.right() + 16);
+    EXPECT_EQ(advice.top(), about.top());
+    EXPECT_EQ(advice.height(), about.height());
     ASSERT_NE(window->advisorMenu->menu(), nullptr);
     EXPECT_EQ(window->advisorMenu->menu()->actions(),
               (QList<QAction*>{window->hintsAction, window->oddsAction, window->statisticsAction}));
@@ -244,6 +245,22 @@ TEST_F(AdvisorMenuTest, SovetnikStandsJustAfterTheLastDesignedEntryWithItsThreeI
         EXPECT_TRUE(action->shortcut().isEmpty());
         EXPECT_FALSE(action->text().contains(QLatin1Char('&')));
     }
+}
+
+// One bar: the arrow keys go on from "О программе" to "Советник" and back.
+TEST_F(AdvisorMenuTest, TheKeyboardReachesSovetnikAlongTheBar) {
+    StartAs("Ann");
+    QMenuBar* bar = window->menuBar();
+    bar->setActiveAction(window->N12);
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), window->advisorMenu);
+    QMenu* advice = window->advisorMenu->menu();
+    ASSERT_NE(advice, nullptr);
+    if (advice->isVisible()) QTest::keyClick(advice, Qt::Key_Left);
+    else QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(bar->activeAction(), window->N12);
+    for (QMenu* menu : window->findChildren<QMenu*>()) menu->close();
+    bar->setActiveAction(nullptr);
 }
 
 // The window comes from its module in the program folder, over the history

@@ -250,7 +250,8 @@ TEST_F(StartStateTest, MenuHasEveryItemInOrderWithTicksEnabledStateAndNoShortcut
         return out;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(names(bar->actions()), (Names{"N1", "N11", "N12"}));
+    // The designed entries, then the advisor's (its own test looks into it).
+    EXPECT_EQ(names(bar->actions()), (Names{"N1", "N11", "N12", "advisorMenu"}));
     ASSERT_NE(window->N1->menu(), nullptr);
     EXPECT_EQ(names(window->N1->menu()->actions()),
               (Names{"N8", "N4", "N9", "N3", "N2", "BlackJack1", "N5", "N6", "N7"}));

@@ -129,30 +129,48 @@ void HandRecorder::BlackJackDecision(const BlackJackDecisionPoint& point) {
         lost_ = 0;
         valued_ = true;
     }
-    decision_.reset();
+    // The cards as the advisor takes them, so that both value a choice alike.
+    std::optional<DecisionCards> cards;
     try {
-        // The cards as the advisor takes them, so that both value a choice alike.
-        const DecisionCards cards = DecisionCardsOf(point);
-        decision_ = odds::AnalyseDecision(cards.dealer, cards.player, cards.otherSeen, cards.shoe);
-        if (point.first) bestEv_ = ValueOf(*decision_, decision_->best);
+        cards = DecisionCardsOf(point);
     } catch (const std::exception&) {
         valued_ = false;  // no figures for this game; the row is still written
+    }
+    decision_ = cards ? std::async(std::launch::async,
+                                   [cards = std::move(*cards)] {
+                                       return odds::AnalyseDecision(cards.dealer, cards.player, cards.otherSeen,
+                                                                    cards.shoe);
+                                   })
+                      : std::future<odds::Decision>();
+    firstDecision_ = point.first;
+}
+
+std::optional<odds::Decision> HandRecorder::TakeDecision() {
+    if (!decision_.valid()) return std::nullopt;
+    try {
+        odds::Decision decision = decision_.get();
+        if (firstDecision_) bestEv_ = ValueOf(decision, decision.best);
+        return decision;
+    } catch (const std::exception&) {
+        valued_ = false;  // a hand the engine has no decision for
+        return std::nullopt;
     }
 }
 
 void HandRecorder::BlackJackActed(BlackJackAction action) {
     if (!actions_.empty()) actions_ += ',';
     actions_ += ActionLetter(action);
-    if (!decision_) return;
+    const std::optional<odds::Decision> decision = TakeDecision();
+    if (!decision) return;
     try {
-        lost_ += ValueOf(*decision_, decision_->best) - ValueOf(*decision_, OddsAction(action));
+        lost_ += ValueOf(*decision, decision->best) - ValueOf(*decision, OddsAction(action));
     } catch (const std::exception&) {
         valued_ = false;
     }
-    decision_.reset();
 }
 
 void HandRecorder::BlackJackSettled(const BlackJackSettlement& settlement) {
+    TakeDecision();  // one not acted on still gives the game its best value
     const std::string_view outcome = OutcomeName(settlement);
     const bool played = !outcome.empty() && !state_.PlayerName.empty();
     if (played) {
@@ -175,7 +193,6 @@ void HandRecorder::BlackJackSettled(const BlackJackSettlement& settlement) {
         store_.Append(row);
     }
     actions_.clear();
-    decision_.reset();
     bestEv_.reset();
     lost_ = 0;
     valued_ = true;

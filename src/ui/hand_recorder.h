@@ -40,6 +40,9 @@ public:
 
 private:
     history::HandRecord Row(history::Game game, TMoney bet) const;
+    // The decision worked out aside, waited for if it is not done yet; none
+    // if it could not be. The first one's best value is kept.
+    std::optional<odds::Decision> TakeDecision();
 
     history::HistoryStore& store_;
     const TableState& state_;
@@ -52,7 +55,10 @@ private:
 
     // The Black Jack game under way.
     std::string actions_;
-    std::optional<odds::Decision> decision_;  // the last one, for the action that follows
+    // The last decision, for the action that follows: worked out off the
+    // interface thread, which it could hold up for milliseconds.
+    std::future<odds::Decision> decision_;
+    bool firstDecision_ = false;
     std::optional<double> bestEv_;            // at the first decision
     double lost_ = 0;                         // by each action against the best there
     bool valued_ = true;                      // every decision could be worked out

@@ -41,6 +41,8 @@ cmake --install "$build_dir" --prefix "$app" > "$work/install.log" \
   || fail "cmake --install failed (is the build complete?), see $work/install.log"
 [[ -x "$app/zolvena" && -f "$app/cards/back.bmp" && -f "$app/bjack.txt" && -f "$app/README.md" ]] \
   || fail "the installed folder lacks the program or its files"
+[[ -f "$app/zolvena-sound.so" && -f "$app/zolvena-statistics.so" && -x "$app/zolvena-odds" ]] \
+  || fail "the installed folder lacks the sound or statistics module, or zolvena-odds"
 [[ ! -e "$pin" ]] || fail "a fresh program folder already holds users.pin"
 
 # ---- a private X server --------------------------------------------------------

@@ -30,6 +30,7 @@ struct BlackJackDecisionPoint {
     std::vector<TCardCode> seen;     // shoe slots 1 .. ShoePos - 1, both hands among them
                                      // unless the shoe was refilled under them
     bool first = false;              // two cards: double and surrender allowed
+    bool canDouble = false;          // first, and the money left covers the bet once more
     TMoney bet = 0;
 };
 

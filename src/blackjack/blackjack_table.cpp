@@ -329,6 +329,7 @@ BlackJackDecisionPoint BlackJackTable::DecisionPoint() const {
     // Every dealt card lies face up: the shoe up to the next card is what was seen.
     for (int slot = 1; slot < state_.ShoePos && slot <= kShoeSize; ++slot) point.seen.push_back(state_.Shoe[slot]);
     point.first = playerCards_.size() == 2;
+    point.canDouble = point.first && MoneyCoversBet();
     point.bet = state_.BlackJackBet;
     return point;
 }
@@ -337,6 +338,7 @@ void BlackJackTable::Decide(bool first) {
     if (observers_.Empty()) return;
     BlackJackDecisionPoint point = DecisionPoint();
     point.first = first;
+    point.canDouble = first && MoneyCoversBet();
     observers_.Notify([&](BlackJackObserver& o) { o.BlackJackDecision(point); });
 }
 

@@ -37,7 +37,7 @@ char ActionLetter(Action action) {
 }
 
 Decision AnalyseDecision(int dealer, const std::vector<int>& player, const Counts& otherSeen,
-                         const Counts& shoe) {
+                         const Counts& shoe, bool doubleAllowed) {
     CheckShoe(shoe);
     CheckValue(dealer);
     if (player.size() < 2) throw std::invalid_argument("the player holds at least two cards");
@@ -83,7 +83,7 @@ Decision AnalyseDecision(int dealer, const std::vector<int>& player, const Count
     d.actions.push_back({Action::Stand, hand.stand});
     d.actions.push_back({Action::Hit, graph.HitValue(start, best)});
     if (d.firstDecision) {
-        d.actions.push_back({Action::Double, graph.DoubleValue(start)});
+        if (doubleAllowed) d.actions.push_back({Action::Double, graph.DoubleValue(start)});
         d.actions.push_back({Action::Surrender, -0.5});
     }
     double top = d.actions.front().value;

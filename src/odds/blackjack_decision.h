@@ -37,8 +37,9 @@ struct Decision {
 // up card and the player's hand left out. `shoe` is the shoe as filled.
 // Throws std::invalid_argument for a hand that has no decision to make
 // (fewer than two cards, a two-card 21, a hand that reached 21 or went over
-// it) or more cards of a value than the shoe holds.
+// it) or more cards of a value than the shoe holds. Without `doubleAllowed`
+// (the money does not cover a second bet) a first decision has no double.
 Decision AnalyseDecision(int dealer, const std::vector<int>& player, const Counts& otherSeen,
-                         const Counts& shoe = FullShoe());
+                         const Counts& shoe = FullShoe(), bool doubleAllowed = true);
 
 }  // namespace zolvena::odds

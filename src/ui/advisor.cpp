@@ -89,6 +89,7 @@ DecisionCards DecisionCardsOf(const BlackJackDecisionPoint& point) {
             ++cards.shoe[k];  // dealt before the refill
     };
     cards.dealer = odds::ValueOf(point.dealer);
+    cards.doubleAllowed = point.canDouble;
     takeOut(point.dealer);
     for (TCardCode code : point.player) {
         cards.player.push_back(odds::ValueOf(code));
@@ -299,7 +300,8 @@ void Advisor::AnalyseDecisions() {
         RunInBackground<std::optional<odds::Decision>>(
             [cards]() -> std::optional<odds::Decision> {
                 try {
-                    return odds::AnalyseDecision(cards.dealer, cards.player, cards.otherSeen, cards.shoe);
+                    return odds::AnalyseDecision(cards.dealer, cards.player, cards.otherSeen, cards.shoe,
+                                                 cards.doubleAllowed);
                 } catch (const std::exception&) {
                     return std::nullopt;  // a hand the engine has no decision for
                 }

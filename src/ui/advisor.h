@@ -30,6 +30,7 @@ struct DecisionCards {
     std::vector<int> player;
     odds::Counts otherSeen{};
     odds::Counts shoe = odds::FullShoe();
+    bool doubleAllowed = true;
 };
 DecisionCards DecisionCardsOf(const BlackJackDecisionPoint& point);
 

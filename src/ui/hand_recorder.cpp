@@ -139,7 +139,7 @@ void HandRecorder::BlackJackDecision(const BlackJackDecisionPoint& point) {
     decision_ = cards ? std::async(std::launch::async,
                                    [cards = std::move(*cards)] {
                                        return odds::AnalyseDecision(cards.dealer, cards.player, cards.otherSeen,
-                                                                    cards.shoe);
+                                                                    cards.shoe, cards.doubleAllowed);
                                    })
                       : std::future<odds::Decision>();
     firstDecision_ = point.first;

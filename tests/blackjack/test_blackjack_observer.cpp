@@ -121,6 +121,30 @@ TEST_F(BlackJackObserverTest, ADoubleIsAnActionOnlyOnceItIsTaken) {
                                }));
 }
 
+// The double the table would refuse for want of money is not offered.
+TEST_F(BlackJackObserverTest, TheFirstDecisionSaysWhetherTheMoneyCoversADouble) {
+    struct Recorder final : BlackJackObserver {
+        std::vector<std::pair<bool, bool>> firstAndDouble;
+        void BlackJackDecision(const BlackJackDecisionPoint& d) override { firstAndDouble.emplace_back(d.first, d.canDouble); }
+    };
+    struct Case {
+        TMoney before;  // the stake of 500 comes off it
+        bool canDouble;
+    };
+    for (const Case c : {Case{5000, true}, Case{1000, true}, Case{999, false}, Case{600, false}}) {
+        SCOPED_TRACE(c.before);
+        Recorder recorder;
+        table.AddObserver(recorder);
+        state.Money = c.before;
+        StackShoe({kTwo, kSeven, kThree, kFour, kTen});  // 2 3 against 7: a hit to 7 decides again
+        table.Button2Click();
+        table.Button5Click();
+        table.Button6Click();
+        table.RemoveObserver(recorder);
+        EXPECT_EQ(recorder.firstAndDouble, (std::vector<std::pair<bool, bool>>{{true, c.canDouble}, {false, false}}));
+    }
+}
+
 TEST_F(BlackJackObserverTest, ASurrenderIsAnActionOnlyWhenConfirmedAndEndsTheGame) {
     StackShoe({kTen, kTen, kSix});
     table.Button2Click();

@@ -204,6 +204,24 @@ TEST_F(AdvisorTest, BlackJackDecisionsShowEveryAllowedActionAndWhatTheMoveTakenC
     EXPECT_EQ(a.blackJackResult->text(), QStringLiteral("Итог: выигрыш, выплата $1000"));
 }
 
+// $800 less the stake of $500 leaves too little to double seven and four
+// against a six, where a double would be best: it is neither offered nor starred.
+TEST_F(AdvisorTest, ADoubleTheMoneyCannotCoverIsNotOffered) {
+    WritePlayers({{"Bea", 800}});
+    StartAs("Bea");
+    ToBlackJack();
+    TickHints();
+    ui::AdvisorWindow& a = Shown();
+    StackShoe({kSeven, kSix, kFour});
+    window->Button2->click();
+    Settle();
+    ASSERT_EQ(odds::AnalyseDecision(6, {7, 4}, odds::Counts{}).best, odds::Action::Double);
+    const odds::Decision without = odds::AnalyseDecision(6, {7, 4}, odds::Counts{}, odds::FullShoe(), false);
+    ASSERT_EQ(without.actions.size(), 3u);
+    ExpectActions(a, without, 500);
+    EXPECT_EQ(without.best, odds::Action::Hit);
+}
+
 TEST_F(AdvisorTest, SeenCardsOfEarlierGamesCountInTheNextDecision) {
     StartAs("Ann");
     ToBlackJack();

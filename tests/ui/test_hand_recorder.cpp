@@ -100,6 +100,7 @@ BlackJackDecisionPoint TenSixAgainstTen(std::vector<TCardCode> player = {91, 51}
     point.seen = point.player;
     point.seen.push_back(point.dealer);
     point.first = point.player.size() == 2;
+    point.canDouble = point.first;
     point.bet = 500;
     return point;
 }
@@ -148,7 +149,35 @@ TEST_F(HandRecorderTest, ADealtBlackJackHasNoChoiceToValueAndOutcomesAreNamed) {
     EXPECT_EQ(rows[1].result, history::kDealerBust);
     EXPECT_TRUE(rows[1].doubled);
     EXPECT_EQ(rows[1].actions, "D");
-    EXPECT_TRUE(rows[1].bestEv.has_value());
+    // Eight and four against a ten, doubled: a hit was worth −0.4301128142, as the odds tool says.
+    ASSERT_TRUE(rows[1].bestEv && rows[1].chosenEv);
+    EXPECT_NEAR(*rows[1].bestEv, -0.430112814199, 1e-9);
+    EXPECT_NEAR(*rows[1].chosenEv, -0.892114780547, 1e-9);
+}
+
+// Seven and four against a six: a double (+0.6800862268) is best, a hit
+// +0.3400431134. With too little money left to double, the hit is best.
+TEST_F(HandRecorderTest, ADoubleTheMoneyCannotCoverIsNoChoiceAgainstWhichToCount) {
+    for (const bool canDouble : {true, false}) {
+        SCOPED_TRACE(canDouble);
+        BlackJackDecisionPoint point;
+        point.dealer = 51;
+        point.player = {61, 31};
+        point.seen = {61, 51, 31};
+        point.first = true;
+        point.canDouble = canDouble;
+        point.bet = 500;
+        recorder.BlackJackDecision(point);
+        recorder.BlackJackActed(BlackJackAction::Hit);  // a ten: 21 stands by itself
+        recorder.BlackJackSettled({{51, 91, 81}, {61, 31, 91}, BlackJackOutcome::Won, 1000, 5500, 500, false});
+    }
+    const std::vector<HandRecord> rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_TRUE(rows[0].bestEv && rows[0].chosenEv && rows[1].bestEv && rows[1].chosenEv);
+    EXPECT_NEAR(*rows[0].bestEv, 0.680086226785, 1e-9);
+    EXPECT_NEAR(*rows[0].chosenEv, 0.340043113393, 1e-9);
+    EXPECT_NEAR(*rows[1].bestEv, 0.340043113393, 1e-9);
+    EXPECT_NEAR(*rows[1].chosenEv, 0.340043113393, 1e-9);
 }
 
 // Through the real window: a hand played and a game surrendered are kept,

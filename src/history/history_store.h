@@ -29,7 +29,9 @@
 //
 // Each row is written in a transaction of its own. Several programs may
 // write one file at once: SQLite's locks keep them apart, and a writer waits
-// up to 2 seconds for another to finish.
+// up to a quarter of a second for another to finish. A row takes well under
+// a millisecond; a longer wait would only stall the table behind a program
+// that holds the file for long.
 //
 // A history that cannot be kept never stops play: no operation throws, and
 // the store says why it keeps nothing (Status). Opening first looks at the
@@ -60,7 +62,7 @@ namespace zolvena::history {
 
 inline constexpr const char* kHistoryFileName = "history.sqlite";
 inline constexpr int kSchemaVersion = 1;
-inline constexpr int kBusyTimeoutMs = 2000;
+inline constexpr int kBusyTimeoutMs = 250;
 
 struct HistoryStatus {
     bool keeping = false;     // the opening, and the last row if any, were written

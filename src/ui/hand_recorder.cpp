@@ -74,6 +74,11 @@ HandRecorder::~HandRecorder() {
     if (warmDraws_.valid()) warmDraws_.wait();
 }
 
+void HandRecorder::Write(const history::HandRecord& row) {
+    store_.Append(row);
+    if (afterWrite_) afterWrite_();
+}
+
 history::HandRecord HandRecorder::Row(history::Game game, TMoney bet) const {
     history::HandRecord row;
     row.player = state_.PlayerName;
@@ -117,7 +122,7 @@ void HandRecorder::PokerPaid(const PokerPayment& payment) {
     for (const odds::PokerHold& hold : analysis.holds)
         if (hold.boxes == held_) row.chosenEv = hold.Ev().ToDouble() - 1.0;
     deal_.reset();
-    store_.Append(row);
+    Write(row);
 }
 
 // ---- Black Jack -------------------------------------------------------------------
@@ -190,7 +195,7 @@ void HandRecorder::BlackJackSettled(const BlackJackSettlement& settlement) {
             row.bestEv = bestEv_;
             row.chosenEv = *bestEv_ - lost_;
         }
-        store_.Append(row);
+        Write(row);
     }
     actions_.clear();
     bestEv_.reset();

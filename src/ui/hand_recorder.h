@@ -38,7 +38,12 @@ public:
     void BlackJackActed(BlackJackAction action) override;
     void BlackJackSettled(const BlackJackSettlement& settlement) override;
 
+    // Called after every row the store was given, kept or not: whoever says
+    // whether the history is kept looks again.
+    void SetAfterWrite(std::function<void()> afterWrite) { afterWrite_ = std::move(afterWrite); }
+
 private:
+    void Write(const history::HandRecord& row);
     history::HandRecord Row(history::Game game, TMoney bet) const;
     // The decision worked out aside, waited for if it is not done yet; none
     // if it could not be. The first one's best value is kept.
@@ -47,6 +52,7 @@ private:
     history::HistoryStore& store_;
     const TableState& state_;
     Clock clock_;
+    std::function<void()> afterWrite_;
 
     // The poker hand under way.
     std::optional<PokerDeal> deal_;

@@ -440,6 +440,7 @@ void TForm1::StartHistory() {
     if (history_) return;
     history_ = std::make_unique<history::HistoryStore>(state_.AppPath);
     recorder_ = std::make_unique<HandRecorder>(*history_, state_);
+    recorder_->SetAfterWrite([this] { ShowHistoryStatus(); });
     poker_.AddObserver(*recorder_);
     blackjack_.AddObserver(*recorder_);
     ShowHistoryStatus();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <chrono>
 #include <filesystem>
@@ -224,6 +226,42 @@ TEST_F(HistoryInTheWindowTest, AHistoryThatCannotBeKeptIsSaidInTheAdvisorNeverIn
     ASSERT_NE(window->AdvisorOrNull(), nullptr);
     const QString said = window->AdvisorOrNull()->Window().historyStatus->text();
     EXPECT_TRUE(said.startsWith(QStringLiteral("История не ведётся"))) << said.toStdString();
+    window->hintsAction->trigger();
+}
+
+// Another program holds the file for a while: the advisor says so after the
+// hand that could not be kept, and says nothing once the next one is.
+TEST_F(HistoryInTheWindowTest, TheAdvisorSaysAtOnceWhenRowsStopAndStartBeingKept) {
+    StartAs(QStringLiteral("Ann"));
+    window->hintsAction->trigger();
+    ASSERT_NE(window->AdvisorOrNull(), nullptr);
+    const QLabel* status = window->AdvisorOrNull()->Window().historyStatus;
+    EXPECT_TRUE(status->text().isEmpty());
+    auto playHand = [&] {
+        StackPokerDeal({94, 104, 114, 124, 24, 11, 12, 13, 21, 22});
+        window->Button1->click();
+        window->Button1->click();
+    };
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        other.setDatabaseName(QString::fromStdString(window->HistoryOrNull()->Path()));
+        ASSERT_TRUE(other.open());
+        QSqlQuery hold(other);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        playHand();
+        EXPECT_TRUE(status->text().startsWith(QStringLiteral("История не ведётся"))) << status->text().toStdString();
+        EXPECT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+        hold.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+    playHand();
+    EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_TRUE(boxes.errors.empty());
+    const auto rows = window->HistoryOrNull()->ReadHands("Ann");
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->size(), 1u);
     window->hintsAction->trigger();
 }
 

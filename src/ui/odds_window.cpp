@@ -1,5 +1,9 @@
 #include "odds_window.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -67,12 +72,27 @@ void FitToContents(QTableWidget* table) {
     table->setFixedSize(width, height);
 }
 
+// The counting runs below the table's own work, on all cores but one: a
+// game may be played meanwhile. Its thread is its own, so the lowered
+// priority reaches nothing else.
+constexpr int kCountingNice = 10;
+
+QThreadPool& CountingPool() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool(QCoreApplication::instance());
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
+
 void WorkOut(QPromise<GameFigures>& promise) {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kCountingNice);  // the threads started here inherit it
     promise.setProgressRange(0, kAllDone);
     GameFigures figures;
     const odds::PokerDrawTable& table = odds::PokerDrawTable::FullDeck();
     promise.setProgressValue(kTableDone);
-    const int threads = std::max(1, QThread::idealThreadCount());
+    const int threads = std::max(1, QThread::idealThreadCount() - 1);
     figures.poker = odds::PlayWholePokerGame(table, threads, [&](std::uint64_t done, std::uint64_t deals) {
         promise.setProgressValue(kTableDone + static_cast<int>((kPokerDone - kTableDone) * done / std::max<std::uint64_t>(deals, 1)));
     });
@@ -216,7 +236,7 @@ OddsWindow::OddsWindow(QWidget* parent) : QDialog(parent) {
         figures_ = watcher_.result();
         Show(*figures_);
     });
-    watcher_.setFuture(QtConcurrent::run(WorkOut));
+    watcher_.setFuture(QtConcurrent::run(&CountingPool(), WorkOut));
 }
 
 OddsWindow::~OddsWindow() {

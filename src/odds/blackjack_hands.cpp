@@ -60,28 +60,25 @@ int HandGraph::Add(const Counts& unseen, int hard, bool ace, bool hitOn) {
     return i;
 }
 
-double HandGraph::HitValue(int i, const std::vector<double>& later) const {
+template <class ValueOfNext>
+double HandGraph::OneCard(int i, ValueOfNext valueOf) const {
     const Hand& hand = hands_[i];
     assert(hand.hitsOn);
     double value = 0;
     for (int k = 0; k < kValueCount; ++k) {
         const int next = hand.next[k];
         if (next == kNoCard) continue;
-        value += hand.chance[k] * (next == kBust ? -1.0 : later[next]);
+        value += hand.chance[k] * (next == kBust ? -1.0 : valueOf(next));
     }
     return value;
 }
 
+double HandGraph::HitValue(int i, const std::vector<double>& later) const {
+    return OneCard(i, [&](int next) { return later[next]; });
+}
+
 double HandGraph::DoubleValue(int i) const {
-    const Hand& hand = hands_[i];
-    assert(hand.hitsOn);
-    double value = 0;
-    for (int k = 0; k < kValueCount; ++k) {
-        const int next = hand.next[k];
-        if (next == kNoCard) continue;
-        value += hand.chance[k] * (next == kBust ? -1.0 : hands_[next].stand);
-    }
-    return 2 * value;
+    return 2 * OneCard(i, [&](int next) { return hands_[next].stand; });
 }
 
 std::vector<double> HandGraph::BestValues() const {

@@ -61,6 +61,10 @@ public:
     std::vector<double> BestValues() const;
 
 private:
+    // The chance-weighted value of one more card, -1 where it busts.
+    template <class ValueOfNext>
+    double OneCard(int hand, ValueOfNext valueOf) const;
+
     DealerTable dealer_;
     Counts shoe_;
     Reach reach_;

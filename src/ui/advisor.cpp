@@ -18,16 +18,6 @@ namespace {
 constexpr std::array<odds::Action, 4> kActions = {odds::Action::Stand, odds::Action::Hit, odds::Action::Double,
                                                   odds::Action::Surrender};
 
-odds::Action EngineAction(BlackJackAction action) {
-    switch (action) {
-        case BlackJackAction::Hit: return odds::Action::Hit;
-        case BlackJackAction::Stand: return odds::Action::Stand;
-        case BlackJackAction::Double: return odds::Action::Double;
-        case BlackJackAction::Surrender: return odds::Action::Surrender;
-    }
-    return odds::Action::Stand;
-}
-
 const odds::PokerHold* HoldOf(const odds::PokerHoldAnalysis& analysis, PokerBoxes held) {
     for (const odds::PokerHold& hold : analysis.holds)
         if (hold.boxes == (held & kAllPokerBoxes)) return &hold;
@@ -77,6 +67,16 @@ QString OutcomeText(const BlackJackSettlement& s) {
 }
 
 }  // namespace
+
+odds::Action EngineAction(BlackJackAction action) {
+    switch (action) {
+        case BlackJackAction::Hit: return odds::Action::Hit;
+        case BlackJackAction::Stand: return odds::Action::Stand;
+        case BlackJackAction::Double: return odds::Action::Double;
+        case BlackJackAction::Surrender: return odds::Action::Surrender;
+    }
+    return odds::Action::Stand;
+}
 
 DecisionCards DecisionCardsOf(const BlackJackDecisionPoint& point) {
     DecisionCards cards;

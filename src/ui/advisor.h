@@ -33,6 +33,8 @@ struct DecisionCards {
     bool doubleAllowed = true;
 };
 DecisionCards DecisionCardsOf(const BlackJackDecisionPoint& point);
+// The table's move as the engine names it.
+odds::Action EngineAction(BlackJackAction action);
 
 class Advisor final : public QObject, public PokerObserver, public BlackJackObserver {
 public:

@@ -14,16 +14,6 @@ namespace {
 
 history::Cards Cards(const std::array<TCardCode, 5>& cards) { return {cards.begin(), cards.end()}; }
 
-odds::Action OddsAction(BlackJackAction action) {
-    switch (action) {
-        case BlackJackAction::Hit: return odds::Action::Hit;
-        case BlackJackAction::Stand: return odds::Action::Stand;
-        case BlackJackAction::Double: return odds::Action::Double;
-        case BlackJackAction::Surrender: return odds::Action::Surrender;
-    }
-    return odds::Action::Stand;
-}
-
 char ActionLetter(BlackJackAction action) {
     switch (action) {
         case BlackJackAction::Hit: return history::kHit;
@@ -147,14 +137,13 @@ void HandRecorder::BlackJackDecision(const BlackJackDecisionPoint& point) {
                                                                     cards.shoe, cards.doubleAllowed);
                                    })
                       : std::future<odds::Decision>();
-    firstDecision_ = point.first;
 }
 
 std::optional<odds::Decision> HandRecorder::TakeDecision() {
     if (!decision_.valid()) return std::nullopt;
     try {
         odds::Decision decision = decision_.get();
-        if (firstDecision_) bestEv_ = ValueOf(decision, decision.best);
+        if (decision.firstDecision) bestEv_ = ValueOf(decision, decision.best);
         return decision;
     } catch (const std::exception&) {
         valued_ = false;  // a hand the engine has no decision for
@@ -168,7 +157,7 @@ void HandRecorder::BlackJackActed(BlackJackAction action) {
     const std::optional<odds::Decision> decision = TakeDecision();
     if (!decision) return;
     try {
-        lost_ += ValueOf(*decision, decision->best) - ValueOf(*decision, OddsAction(action));
+        lost_ += ValueOf(*decision, decision->best) - ValueOf(*decision, EngineAction(action));
     } catch (const std::exception&) {
         valued_ = false;
     }

@@ -64,7 +64,6 @@ private:
     // The last decision, for the action that follows: worked out off the
     // interface thread, which it could hold up for milliseconds.
     std::future<odds::Decision> decision_;
-    bool firstDecision_ = false;
     std::optional<double> bestEv_;            // at the first decision
     double lost_ = 0;                         // by each action against the best there
     bool valued_ = true;                      // every decision could be worked out

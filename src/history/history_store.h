@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "history/hand_record.h"
+#include "history/history_sink.h"
 #include "history/statistics.h"
 
 namespace zolvena::history {
@@ -71,11 +72,11 @@ struct HistoryStatus {
     std::string setAsidePath; // where this store moved a damaged file, if it did
 };
 
-class HistoryStore {
+class HistoryStore final : public HistorySink {
 public:
     // Opens or begins appPath + "history.sqlite"; appPath ends in "/".
     explicit HistoryStore(const std::string& appPath);
-    ~HistoryStore();
+    ~HistoryStore() override;
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
@@ -84,7 +85,7 @@ public:
     std::string Path() const;
 
     // Writes one row; false (and Status says why) when it was not kept.
-    bool Append(const HandRecord& row);
+    bool Append(const HandRecord& row) override;
 
     // One player's rows in time order, every field as written; nothing when
     // the store is off or the reading fails.

@@ -26,16 +26,6 @@ const char* ActionName(Action action) {
     return "?";
 }
 
-char ActionLetter(Action action) {
-    switch (action) {
-        case Action::Stand: return 'S';
-        case Action::Hit: return 'H';
-        case Action::Double: return 'D';
-        case Action::Surrender: return 'R';
-    }
-    return '?';
-}
-
 Decision AnalyseDecision(int dealer, const std::vector<int>& player, const Counts& otherSeen,
                          const Counts& shoe, bool doubleAllowed) {
     CheckShoe(shoe);

@@ -15,7 +15,16 @@ namespace zolvena::odds {
 enum class Action { Stand, Hit, Double, Surrender };
 
 const char* ActionName(Action action);  // "stand", "hit", "double", "surrender"
-char ActionLetter(Action action);       // S, H, D, R
+// S, H, D, R: also the letters of the hand history's actions.
+constexpr char ActionLetter(Action action) {
+    switch (action) {
+        case Action::Stand: return 'S';
+        case Action::Hit: return 'H';
+        case Action::Double: return 'D';
+        case Action::Surrender: return 'R';
+    }
+    return '?';
+}
 
 struct ActionValue {
     Action action;

@@ -6,6 +6,8 @@
 #include <QStackedWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "advice/choice_value.h"
+#include "advice/decision_cards.h"
 #include "odds/blackjack_shoe.h"
 #include "odds/poker_draws.h"
 #include "ui/advice_text.h"
@@ -17,21 +19,6 @@ namespace {
 
 constexpr std::array<odds::Action, 4> kActions = {odds::Action::Stand, odds::Action::Hit, odds::Action::Double,
                                                   odds::Action::Surrender};
-
-const odds::PokerHold* HoldOf(const odds::PokerHoldAnalysis& analysis, PokerBoxes held) {
-    for (const odds::PokerHold& hold : analysis.holds)
-        if (hold.boxes == (held & kAllPokerBoxes)) return &hold;
-    return nullptr;
-}
-
-// The hold's expected payout at the bet, in dollars.
-double Dollars(const odds::PokerHold& hold, TMoney bet) {
-    return static_cast<double>(hold.payout) * bet / static_cast<double>(hold.draws);
-}
-
-bool SameValue(const odds::PokerHold& a, const odds::PokerHold& b) {
-    return static_cast<odds::UInt128>(a.payout) * b.draws == static_cast<odds::UInt128>(b.payout) * a.draws;
-}
 
 // What a choice cost against the best one, or that it was the best.
 QString CostText(bool best, double cost) {
@@ -67,36 +54,6 @@ QString OutcomeText(const BlackJackSettlement& s) {
 }
 
 }  // namespace
-
-odds::Action EngineAction(BlackJackAction action) {
-    switch (action) {
-        case BlackJackAction::Hit: return odds::Action::Hit;
-        case BlackJackAction::Stand: return odds::Action::Stand;
-        case BlackJackAction::Double: return odds::Action::Double;
-        case BlackJackAction::Surrender: return odds::Action::Surrender;
-    }
-    return odds::Action::Stand;
-}
-
-DecisionCards DecisionCardsOf(const BlackJackDecisionPoint& point) {
-    DecisionCards cards;
-    for (TCardCode code : point.seen) ++cards.otherSeen[static_cast<std::size_t>(odds::ValueOf(code) - 1)];
-    auto takeOut = [&](TCardCode code) {
-        const auto k = static_cast<std::size_t>(odds::ValueOf(code) - 1);
-        if (cards.otherSeen[k] > 0)
-            --cards.otherSeen[k];
-        else
-            ++cards.shoe[k];  // dealt before the refill
-    };
-    cards.dealer = odds::ValueOf(point.dealer);
-    cards.doubleAllowed = point.canDouble;
-    takeOut(point.dealer);
-    for (TCardCode code : point.player) {
-        cards.player.push_back(odds::ValueOf(code));
-        takeOut(code);
-    }
-    return cards;
-}
 
 Advisor::Advisor(QWidget& table, QWidget& blackJackTable)
     : table_(table), blackJackTable_(blackJackTable), window_(std::make_unique<AdvisorWindow>(table)) {
@@ -255,17 +212,16 @@ void Advisor::FillPoker() {
         w.bestHold->setText(QStringLiteral("Считаю…"));
         return;
     }
-    const odds::PokerHold& best = poker_.analysis->holds.front();
     const PokerBoxes held = poker_.drew ? *poker_.drew : static_cast<PokerBoxes>(~poker_.raised & kAllPokerBoxes);
-    const odds::PokerHold& chosen = *HoldOf(*poker_.analysis, held);
-    const bool isBest = SameValue(chosen, best);
-    const double cost = Dollars(best, deal.bet) - Dollars(chosen, deal.bet);
-    w.bestHold->setText(HoldText(deal.shown, best.boxes));
-    w.bestWin->setText(QStringLiteral("в среднем ") + DollarText(Dollars(best, deal.bet)));
+    const advice::ChoiceValue value = advice::ValueHold(*poker_.analysis, held);
+    const double bet = static_cast<double>(deal.bet);
+    w.bestHold->setText(HoldText(deal.shown, poker_.analysis->holds.front().boxes));
+    w.bestWin->setText(QStringLiteral("в среднем ") + DollarText(value.best * bet));
     w.chosenHold->setText(HoldText(deal.shown, held));
-    w.chosenWin->setText(QStringLiteral("в среднем ") + DollarText(Dollars(chosen, deal.bet)));
-    w.holdDifference->setText(isBest ? QStringLiteral("Лучший выбор") : QStringLiteral("Разница: ") + DollarText(-cost));
-    if (poker_.drew) w.pokerCost->setText(CostText(isBest, cost));
+    w.chosenWin->setText(QStringLiteral("в среднем ") + DollarText(value.chosen * bet));
+    w.holdDifference->setText(value.isBest ? QStringLiteral("Лучший выбор")
+                                           : QStringLiteral("Разница: ") + DollarText(-value.Cost() * bet));
+    if (poker_.drew) w.pokerCost->setText(CostText(value.isBest, value.Cost() * bet));
 }
 
 // ---- Black Jack -------------------------------------------------------------
@@ -296,16 +252,9 @@ void Advisor::AnalyseDecisions() {
         if (!shown_ || state.values || state.pending || state.failed) continue;
         state.pending = true;
         const int id = state.id;
-        const DecisionCards cards = DecisionCardsOf(state.point);
+        const advice::DecisionCards cards = advice::DecisionCardsOf(state.point);
         RunInBackground<std::optional<odds::Decision>>(
-            [cards]() -> std::optional<odds::Decision> {
-                try {
-                    return odds::AnalyseDecision(cards.dealer, cards.player, cards.otherSeen, cards.shoe,
-                                                 cards.doubleAllowed);
-                } catch (const std::exception&) {
-                    return std::nullopt;  // a hand the engine has no decision for
-                }
-            },
+            [cards]() -> std::optional<odds::Decision> { return advice::AnalyseDecisionAt(cards); },
             [this, id](std::optional<odds::Decision> values) {
                 for (DecisionState& done : game_.decisions) {
                     if (done.id != id) continue;
@@ -358,7 +307,7 @@ void Advisor::FillBlackJack() {
         const odds::Decision& d = *latest->values;
         for (const odds::ActionValue& a : d.actions) {
             const auto i = static_cast<std::size_t>(a.action);
-            const bool taken = latest->taken && EngineAction(*latest->taken) == a.action;
+            const bool taken = latest->taken && advice::EngineAction(*latest->taken) == a.action;
             w.actionNames[i]->setText((a.action == d.best ? QStringLiteral("★ ") : QString()) + ActionCaption(a.action));
             w.actionValues[i]->setText(DollarText(a.value * latest->point.bet));
             for (QLabel* label : {w.actionNames[i], w.actionValues[i]}) {
@@ -376,17 +325,10 @@ void Advisor::FillBlackJack() {
     // What the last move taken cost: after a hit that one stays in sight at the next decision.
     for (auto it = game_.decisions.rbegin(); it != game_.decisions.rend(); ++it) {
         if (!it->taken) continue;
-        const odds::Action taken = EngineAction(*it->taken);
-        w.blackJackTaken->setText(QStringLiteral("Твой ход: ") + ActionCaption(taken));
-        if (it->values) {
-            double best = 0;
-            double chosen = 0;
-            for (const odds::ActionValue& a : it->values->actions) {
-                if (a.action == it->values->best) best = a.value;
-                if (a.action == taken) chosen = a.value;
-            }
-            w.blackJackCost->setText(CostText(chosen >= best, (best - chosen) * it->point.bet));
-        }
+        w.blackJackTaken->setText(QStringLiteral("Твой ход: ") + ActionCaption(advice::EngineAction(*it->taken)));
+        if (it->values)
+            if (const std::optional<advice::ChoiceValue> value = advice::ValueAction(*it->values, *it->taken))
+                w.blackJackCost->setText(CostText(value->isBest, value->Cost() * static_cast<double>(it->point.bet)));
         break;
     }
 }

@@ -21,21 +21,6 @@ namespace zolvena::ui {
 
 class AdvisorWindow;
 
-// A Black Jack decision as the engine takes it: values, and the seen cards
-// other than the two hands. A hand card that is not among the seen ones was
-// dealt before the shoe was refilled under the game: it is given back to the
-// shoe, so that the unseen cards are the refilled shoe's.
-struct DecisionCards {
-    int dealer = 0;
-    std::vector<int> player;
-    odds::Counts otherSeen{};
-    odds::Counts shoe = odds::FullShoe();
-    bool doubleAllowed = true;
-};
-DecisionCards DecisionCardsOf(const BlackJackDecisionPoint& point);
-// The table's move as the engine names it.
-odds::Action EngineAction(BlackJackAction action);
-
 class Advisor final : public QObject, public PokerObserver, public BlackJackObserver {
 public:
     // `table` is the main window; `blackJackTable` the panel whose showing

@@ -26,7 +26,7 @@
 #include "ui/card_image.h"
 #include "ui/close_request.h"
 #include "ui/error_box.h"
-#include "ui/hand_recorder.h"
+#include "history/hand_recorder.h"
 #include "ui/hints_setting.h"
 #include "ui/odds_window.h"
 #include "ui/statistics_opener.h"
@@ -439,7 +439,7 @@ void TForm1::FormShow() {
 void TForm1::StartHistory() {
     if (history_) return;
     history_ = std::make_unique<history::HistoryStore>(state_.AppPath);
-    recorder_ = std::make_unique<HandRecorder>(*history_, state_);
+    recorder_ = std::make_unique<history::HandRecorder>(*history_, state_);
     recorder_->SetAfterWrite([this] { ShowHistoryStatus(); });
     poker_.AddObserver(*recorder_);
     blackjack_.AddObserver(*recorder_);

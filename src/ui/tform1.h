@@ -15,6 +15,7 @@
 #include "core/random_slots.h"
 #include "core/services.h"
 #include "core/table_state.h"
+#include "history/hand_recorder.h"
 #include "history/history_store.h"
 #include "poker/poker_table.h"
 #include "poker/poker_view.h"
@@ -37,7 +38,6 @@ class UpDown;
 class CardImage;
 class CloseRequestFilter;
 class Advisor;
-class HandRecorder;
 class OddsWindow;
 
 // What the window uses of the world; tests replace any of them.
@@ -240,7 +240,7 @@ private:
     // The hand history, begun once a player is chosen; kept whether or not
     // the advisor is shown.
     std::unique_ptr<history::HistoryStore> history_;
-    std::unique_ptr<HandRecorder> recorder_;
+    std::unique_ptr<history::HandRecorder> recorder_;
     OddsWindow* odds_ = nullptr;
 };
 

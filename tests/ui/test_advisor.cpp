@@ -349,30 +349,5 @@ TEST(AdviceText, DollarsCardsAndHoldsAsTheAdvisorWritesThem) {
         EXPECT_EQ(ui::HoldText(shown, static_cast<PokerBoxes>(boxes)), QString::fromUtf8(text)) << boxes;
 }
 
-TEST(DecisionCards, TheHandsLeaveTheSeenCardsAndCardsFromBeforeARefillGoBackToTheShoe) {
-    BlackJackDecisionPoint point;
-    point.dealer = kSix;
-    point.player = {kTwo, kThree, kFive};
-    point.first = false;
-    point.bet = 500;
-    struct Case {
-        const char* name;
-        std::vector<TCardCode> seen;
-        int unseen;
-    };
-    const Case cases[] = {
-        {"all from this shoe, after another game", {kTen, kTen + 1, kSeven, kTwo, kSix, kThree, kFive}, 253},
-        {"the shoe refilled before the five", {kFive}, 259},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        point.seen = c.seen;
-        const ui::DecisionCards cards = ui::DecisionCardsOf(point);
-        EXPECT_EQ(cards.dealer, 6);
-        EXPECT_EQ(cards.player, (std::vector<int>{2, 3, 5}));
-        EXPECT_EQ(odds::AnalyseDecision(cards.dealer, cards.player, cards.otherSeen, cards.shoe).unseenCards, c.unseen);
-    }
-}
-
 }  // namespace
 }  // namespace zolvena::testing

@@ -1,36 +1,31 @@
-#include "hand_recorder.h"
+#include "history/hand_recorder.h"
 
 #include <algorithm>
-#include <stdexcept>
 
+#include "advice/choice_value.h"
+#include "advice/decision_cards.h"
 #include "blackjack/hand_score.h"
 #include "odds/poker_draws.h"
-#include "ui/advisor.h"
 #include "odds/poker_holds.h"
 
-namespace zolvena::ui {
+namespace zolvena::history {
 
 namespace {
 
-history::Cards Cards(const std::array<TCardCode, 5>& cards) { return {cards.begin(), cards.end()}; }
+Cards CardsOf(const std::array<TCardCode, 5>& cards) { return {cards.begin(), cards.end()}; }
 
-char ActionLetter(BlackJackAction action) {
-    switch (action) {
-        case BlackJackAction::Hit: return history::kHit;
-        case BlackJackAction::Stand: return history::kStand;
-        case BlackJackAction::Double: return history::kDouble;
-        case BlackJackAction::Surrender: return history::kSurrenderAction;
-    }
-    return '?';
-}
+// The history writes an action by the engine's letter.
+static_assert(odds::ActionLetter(odds::Action::Hit) == kHit && odds::ActionLetter(odds::Action::Stand) == kStand &&
+              odds::ActionLetter(odds::Action::Double) == kDouble &&
+              odds::ActionLetter(odds::Action::Surrender) == kSurrenderAction);
 
 std::string_view OutcomeName(const BlackJackSettlement& settlement) {
     switch (settlement.outcome) {
-        case BlackJackOutcome::PlayerBlackJack: return history::kPlayerBlackJack;
-        case BlackJackOutcome::DealerBlackJack: return history::kDealerBlackJack;
+        case BlackJackOutcome::PlayerBlackJack: return kPlayerBlackJack;
+        case BlackJackOutcome::DealerBlackJack: return kDealerBlackJack;
         case BlackJackOutcome::BlackJackTie:
-        case BlackJackOutcome::Tie: return history::kPush;
-        case BlackJackOutcome::Surrendered: return history::kSurrender;
+        case BlackJackOutcome::Tie: return kPush;
+        case BlackJackOutcome::Surrendered: return kSurrender;
         case BlackJackOutcome::Voided: return {};
         case BlackJackOutcome::Won: break;
         case BlackJackOutcome::Lost: break;
@@ -43,20 +38,14 @@ std::string_view OutcomeName(const BlackJackSettlement& settlement) {
         return total;
     };
     if (settlement.outcome == BlackJackOutcome::Won)
-        return points(settlement.dealer) > 21 ? history::kDealerBust : history::kWin;
-    return points(settlement.player) > 21 ? history::kBust : history::kLoss;
-}
-
-double ValueOf(const odds::Decision& decision, odds::Action action) {
-    for (const odds::ActionValue& value : decision.actions)
-        if (value.action == action) return value.value;
-    throw std::invalid_argument("an action the decision did not allow");
+        return points(settlement.dealer) > 21 ? kDealerBust : kWin;
+    return points(settlement.player) > 21 ? kBust : kLoss;
 }
 
 }  // namespace
 
-HandRecorder::HandRecorder(history::HistoryStore& store, const TableState& state, Clock clock)
-    : store_(store), state_(state), clock_(std::move(clock)) {
+HandRecorder::HandRecorder(HistorySink& sink, const TableState& state, Clock clock)
+    : sink_(sink), state_(state), clock_(std::move(clock)) {
     if (!clock_) clock_ = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
 }
 
@@ -64,13 +53,13 @@ HandRecorder::~HandRecorder() {
     if (warmDraws_.valid()) warmDraws_.wait();
 }
 
-void HandRecorder::Write(const history::HandRecord& row) {
-    store_.Append(row);
+void HandRecorder::Write(const HandRecord& row) {
+    sink_.Append(row);
     if (afterWrite_) afterWrite_();
 }
 
-history::HandRecord HandRecorder::Row(history::Game game, TMoney bet) const {
-    history::HandRecord row;
+HandRecord HandRecorder::Row(Game game, TMoney bet) const {
+    HandRecord row;
     row.player = state_.PlayerName;
     row.playedAt = clock_();
     row.game = game;
@@ -98,19 +87,18 @@ void HandRecorder::PokerPaid(const PokerPayment& payment) {
         deal_.reset();
         return;
     }
-    history::HandRecord row = Row(history::Game::Poker, payment.bet);
-    row.dealt = Cards(deal_->shown);
+    HandRecord row = Row(Game::Poker, payment.bet);
+    row.dealt = CardsOf(deal_->shown);
     for (int box = 1; box <= 5; ++box)
         if (HasBox(held_, box)) row.held.push_back(deal_->shown[static_cast<std::size_t>(box - 1)]);
-    row.finalCards = Cards(payment.final);
+    row.finalCards = CardsOf(payment.final);
     row.result = std::string(payment.combination);
     row.paid = payment.paid;
     row.moneyAfter = payment.money;
     // Of the net result: the payout's expectation less the bet itself.
-    const odds::PokerHoldAnalysis analysis = odds::AnalysePokerHolds(deal_->shown);
-    row.bestEv = analysis.holds.front().Ev().ToDouble() - 1.0;
-    for (const odds::PokerHold& hold : analysis.holds)
-        if (hold.boxes == held_) row.chosenEv = hold.Ev().ToDouble() - 1.0;
+    const advice::ChoiceValue value = advice::ValueHold(odds::AnalysePokerHolds(deal_->shown), held_);
+    row.bestEv = value.best - 1.0;
+    row.chosenEv = value.chosen - 1.0;
     deal_.reset();
     Write(row);
 }
@@ -125,42 +113,37 @@ void HandRecorder::BlackJackDecision(const BlackJackDecisionPoint& point) {
         valued_ = true;
     }
     // The cards as the advisor takes them, so that both value a choice alike.
-    std::optional<DecisionCards> cards;
+    std::optional<advice::DecisionCards> cards;
     try {
-        cards = DecisionCardsOf(point);
+        cards = advice::DecisionCardsOf(point);
     } catch (const std::exception&) {
         valued_ = false;  // no figures for this game; the row is still written
     }
     decision_ = cards ? std::async(std::launch::async,
-                                   [cards = std::move(*cards)] {
-                                       return odds::AnalyseDecision(cards.dealer, cards.player, cards.otherSeen,
-                                                                    cards.shoe, cards.doubleAllowed);
-                                   })
-                      : std::future<odds::Decision>();
+                                   [cards = std::move(*cards)] { return advice::AnalyseDecisionAt(cards); })
+                      : std::future<std::optional<odds::Decision>>();
 }
 
 std::optional<odds::Decision> HandRecorder::TakeDecision() {
     if (!decision_.valid()) return std::nullopt;
-    try {
-        odds::Decision decision = decision_.get();
-        if (decision.firstDecision) bestEv_ = ValueOf(decision, decision.best);
-        return decision;
-    } catch (const std::exception&) {
+    std::optional<odds::Decision> decision = decision_.get();
+    if (!decision) {
         valued_ = false;  // a hand the engine has no decision for
         return std::nullopt;
     }
+    if (decision->firstDecision) bestEv_ = advice::ValueOf(*decision, decision->best);
+    return decision;
 }
 
 void HandRecorder::BlackJackActed(BlackJackAction action) {
     if (!actions_.empty()) actions_ += ',';
-    actions_ += ActionLetter(action);
+    actions_ += odds::ActionLetter(advice::EngineAction(action));
     const std::optional<odds::Decision> decision = TakeDecision();
     if (!decision) return;
-    try {
-        lost_ += ValueOf(*decision, decision->best) - ValueOf(*decision, EngineAction(action));
-    } catch (const std::exception&) {
+    if (const std::optional<advice::ChoiceValue> value = advice::ValueAction(*decision, action))
+        lost_ += value->Cost();
+    else
         valued_ = false;
-    }
 }
 
 void HandRecorder::BlackJackSettled(const BlackJackSettlement& settlement) {
@@ -168,7 +151,7 @@ void HandRecorder::BlackJackSettled(const BlackJackSettlement& settlement) {
     const std::string_view outcome = OutcomeName(settlement);
     const bool played = !outcome.empty() && !state_.PlayerName.empty();
     if (played) {
-        history::HandRecord row = Row(history::Game::BlackJack, settlement.bet);
+        HandRecord row = Row(Game::BlackJack, settlement.bet);
         row.doubled = settlement.doubled;
         row.surrendered = settlement.outcome == BlackJackOutcome::Surrendered;
         if (settlement.player.size() >= 2 && !settlement.dealer.empty())
@@ -192,4 +175,4 @@ void HandRecorder::BlackJackSettled(const BlackJackSettlement& settlement) {
     valued_ = true;
 }
 
-}  // namespace zolvena::ui
+}  // namespace zolvena::history

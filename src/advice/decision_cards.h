@@ -1,0 +1,41 @@
+#pragma once
+// A Black Jack decision as the engine takes it, and the table's moves in the
+// engine's terms.
+
+#include <optional>
+#include <vector>
+
+#include "blackjack/blackjack_observer.h"
+#include "odds/blackjack_decision.h"
+#include "odds/blackjack_shoe.h"
+
+namespace zolvena::advice {
+
+// Values, and the seen cards other than the two hands. A hand card that is
+// not among the seen ones was dealt before the shoe was refilled under the
+// game: it is given back to the shoe, so that the unseen cards are the
+// refilled shoe's.
+struct DecisionCards {
+    int dealer = 0;
+    std::vector<int> player;
+    odds::Counts otherSeen{};
+    odds::Counts shoe = odds::FullShoe();
+    bool doubleAllowed = true;
+};
+DecisionCards DecisionCardsOf(const BlackJackDecisionPoint& point);
+
+// The engine's values of a decision; nothing for a hand the engine has no
+// decision for.
+std::optional<odds::Decision> AnalyseDecisionAt(const DecisionCards& cards);
+
+constexpr odds::Action EngineAction(BlackJackAction action) {
+    switch (action) {
+        case BlackJackAction::Hit: return odds::Action::Hit;
+        case BlackJackAction::Stand: return odds::Action::Stand;
+        case BlackJackAction::Double: return odds::Action::Double;
+        case BlackJackAction::Surrender: return odds::Action::Surrender;
+    }
+    return odds::Action::Stand;
+}
+
+}  // namespace zolvena::advice

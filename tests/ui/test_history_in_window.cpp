@@ -1,0 +1,104 @@
+// The hand history in the real window: every hand and game a row, and what
+// the advisor says of a history that is not kept.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <filesystem>
+
+#include "history/history_store.h"
+#include "ui/advisor.h"
+#include "ui/advisor_window.h"
+#include "window_fixture.h"
+
+namespace zolvena::testing {
+namespace {
+
+// Through the real window: a hand played and a game surrendered are kept,
+// without the advisor ever shown.
+using HistoryInTheWindowTest = WindowTest;
+
+TEST_F(HistoryInTheWindowTest, EveryHandAndGamePlayedIsARowWhetherOrNotHintsAreOn) {
+    StartAs(QStringLiteral("Ann"));
+    ASSERT_NE(window->HistoryOrNull(), nullptr);
+    StackPokerDeal({94, 104, 114, 124, 24, 11, 12, 13, 21, 22});
+    window->Button1->click();  // deal
+    window->Button1->click();  // keep all five: a flush
+    ToBlackJack();
+    StackShoe({91, 101, 51});
+    boxes.answers.push_back(true);
+    window->Button2->click();
+    window->Button7->click();  // surrender, answered Yes
+    EXPECT_EQ(window->AdvisorOrNull(), nullptr);
+
+    const auto rows = window->HistoryOrNull()->ReadHands("Ann");
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0].result, "Flush");
+    EXPECT_EQ((*rows)[0].moneyAfter, 5400);
+    EXPECT_TRUE((*rows)[0].bestEv.has_value());
+    EXPECT_EQ((*rows)[1].result, history::kSurrender);
+    EXPECT_EQ((*rows)[1].actions, "R");
+    EXPECT_EQ((*rows)[1].moneyAfter, 5150);
+    EXPECT_TRUE(errors.shown.empty());
+}
+
+TEST_F(HistoryInTheWindowTest, AHistoryThatCannotBeKeptIsSaidInTheAdvisorNeverInABox) {
+    std::filesystem::create_directory(folder.Path() / "history.sqlite");
+    StartAs(QStringLiteral("Ann"));
+    ASSERT_NE(window->HistoryOrNull(), nullptr);
+    EXPECT_FALSE(window->HistoryOrNull()->Status().keeping);
+    StackPokerDeal({94, 104, 114, 124, 24, 11, 12, 13, 21, 22});
+    window->Button1->click();
+    window->Button1->click();
+    EXPECT_EQ(window->Label3->text(), QStringLiteral("$5400"));
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_TRUE(boxes.errors.empty());
+    window->hintsAction->trigger();
+    ASSERT_NE(window->AdvisorOrNull(), nullptr);
+    const QString said = window->AdvisorOrNull()->Window().historyStatus->text();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("История не ведётся"))) << said.toStdString();
+    window->hintsAction->trigger();
+}
+
+// Another program holds the file for a while: the advisor says so after the
+// hand that could not be kept, and says nothing once the next one is.
+TEST_F(HistoryInTheWindowTest, TheAdvisorSaysAtOnceWhenRowsStopAndStartBeingKept) {
+    StartAs(QStringLiteral("Ann"));
+    window->hintsAction->trigger();
+    ASSERT_NE(window->AdvisorOrNull(), nullptr);
+    const QLabel* status = window->AdvisorOrNull()->Window().historyStatus;
+    EXPECT_TRUE(status->text().isEmpty());
+    auto playHand = [&] {
+        StackPokerDeal({94, 104, 114, 124, 24, 11, 12, 13, 21, 22});
+        window->Button1->click();
+        window->Button1->click();
+    };
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        other.setDatabaseName(QString::fromStdString(window->HistoryOrNull()->Path()));
+        ASSERT_TRUE(other.open());
+        QSqlQuery hold(other);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        playHand();
+        EXPECT_TRUE(status->text().startsWith(QStringLiteral("История не ведётся"))) << status->text().toStdString();
+        EXPECT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+        hold.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+    playHand();
+    EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_TRUE(boxes.errors.empty());
+    const auto rows = window->HistoryOrNull()->ReadHands("Ann");
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->size(), 1u);
+    window->hintsAction->trigger();
+}
+
+}  // namespace
+}  // namespace zolvena::testing

@@ -21,6 +21,8 @@ struct DecisionCards {
     odds::Counts otherSeen{};
     odds::Counts shoe = odds::FullShoe();
     bool doubleAllowed = true;
+
+    friend auto operator<=>(const DecisionCards&, const DecisionCards&) = default;
 };
 DecisionCards DecisionCardsOf(const BlackJackDecisionPoint& point);
 

@@ -114,53 +114,66 @@ private:
 
 }  // namespace
 
-PokerGameResult PlayWholePokerGame(const PokerDrawTable& table, int threads, const PokerProgress& progress) {
-    const int n = table.Deck().Size();
-    const int unseen = n - 5;
-    UInt128 common = 1;
-    for (int k = 0; k <= 5; ++k) common = Lcm(common, Choose(unseen, k));
+struct PokerGameCount::Impl {
+    Impl(const PokerDrawTable& table, UInt128 common) : table(table), common(common), worker(table, common) {}
 
-    // One task per pair of lowest positions, the big ones first, taken by
-    // whichever worker is free.
+    const PokerDrawTable& table;
+    UInt128 common;
+    Worker worker;
+    // One task per pair of lowest positions, the big ones first.
     std::vector<std::pair<int, int>> tasks;
-    for (int a = 0; a < n; ++a)
-        for (int b = a + 1; b < n; ++b) tasks.emplace_back(a, b);
-    const std::uint64_t deals = Choose(n, 5);
-
-    std::atomic<std::size_t> next{0};
+    std::vector<Sums> sums;       // by task: no two threads write one
+    std::vector<char> counted;    // likewise
     std::atomic<std::uint64_t> done{0};
-    const int workers = std::clamp(threads, 1, static_cast<int>(tasks.size()));
-    std::atomic<int> running{workers};
-    std::mutex mutex;
-    std::condition_variable finished;
-    std::vector<Sums> sums(static_cast<std::size_t>(workers));
-    const Worker worker(table, common);
-    auto work = [&](Sums& mine) {
-        for (std::size_t task = next++; task < tasks.size(); task = next++) {
-            const std::uint64_t before = mine.deals;
-            worker.DealsFrom(tasks[task].first, tasks[task].second, mine);
-            done += mine.deals - before;
-        }
-        std::lock_guard lock(mutex);
-        if (--running == 0) finished.notify_all();
-    };
-    {
-        std::vector<std::jthread> pool;
-        for (Sums& mine : sums) pool.emplace_back(work, std::ref(mine));
-        std::unique_lock lock(mutex);
-        while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; }))
-            if (progress) progress(done, deals);
-    }
-    if (progress) progress(deals, deals);
+    std::uint64_t deals = 0;
+};
 
+namespace {
+
+UInt128 CommonDenominator(const PokerDrawTable& table) {
+    UInt128 common = 1;
+    for (int k = 0; k <= 5; ++k) common = Lcm(common, Choose(table.Deck().Size() - 5, k));
+    return common;
+}
+
+}  // namespace
+
+PokerGameCount::PokerGameCount(const PokerDrawTable& table)
+    : impl_(std::make_unique<Impl>(table, CommonDenominator(table))) {
+    const int n = table.Deck().Size();
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b) impl_->tasks.emplace_back(a, b);
+    impl_->sums.resize(impl_->tasks.size());
+    impl_->counted.resize(impl_->tasks.size());
+    impl_->deals = Choose(n, 5);
+}
+
+PokerGameCount::~PokerGameCount() = default;
+
+std::size_t PokerGameCount::Tasks() const { return impl_->tasks.size(); }
+std::uint64_t PokerGameCount::Deals() const { return impl_->deals; }
+std::uint64_t PokerGameCount::DealsDone() const { return impl_->done; }
+
+void PokerGameCount::Count(std::size_t task) {
+    if (impl_->counted.at(task) != 0) throw std::logic_error("a task of the whole game counted twice");
+    impl_->counted[task] = 1;
+    Sums& mine = impl_->sums[task];
+    impl_->worker.DealsFrom(impl_->tasks[task].first, impl_->tasks[task].second, mine);
+    impl_->done += mine.deals;
+}
+
+PokerGameResult PokerGameCount::Result() const {
+    if (std::find(impl_->counted.begin(), impl_->counted.end(), 0) != impl_->counted.end())
+        throw std::logic_error("the whole game is not counted yet");
     Sums total;
-    for (const Sums& mine : sums) total.Add(mine);
+    for (const Sums& mine : impl_->sums) total.Add(mine);
+    const std::uint64_t deals = impl_->deals;
     if (total.deals != deals || total.weighed != deals) throw std::logic_error("whole game miscounted its deals");
 
     PokerGameResult result;
     result.deals = deals;
     result.classes = total.classes;
-    const UInt128 denominator = common * deals;
+    const UInt128 denominator = impl_->common * deals;
     result.bestReturn = {total.best, denominator};
     result.standReturn = {total.stand, deals};
     for (std::size_t c = 0; c < kPokerCombinationCount; ++c) {
@@ -168,6 +181,29 @@ PokerGameResult PlayWholePokerGame(const PokerDrawTable& table, int threads, con
         result.standFinals[c] = {total.standFinals[c], deals};
     }
     return result;
+}
+
+PokerGameResult PlayWholePokerGame(const PokerDrawTable& table, int threads, const PokerProgress& progress) {
+    PokerGameCount count(table);
+    std::atomic<std::size_t> next{0};
+    const int workers = std::clamp(threads, 1, static_cast<int>(count.Tasks()));
+    std::atomic<int> running{workers};
+    std::mutex mutex;
+    std::condition_variable finished;
+    auto work = [&] {
+        for (std::size_t task = next++; task < count.Tasks(); task = next++) count.Count(task);
+        std::lock_guard lock(mutex);
+        if (--running == 0) finished.notify_all();
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (int i = 0; i < workers; ++i) pool.emplace_back(work);
+        std::unique_lock lock(mutex);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; }))
+            if (progress) progress(count.DealsDone(), count.Deals());
+    }
+    if (progress) progress(count.Deals(), count.Deals());
+    return count.Result();
 }
 
 }  // namespace zolvena::odds

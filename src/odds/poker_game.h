@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "odds/poker_draws.h"
 #include "odds/poker_exact.h"
@@ -32,6 +33,28 @@ struct PokerGameResult {
 
 // Called now and then from the calling thread while the workers count.
 using PokerProgress = std::function<void(std::uint64_t dealsDone, std::uint64_t deals)>;
+
+// The whole game in pieces, for whoever runs its own pool: Count every task
+// once, each on any thread, then take the Result. The table must outlive it.
+class PokerGameCount {
+public:
+    explicit PokerGameCount(const PokerDrawTable& table);
+    ~PokerGameCount();
+    PokerGameCount(const PokerGameCount&) = delete;
+    PokerGameCount& operator=(const PokerGameCount&) = delete;
+
+    std::size_t Tasks() const;
+    // Different tasks may be counted at once; throws std::logic_error for one counted twice.
+    void Count(std::size_t task);
+    std::uint64_t Deals() const;
+    std::uint64_t DealsDone() const;  // so far, from any thread
+    // Throws std::logic_error until every task is counted.
+    PokerGameResult Result() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Plays every deal of the table's deck on `threads` threads (at least 1).
 PokerGameResult PlayWholePokerGame(const PokerDrawTable& table, int threads, const PokerProgress& progress = {});

@@ -243,6 +243,27 @@ TEST(PokerGameThreads, AnyNumberOfThreadsCountsTheSame) {
     }
 }
 
+// Counted in pieces in any order, as a pool of another's runs them, the
+// game is the same; a piece missing or counted twice is refused.
+TEST(PokerGameThreads, ThePiecesInAnyOrderCountTheSameAndEachOnlyOnce) {
+    const std::vector<TCardCode> cards = DeckOf({"", {{"TJQKA", "cdh"}, {"9", "s"}}, 1});
+    const PokerDrawTable table(PokerDeck(cards), 1);
+    const PokerGameResult whole = PlayWholePokerGame(table, 1);
+    PokerGameCount count(table);
+    ASSERT_GT(count.Tasks(), 1u);
+    for (std::size_t task = count.Tasks(); task-- > 1;) count.Count(task);
+    EXPECT_THROW((void)count.Result(), std::logic_error);
+    EXPECT_LT(count.DealsDone(), count.Deals());
+    count.Count(0);
+    EXPECT_THROW(count.Count(0), std::logic_error);
+    EXPECT_EQ(count.DealsDone(), count.Deals());
+    const PokerGameResult pieces = count.Result();
+    EXPECT_EQ(pieces.bestReturn, whole.bestReturn);
+    EXPECT_EQ(pieces.bestFinals, whole.bestFinals);
+    EXPECT_EQ(pieces.standReturn, whole.standReturn);
+    EXPECT_EQ(pieces.classes, whole.classes);
+}
+
 // The table's full deck: too big to play out, so its figures are held to
 // what must hold of them and to counts made by combinatorics.
 class PokerGameFullDeck : public ::testing::Test {

@@ -1,0 +1,323 @@
+#include "advice/odds_service.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zolvena::advice {
+
+namespace {
+
+// Answers of a hand in play kept for questions to come; a player asks about
+// the last few, the advisor and the recorder about the same one.
+constexpr std::size_t kRemembered = 64;
+
+// How often a whole-game count says how far it is, in pieces.
+constexpr std::size_t kProgressEvery = 32;
+
+template <class T>
+struct Entry {
+    bool known = false;
+    std::shared_ptr<const T> value;
+    std::vector<std::function<void(std::shared_ptr<const T>)>> waiting;
+};
+
+// Answers by question, the oldest forgotten first once there are too many.
+template <class Key, class T>
+struct Memory {
+    std::map<Key, Entry<T>> entries;
+    std::deque<Key> order;
+
+    void Forget() {
+        for (std::size_t i = 0; entries.size() > kRemembered && i < order.size();) {
+            auto it = entries.find(order[i]);
+            if (it != entries.end() && it->second.known) {
+                entries.erase(it);
+                order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;  // still being worked out: someone waits for it
+            }
+        }
+    }
+};
+
+}  // namespace
+
+struct OddsService::Impl {
+    Post post;
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::atomic<bool> cancelled{false};
+    std::deque<Task> urgent;      // a hand in play
+    std::deque<Task> background;  // the whole games
+    std::vector<std::thread> workers;
+
+    Memory<PokerShown, std::optional<odds::PokerHoldAnalysis>> holds;
+    Memory<DecisionCards, std::optional<odds::Decision>> decisions;
+    Entry<std::optional<GameFigures>> games;
+    std::vector<OddsClient::Progress> gameProgress;
+
+    int holdsValued = 0;
+    int decisionsValued = 0;
+    int gameCounts = 0;
+
+    void Run() {
+        // A thread of its own: the lowered priority reaches nothing else.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kCountingNice);
+        for (;;) {
+            Task task;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return stopping || !urgent.empty() || !background.empty(); });
+                if (stopping) return;
+                std::deque<Task>& queue = urgent.empty() ? background : urgent;
+                task = std::move(queue.front());
+                queue.pop_front();
+            }
+            task();
+        }
+    }
+
+    void Queue(std::deque<Task>& queue, Task task) {
+        queue.push_back(std::move(task));
+        wake.notify_one();
+    }
+
+    // Delivers an answer to all who wait for it, on the owner's thread.
+    template <class T>
+    void Answer(Entry<T>& entry, T value) {
+        std::vector<std::function<void(std::shared_ptr<const T>)>> waiting;
+        auto shared = std::make_shared<const T>(std::move(value));
+        {
+            std::lock_guard lock(mutex);
+            entry.known = true;
+            entry.value = shared;
+            waiting.swap(entry.waiting);
+        }
+        if (!waiting.empty())
+            post([waiting = std::move(waiting), shared] {
+                for (const auto& done : waiting) done(shared);
+            });
+    }
+
+    // Asks, under the lock: at once when known, else once worked out.
+    template <class T>
+    void Ask(Entry<T>& entry, std::function<void(std::shared_ptr<const T>)> done) {
+        if (entry.known) {
+            post([done = std::move(done), value = entry.value] { done(value); });
+            return;
+        }
+        entry.waiting.push_back(std::move(done));
+    }
+
+    template <class Key, class T, class Work>
+    void AskRemembered(Memory<Key, T>& memory, const Key& key, std::function<void(std::shared_ptr<const T>)> done,
+                       Work work) {
+        std::lock_guard lock(mutex);
+        auto [it, added] = memory.entries.try_emplace(key);
+        Ask(it->second, std::move(done));
+        if (!added) return;
+        memory.order.push_back(key);
+        memory.Forget();
+        Queue(urgent, [this, &memory, key, work] {
+            T value = work(key);
+            Entry<T>* entry = nullptr;
+            {
+                std::lock_guard lock(mutex);
+                entry = &memory.entries.at(key);  // never forgotten while unknown
+            }
+            Answer(*entry, std::move(value));
+        });
+    }
+
+    void CountGames();
+};
+
+void OddsService::Impl::CountGames() {
+    // The table is the count's own, so its memory goes back once counted.
+    struct Count {
+        std::shared_ptr<odds::PokerDrawTable> table;
+        std::unique_ptr<odds::PokerGameCount> poker;
+        std::optional<odds::GameOdds> blackJack;
+        std::atomic<std::size_t> left{0};
+        std::atomic<bool> failed{false};
+    };
+    auto count = std::make_shared<Count>();
+    auto finish = [this, count] {
+        std::optional<GameFigures> figures;
+        if (!count->failed) {
+            try {
+                figures = GameFigures{count->poker->Result(), *count->blackJack};
+            } catch (const std::exception&) {
+            }
+        }
+        count->poker.reset();
+        count->table.reset();
+        Answer(games, std::move(figures));
+    };
+    auto done = [count, finish] {
+        if (--count->left == 0) finish();
+    };
+    Queue(background, [this, count, finish, done] {
+        if (cancelled) return;
+        try {
+            count->table = std::make_shared<odds::PokerDrawTable>(odds::PokerDeck::Full(), 1);
+            count->poker = std::make_unique<odds::PokerGameCount>(*count->table);
+        } catch (const std::exception&) {
+            count->failed = true;
+            finish();
+            return;
+        }
+        const std::size_t tasks = count->poker->Tasks();
+        count->left = tasks + 1;
+        std::lock_guard lock(mutex);
+        Queue(background, [count, done] {
+            try {
+                count->blackJack = odds::AnalyseGame();
+            } catch (const std::exception&) {
+                count->failed = true;
+            }
+            done();
+        });
+        for (std::size_t task = 0; task < tasks; ++task)
+            Queue(background, [this, count, done, task] {
+                if (cancelled) return;
+                try {
+                    count->poker->Count(task);
+                } catch (const std::exception&) {
+                    count->failed = true;
+                }
+                if (task % kProgressEvery == 0) {
+                    const double share = static_cast<double>(count->poker->DealsDone()) /
+                                         static_cast<double>(count->poker->Deals());
+                    std::vector<OddsClient::Progress> progress;
+                    {
+                        std::lock_guard lock(mutex);
+                        progress = gameProgress;
+                    }
+                    if (!progress.empty())
+                        post([progress = std::move(progress), share] {
+                            for (const auto& tell : progress) tell(share);
+                        });
+                }
+                done();
+            });
+    });
+}
+
+OddsService::OddsService(Post post, int threads) : impl_(std::make_unique<Impl>()) {
+    impl_->post = std::move(post);
+    for (int i = 0; i < std::max(1, threads); ++i) impl_->workers.emplace_back([impl = impl_.get()] { impl->Run(); });
+}
+
+OddsService::~OddsService() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+        impl_->cancelled = true;
+        impl_->urgent.clear();
+        impl_->background.clear();
+    }
+    impl_->wake.notify_all();
+    for (std::thread& worker : impl_->workers) worker.join();
+}
+
+int OddsService::DefaultThreads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1); }
+
+int OddsService::HoldsValued() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->holdsValued;
+}
+
+int OddsService::DecisionsValued() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->decisionsValued;
+}
+
+int OddsService::GameCountsStarted() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->gameCounts;
+}
+
+// ---- the client ---------------------------------------------------------------
+
+struct OddsClient::State {
+    int pending = 0;
+};
+
+OddsClient::OddsClient(OddsService& service) : service_(service), state_(std::make_shared<State>()) {}
+
+OddsClient::~OddsClient() = default;
+
+int OddsClient::Pending() const { return state_->pending; }
+
+namespace {
+
+// The answer for the one who asked, if it is still there.
+template <class T>
+std::function<void(std::shared_ptr<const T>)> ForClient(std::weak_ptr<void> alive, int& pending,
+                                                         OddsClient::Done<T> done) {
+    ++pending;
+    return [alive = std::move(alive), &pending, done = std::move(done)](std::shared_ptr<const T> value) {
+        if (alive.expired()) return;
+        --pending;
+        done(*value);
+    };
+}
+
+}  // namespace
+
+void OddsClient::Holds(const PokerShown& shown, Done<std::optional<odds::PokerHoldAnalysis>> done) {
+    OddsService::Impl& impl = *service_.impl_;
+    impl.AskRemembered(impl.holds, shown, ForClient(std::weak_ptr<void>(state_), state_->pending, std::move(done)),
+                       [&impl](const PokerShown& cards) -> std::optional<odds::PokerHoldAnalysis> {
+                           {
+                               std::lock_guard lock(impl.mutex);
+                               ++impl.holdsValued;
+                           }
+                           try {
+                               return odds::AnalysePokerHolds(cards);
+                           } catch (const std::exception&) {
+                               return std::nullopt;
+                           }
+                       });
+}
+
+void OddsClient::Decision(const DecisionCards& cards, Done<std::optional<odds::Decision>> done) {
+    OddsService::Impl& impl = *service_.impl_;
+    impl.AskRemembered(impl.decisions, cards, ForClient(std::weak_ptr<void>(state_), state_->pending, std::move(done)),
+                       [&impl](const DecisionCards& asked) {
+                           {
+                               std::lock_guard lock(impl.mutex);
+                               ++impl.decisionsValued;
+                           }
+                           return AnalyseDecisionAt(asked);
+                       });
+}
+
+void OddsClient::Games(Done<std::optional<GameFigures>> done, Progress progress) {
+    OddsService::Impl& impl = *service_.impl_;
+    std::lock_guard lock(impl.mutex);
+    const bool first = !impl.games.known && impl.games.waiting.empty() && impl.gameCounts == 0;
+    impl.Ask(impl.games, ForClient(std::weak_ptr<void>(state_), state_->pending, std::move(done)));
+    if (progress && !impl.games.known)
+        impl.gameProgress.push_back([alive = std::weak_ptr<void>(state_), progress = std::move(progress)](double share) {
+            if (!alive.expired()) progress(share);
+        });
+    if (first) {
+        ++impl.gameCounts;
+        impl.CountGames();
+    }
+}
+
+}  // namespace zolvena::advice

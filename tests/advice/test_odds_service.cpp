@@ -1,0 +1,201 @@
+// The one odds service: each question valued once, answers always later on
+// the owner's thread, none for one who has gone.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "advice/odds_service.h"
+#include "odds/blackjack_game.h"
+
+namespace zolvena::testing {
+namespace {
+
+using advice::OddsClient;
+using advice::OddsService;
+
+// The owner's thread: what the service posts waits here until the test runs it.
+class Owner {
+public:
+    OddsService::Post Post() {
+        return [this](OddsService::Task task) {
+            std::lock_guard lock(mutex_);
+            posted_.push_back(std::move(task));
+            arrived_.notify_all();
+        };
+    }
+
+    // Runs what comes until `until` holds; false if it never came (a hang, not a slow machine).
+    template <class Until>
+    bool RunUntil(Until until) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!until()) {
+            std::unique_lock lock(mutex_);
+            if (!arrived_.wait_until(lock, deadline, [&] { return !posted_.empty(); })) return false;
+            OddsService::Task task = std::move(posted_.front());
+            posted_.pop_front();
+            lock.unlock();
+            task();
+        }
+        return true;
+    }
+
+    bool RunUntilAnswered(const OddsClient& client) {
+        return RunUntil([&] { return client.Pending() == 0; });
+    }
+
+    void RunWhatCame() {
+        std::deque<OddsService::Task> tasks;
+        {
+            std::lock_guard lock(mutex_);
+            tasks.swap(posted_);
+        }
+        for (auto& task : tasks) task();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<OddsService::Task> posted_;
+};
+
+constexpr advice::PokerShown kRoyalDraw = {94, 104, 114, 124, 24};
+
+advice::DecisionCards TenSixAgainst(int dealer) {
+    advice::DecisionCards cards;
+    cards.dealer = dealer;
+    cards.player = {10, 6};
+    cards.otherSeen = {};
+    return cards;
+}
+
+TEST(OddsService, AHandAskedByTwoIsValuedOnceAndBothHearTheSameAnswer) {
+    Owner owner;
+    OddsService service(owner.Post(), 2);
+    OddsClient advisor(service);
+    OddsClient recorder(service);
+    std::optional<odds::PokerHoldAnalysis> first, second;
+    advisor.Holds(kRoyalDraw, [&](const auto& answer) { first = answer; });
+    recorder.Holds(kRoyalDraw, [&](const auto& answer) { second = answer; });
+    std::optional<odds::Decision> ten, six, tenAgain;
+    advisor.Decision(TenSixAgainst(10), [&](const auto& answer) { ten = answer; });
+    recorder.Decision(TenSixAgainst(6), [&](const auto& answer) { six = answer; });
+    recorder.Decision(TenSixAgainst(10), [&](const auto& answer) { tenAgain = answer; });
+    ASSERT_TRUE(owner.RunUntil([&] { return advisor.Pending() == 0 && recorder.Pending() == 0; }));
+
+    ASSERT_TRUE(first && second);
+    const odds::PokerHoldAnalysis expected = odds::AnalysePokerHolds(kRoyalDraw);
+    EXPECT_EQ(first->holds.front().boxes, expected.holds.front().boxes);
+    EXPECT_EQ(first->holds.front().payout, expected.holds.front().payout);
+    EXPECT_EQ(second->holds.front().payout, expected.holds.front().payout);
+    EXPECT_EQ(service.HoldsValued(), 1);
+
+    ASSERT_TRUE(ten && six && tenAgain);
+    EXPECT_EQ(ten->best, odds::Action::Surrender);
+    EXPECT_EQ(tenAgain->best, odds::Action::Surrender);
+    EXPECT_EQ(six->best, odds::Action::Stand);
+    EXPECT_EQ(service.DecisionsValued(), 2);
+}
+
+TEST(OddsService, AnAnswerNeverComesInsideTheCallEvenWhenKnown) {
+    Owner owner;
+    OddsService service(owner.Post(), 1);
+    OddsClient client(service);
+    int answers = 0;
+    client.Holds(kRoyalDraw, [&](const auto&) { ++answers; });
+    EXPECT_EQ(answers, 0);
+    ASSERT_TRUE(owner.RunUntilAnswered(client));
+    EXPECT_EQ(answers, 1);
+    client.Holds(kRoyalDraw, [&](const auto&) { ++answers; });
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(client.Pending(), 1);
+    ASSERT_TRUE(owner.RunUntilAnswered(client));
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(service.HoldsValued(), 1);
+}
+
+TEST(OddsService, QuestionsWithNoAnswerAreAnsweredWithNothing) {
+    Owner owner;
+    OddsService service(owner.Post(), 1);
+    OddsClient client(service);
+    std::optional<std::optional<odds::PokerHoldAnalysis>> twice;
+    client.Holds({94, 94, 114, 124, 24}, [&](const auto& answer) { twice = answer; });
+    advice::DecisionCards blackJack = TenSixAgainst(6);
+    blackJack.player = {10, 1};
+    std::optional<std::optional<odds::Decision>> none;
+    client.Decision(blackJack, [&](const auto& answer) { none = answer; });
+    ASSERT_TRUE(owner.RunUntilAnswered(client));
+    ASSERT_TRUE(twice.has_value());
+    EXPECT_FALSE(twice->has_value());
+    ASSERT_TRUE(none.has_value());
+    EXPECT_FALSE(none->has_value());
+}
+
+TEST(OddsService, OneWhoHasGoneHearsNothing) {
+    Owner owner;
+    OddsService service(owner.Post(), 1);
+    OddsClient stays(service);
+    auto heard = std::make_shared<int>(0);
+    {
+        OddsClient goes(service);
+        goes.Holds(kRoyalDraw, [heard](const auto&) { ++*heard; });
+    }
+    stays.Holds(kRoyalDraw, [heard](const auto&) { *heard += 10; });
+    ASSERT_TRUE(owner.RunUntilAnswered(stays));
+    owner.RunWhatCame();
+    EXPECT_EQ(*heard, 10);
+}
+
+// The whole games once per run, however many windows ask, with the exact
+// return of best play at poker.
+TEST(OddsService, TheWholeGamesAreCountedOnceForAllWhoAsk) {
+    Owner owner;
+    OddsService service(owner.Post(), 3);
+    OddsClient odds(service);
+    OddsClient statistics(service);
+    std::optional<advice::GameFigures> a, b;
+    std::vector<double> progress;
+    odds.Games([&](const auto& figures) { a = figures; }, [&](double share) { progress.push_back(share); });
+    statistics.Games([&](const auto& figures) { b = figures; });
+    ASSERT_TRUE(owner.RunUntil([&] { return odds.Pending() == 0 && statistics.Pending() == 0; }));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->poker.bestReturn, odds::PokerFraction(258697693693u, 276850423850u));
+    EXPECT_EQ(b->poker.bestReturn, a->poker.bestReturn);
+    EXPECT_EQ(a->blackJack.compositionDependent, odds::AnalyseGame().compositionDependent);
+    EXPECT_EQ(service.GameCountsStarted(), 1);
+    ASSERT_FALSE(progress.empty());
+    for (double share : progress) {
+        EXPECT_GT(share, 0);
+        EXPECT_LE(share, 1);
+    }
+
+    std::optional<advice::GameFigures> later;
+    OddsClient again(service);
+    again.Games([&](const auto& figures) { later = figures; });
+    ASSERT_TRUE(owner.RunUntilAnswered(again));
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(service.GameCountsStarted(), 1);
+}
+
+// Ended in the middle of a count, the service drops the rest of it: nothing
+// is answered, and what it posted before may still run harmlessly.
+TEST(OddsService, EndingInTheMiddleOfACountDropsItsRest) {
+    Owner owner;
+    std::optional<OddsService> service;
+    service.emplace(owner.Post(), 1);
+    OddsClient client(*service);
+    bool answered = false;
+    bool progressed = false;
+    client.Games([&](const auto&) { answered = true; }, [&](double) { progressed = true; });
+    ASSERT_TRUE(owner.RunUntil([&] { return progressed; }));
+    service.reset();
+    owner.RunWhatCame();
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(client.Pending(), 1);
+}
+
+}  // namespace
+}  // namespace zolvena::testing

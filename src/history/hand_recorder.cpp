@@ -5,8 +5,6 @@
 #include "advice/choice_value.h"
 #include "advice/decision_cards.h"
 #include "blackjack/hand_score.h"
-#include "odds/poker_draws.h"
-#include "odds/poker_holds.h"
 
 namespace zolvena::history {
 
@@ -37,142 +35,168 @@ std::string_view OutcomeName(const BlackJackSettlement& settlement) {
         for (TCardCode code : hand) AddCardPoints(code, total, aces);
         return total;
     };
-    if (settlement.outcome == BlackJackOutcome::Won)
-        return points(settlement.dealer) > 21 ? kDealerBust : kWin;
+    if (settlement.outcome == BlackJackOutcome::Won) return points(settlement.dealer) > 21 ? kDealerBust : kWin;
     return points(settlement.player) > 21 ? kBust : kLoss;
 }
 
 }  // namespace
 
-HandRecorder::HandRecorder(HistorySink& sink, const TableState& state, Clock clock)
-    : sink_(sink), state_(state), clock_(std::move(clock)) {
+HandRecorder::HandRecorder(HistorySink& sink, const TableState& state, advice::OddsService& odds, Clock clock)
+    : sink_(sink), state_(state), clock_(std::move(clock)), odds_(odds) {
     if (!clock_) clock_ = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
 }
 
-HandRecorder::~HandRecorder() {
-    if (warmDraws_.valid()) warmDraws_.wait();
+HandRecorder::~HandRecorder() { WriteReady(true); }
+
+bool HandRecorder::Ready(const Hand& hand) {
+    if (hand.row.game == Game::Poker) return hand.analysis.has_value();
+    return std::all_of(hand.decisions.begin(), hand.decisions.end(),
+                       [](const Decision& decision) { return decision.values.has_value(); });
 }
 
-void HandRecorder::Write(const HandRecord& row) {
-    sink_.Append(row);
-    if (afterWrite_) afterWrite_();
+// The values of the net result, per dollar of the bet: the payout's
+// expectation less the bet itself at poker; at Black Jack the first
+// decision's best, less what each move taken lost against the best there.
+void HandRecorder::AddValues(Hand& hand) {
+    HandRecord& row = hand.row;
+    if (row.game == Game::Poker) {
+        if (!hand.analysis || !*hand.analysis) return;
+        const advice::ChoiceValue value = advice::ValueHold(**hand.analysis, hand.held);
+        row.bestEv = value.best - 1.0;
+        row.chosenEv = value.chosen - 1.0;
+        return;
+    }
+    // A game that ended in its deal had no choice to value.
+    if (hand.decisions.empty() || !hand.valued) return;
+    std::optional<double> best;
+    double lost = 0;
+    for (const Decision& decision : hand.decisions) {
+        if (!decision.values || !*decision.values) return;
+        const odds::Decision& values = **decision.values;
+        if (values.firstDecision) best = advice::ValueOf(values, values.best);
+        if (!decision.taken) continue;
+        const std::optional<advice::ChoiceValue> value = advice::ValueAction(values, *decision.taken);
+        if (!value) return;
+        lost += value->Cost();
+    }
+    if (!best) return;
+    row.bestEv = best;
+    row.chosenEv = *best - lost;
 }
 
-HandRecord HandRecorder::Row(Game game, TMoney bet) const {
-    HandRecord row;
-    row.player = state_.PlayerName;
-    row.playedAt = clock_();
-    row.game = game;
-    row.bet = bet;
-    return row;
+void HandRecorder::Settle(std::shared_ptr<Hand> hand) {
+    hand->settled = true;
+    hand->row.player = state_.PlayerName;
+    hand->row.playedAt = clock_();
+    settled_.push_back(std::move(hand));
+    WriteReady();
+}
+
+// Rows go out in the order played: one waiting for its values holds back
+// those after it. At the end they all go, and nobody is told: whoever
+// listens may be gone already.
+void HandRecorder::WriteReady(bool ending) {
+    while (!settled_.empty() && (ending || Ready(*settled_.front()))) {
+        const std::shared_ptr<Hand> hand = std::move(settled_.front());
+        settled_.pop_front();
+        AddValues(*hand);
+        sink_.Append(hand->row);
+        if (afterWrite_ && !ending) afterWrite_();
+    }
 }
 
 // ---- poker --------------------------------------------------------------------
 
 void HandRecorder::PokerDealt(const PokerDeal& deal) {
-    deal_ = deal;
-    held_ = kAllPokerBoxes;
-    // The first analysis needs a table of every hand; it is built while the
-    // player looks at the cards, so the payment never waits on it for long.
-    if (!warmDraws_.valid())
-        warmDraws_ = std::async(std::launch::async, [] { (void)odds::PokerDrawTable::FullDeck(); });
+    auto hand = std::make_shared<Hand>();
+    hand->row.game = Game::Poker;
+    hand->row.bet = deal.bet;
+    hand->row.dealt = CardsOf(deal.shown);
+    hand_ = hand;
+    odds_.Holds(deal.shown, [this, hand](const std::optional<odds::PokerHoldAnalysis>& analysis) {
+        hand->analysis = analysis;
+        if (hand->settled) WriteReady();
+    });
 }
 
-void HandRecorder::PokerDrew(PokerBoxes held) { held_ = held; }
+void HandRecorder::PokerDrew(PokerBoxes held) {
+    if (hand_) hand_->held = held;
+}
 
-void HandRecorder::PokerVoided(TMoney) { deal_.reset(); }
+void HandRecorder::PokerVoided(TMoney) { hand_.reset(); }
 
 void HandRecorder::PokerPaid(const PokerPayment& payment) {
-    if (!deal_ || state_.PlayerName.empty()) {
-        deal_.reset();
-        return;
-    }
-    HandRecord row = Row(Game::Poker, payment.bet);
-    row.dealt = CardsOf(deal_->shown);
+    const std::shared_ptr<Hand> hand = std::move(hand_);
+    if (!hand || hand->row.game != Game::Poker || state_.PlayerName.empty()) return;
+    HandRecord& row = hand->row;
+    row.bet = payment.bet;
     for (int box = 1; box <= 5; ++box)
-        if (HasBox(held_, box)) row.held.push_back(deal_->shown[static_cast<std::size_t>(box - 1)]);
+        if (HasBox(hand->held, box)) row.held.push_back(row.dealt[static_cast<std::size_t>(box - 1)]);
     row.finalCards = CardsOf(payment.final);
     row.result = std::string(payment.combination);
     row.paid = payment.paid;
     row.moneyAfter = payment.money;
-    // Of the net result: the payout's expectation less the bet itself.
-    const advice::ChoiceValue value = advice::ValueHold(odds::AnalysePokerHolds(deal_->shown), held_);
-    row.bestEv = value.best - 1.0;
-    row.chosenEv = value.chosen - 1.0;
-    deal_.reset();
-    Write(row);
+    Settle(hand);
 }
 
 // ---- Black Jack -------------------------------------------------------------------
 
 void HandRecorder::BlackJackDecision(const BlackJackDecisionPoint& point) {
-    if (point.first) {
-        actions_.clear();
-        bestEv_.reset();
-        lost_ = 0;
-        valued_ = true;
+    if (point.first || !hand_ || hand_->row.game != Game::BlackJack) {
+        hand_ = std::make_shared<Hand>();
+        hand_->row.game = Game::BlackJack;
     }
+    const std::shared_ptr<Hand> hand = hand_;
+    // A decision the player did not act on is asked again.
+    if (!hand->decisions.empty() && !hand->decisions.back().taken) hand->decisions.pop_back();
+    const int id = ++decisions_;
+    hand->decisions.emplace_back().id = id;
     // The cards as the advisor takes them, so that both value a choice alike.
     std::optional<advice::DecisionCards> cards;
     try {
         cards = advice::DecisionCardsOf(point);
     } catch (const std::exception&) {
-        valued_ = false;  // no figures for this game; the row is still written
     }
-    decision_ = cards ? std::async(std::launch::async,
-                                   [cards = std::move(*cards)] { return advice::AnalyseDecisionAt(cards); })
-                      : std::future<std::optional<odds::Decision>>();
-}
-
-std::optional<odds::Decision> HandRecorder::TakeDecision() {
-    if (!decision_.valid()) return std::nullopt;
-    std::optional<odds::Decision> decision = decision_.get();
-    if (!decision) {
-        valued_ = false;  // a hand the engine has no decision for
-        return std::nullopt;
+    if (!cards) {
+        hand->valued = false;  // no figures for this game; the row is still written
+        hand->decisions.back().values.emplace();
+        return;
     }
-    if (decision->firstDecision) bestEv_ = advice::ValueOf(*decision, decision->best);
-    return decision;
+    odds_.Decision(*cards, [this, hand, id](const std::optional<odds::Decision>& values) {
+        for (Decision& decision : hand->decisions)
+            if (decision.id == id) decision.values = values;
+        if (hand->settled) WriteReady();
+    });
 }
 
 void HandRecorder::BlackJackActed(BlackJackAction action) {
-    if (!actions_.empty()) actions_ += ',';
-    actions_ += odds::ActionLetter(advice::EngineAction(action));
-    const std::optional<odds::Decision> decision = TakeDecision();
-    if (!decision) return;
-    if (const std::optional<advice::ChoiceValue> value = advice::ValueAction(*decision, action))
-        lost_ += value->Cost();
-    else
-        valued_ = false;
+    if (!hand_ || hand_->row.game != Game::BlackJack) return;
+    std::string& actions = hand_->row.actions;
+    if (!actions.empty()) actions += ',';
+    actions += odds::ActionLetter(advice::EngineAction(action));
+    if (!hand_->decisions.empty() && !hand_->decisions.back().taken) hand_->decisions.back().taken = action;
 }
 
 void HandRecorder::BlackJackSettled(const BlackJackSettlement& settlement) {
-    TakeDecision();  // one not acted on still gives the game its best value
-    const std::string_view outcome = OutcomeName(settlement);
-    const bool played = !outcome.empty() && !state_.PlayerName.empty();
-    if (played) {
-        HandRecord row = Row(Game::BlackJack, settlement.bet);
-        row.doubled = settlement.doubled;
-        row.surrendered = settlement.outcome == BlackJackOutcome::Surrendered;
-        if (settlement.player.size() >= 2 && !settlement.dealer.empty())
-            row.dealt = {settlement.player[0], settlement.dealer[0], settlement.player[1]};
-        row.actions = actions_;
-        row.dealerCards = settlement.dealer;
-        row.playerCards = settlement.player;
-        row.result = std::string(outcome);
-        row.paid = settlement.paid;
-        row.moneyAfter = settlement.money;
-        // A game that ended in its deal had no choice to value.
-        if (bestEv_ && valued_) {
-            row.bestEv = bestEv_;
-            row.chosenEv = *bestEv_ - lost_;
-        }
-        Write(row);
+    std::shared_ptr<Hand> hand = std::move(hand_);
+    if (!hand || hand->row.game != Game::BlackJack) {
+        hand = std::make_shared<Hand>();  // settled in its deal: no decision came
+        hand->row.game = Game::BlackJack;
     }
-    actions_.clear();
-    bestEv_.reset();
-    lost_ = 0;
-    valued_ = true;
+    const std::string_view outcome = OutcomeName(settlement);
+    if (outcome.empty() || state_.PlayerName.empty()) return;
+    HandRecord& row = hand->row;
+    row.bet = settlement.bet;
+    row.doubled = settlement.doubled;
+    row.surrendered = settlement.outcome == BlackJackOutcome::Surrendered;
+    if (settlement.player.size() >= 2 && !settlement.dealer.empty())
+        row.dealt = {settlement.player[0], settlement.dealer[0], settlement.player[1]};
+    row.dealerCards = settlement.dealer;
+    row.playerCards = settlement.player;
+    row.result = std::string(outcome);
+    row.paid = settlement.paid;
+    row.moneyAfter = settlement.money;
+    Settle(std::move(hand));
 }
 
 }  // namespace zolvena::history

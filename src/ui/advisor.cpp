@@ -1,15 +1,12 @@
 #include "advisor.h"
 
 #include <QEvent>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "advice/choice_value.h"
 #include "advice/decision_cards.h"
 #include "odds/blackjack_shoe.h"
-#include "odds/poker_draws.h"
 #include "ui/advice_text.h"
 #include "ui/advisor_window.h"
 
@@ -55,20 +52,10 @@ QString OutcomeText(const BlackJackSettlement& s) {
 
 }  // namespace
 
-Advisor::Advisor(QWidget& table, QWidget& blackJackTable)
-    : table_(table), blackJackTable_(blackJackTable), window_(std::make_unique<AdvisorWindow>(table)) {
+Advisor::Advisor(QWidget& table, QWidget& blackJackTable, advice::OddsService& odds)
+    : table_(table), blackJackTable_(blackJackTable), window_(std::make_unique<AdvisorWindow>(table)), odds_(odds) {
     table_.installEventFilter(this);
     blackJackTable_.installEventFilter(this);
-    // The shared draw table takes tens of milliseconds: build it now, aside.
-    RunInBackground<bool>(
-        [] {
-            odds::PokerDrawTable::FullDeck();
-            return true;
-        },
-        [this](bool) {
-            drawTableReady_ = true;
-            AnalysePoker();
-        });
     ShowTable();
     ShowPoker();
     ShowBlackJack();
@@ -77,20 +64,6 @@ Advisor::Advisor(QWidget& table, QWidget& blackJackTable)
 Advisor::~Advisor() {
     table_.removeEventFilter(this);
     blackJackTable_.removeEventFilter(this);
-}
-
-template <class Result>
-void Advisor::RunInBackground(std::function<Result()> work, std::function<void(Result)> done) {
-    // The watcher lives here, on the interface thread: its finished() comes
-    // as a queued call, and never once the advisor is gone.
-    auto* watcher = new QFutureWatcher<Result>(this);
-    ++pending_;
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done] {
-        --pending_;
-        done(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
 void Advisor::SetShown(bool shown) {
@@ -154,9 +127,15 @@ void Advisor::ShowIconText() {
 
 void Advisor::PokerDealt(const PokerDeal& deal) {
     poker_ = {};
+    poker_.id = ++pokerHands_;
     poker_.deal = deal;
     poker_.raised = deal.raised;
-    AnalysePoker();
+    odds_.Holds(deal.shown, [this, id = poker_.id](const std::optional<odds::PokerHoldAnalysis>& analysis) {
+        if (id != poker_.id) return;
+        poker_.analysis = analysis;
+        ShowPoker();
+    });
+    ShowPoker();
 }
 
 void Advisor::PokerRaisedChanged(PokerBoxes raised) {
@@ -177,13 +156,6 @@ void Advisor::PokerPaid(const PokerPayment& payment) {
 
 void Advisor::PokerVoided(TMoney) {
     poker_ = {};
-    ShowPoker();
-}
-
-// The 32 holds take microseconds once the draw table is built: only that is
-// waited for aside.
-void Advisor::AnalysePoker() {
-    if (drawTableReady_ && poker_.deal && !poker_.analysis) poker_.analysis = odds::AnalysePokerHolds(poker_.deal->shown);
     ShowPoker();
 }
 
@@ -252,18 +224,15 @@ void Advisor::AnalyseDecisions() {
         if (!shown_ || state.values || state.pending || state.failed) continue;
         state.pending = true;
         const int id = state.id;
-        const advice::DecisionCards cards = advice::DecisionCardsOf(state.point);
-        RunInBackground<std::optional<odds::Decision>>(
-            [cards]() -> std::optional<odds::Decision> { return advice::AnalyseDecisionAt(cards); },
-            [this, id](std::optional<odds::Decision> values) {
-                for (DecisionState& done : game_.decisions) {
-                    if (done.id != id) continue;
-                    done.pending = false;
-                    done.failed = !values;
-                    done.values = std::move(values);
-                    ShowBlackJack();
-                }
-            });
+        odds_.Decision(advice::DecisionCardsOf(state.point), [this, id](const std::optional<odds::Decision>& values) {
+            for (DecisionState& done : game_.decisions) {
+                if (done.id != id) continue;
+                done.pending = false;
+                done.failed = !values;
+                done.values = values;
+                ShowBlackJack();
+            }
+        });
     }
     ShowBlackJack();
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The advisor: follows both tables through their observers and writes into
 // its window what the best play is worth against the player's own, in
-// dollars at the bet played. The exact figures come from the odds engine;
-// anything slower than a few microseconds runs off the interface thread and
-// comes back as a queued call, so the table's effects never wait for it.
+// dollars at the bet played. The exact figures come from the odds service,
+// off the interface thread, so the table's effects never wait for them.
 
 #include <QObject>
 #include <QPointer>
@@ -12,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "advice/odds_service.h"
 #include "blackjack/blackjack_observer.h"
 #include "odds/blackjack_decision.h"
 #include "odds/poker_holds.h"
@@ -25,7 +25,7 @@ class Advisor final : public QObject, public PokerObserver, public BlackJackObse
 public:
     // `table` is the main window; `blackJackTable` the panel whose showing
     // says which table is played.
-    Advisor(QWidget& table, QWidget& blackJackTable);
+    Advisor(QWidget& table, QWidget& blackJackTable, advice::OddsService& odds);
     ~Advisor() override;
 
     // Ticked: the window stands beside the table whenever the table is shown.
@@ -33,7 +33,7 @@ public:
     bool Shown() const { return shown_; }
     AdvisorWindow& Window() { return *window_; }
     // An analysis is still being worked out.
-    bool Busy() const { return pending_ > 0; }
+    bool Busy() const { return odds_.Pending() > 0; }
 
     // PokerObserver
     void PokerDealt(const PokerDeal& deal) override;
@@ -52,6 +52,7 @@ protected:
 
 private:
     struct PokerHand {
+        int id = 0;  // an answer for a hand no longer played is dropped
         std::optional<PokerDeal> deal;
         PokerBoxes raised = 0;
         std::optional<PokerBoxes> drew;
@@ -71,9 +72,6 @@ private:
         std::optional<BlackJackSettlement> settlement;
     };
 
-    template <class Result>
-    void RunInBackground(std::function<Result()> work, std::function<void(Result)> done);
-    void AnalysePoker();
     void AnalyseDecisions();
     void ShowTable();
     void ShowPoker();
@@ -86,11 +84,11 @@ private:
     QWidget& blackJackTable_;
     std::unique_ptr<AdvisorWindow> window_;
     bool shown_ = false;
-    int pending_ = 0;
-    bool drawTableReady_ = false;
     PokerHand poker_;
+    int pokerHands_ = 0;
     BlackJackGame game_;
     int decisions_ = 0;
+    advice::OddsClient odds_;  // last: its answers go before the rest
 };
 
 }  // namespace zolvena::ui

@@ -1,23 +1,14 @@
 #include "odds_window.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPromise>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThread>
-#include <QThreadPool>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "odds/poker_classify.h"
-#include "odds/poker_draws.h"
 #include "ui/advice_text.h"
 #include "ui/window_style.h"
 
@@ -25,9 +16,7 @@ namespace zolvena::ui {
 
 namespace {
 
-// Of the progress bar: the draw table, the poker deals, then Black Jack.
-constexpr int kTableDone = 5;
-constexpr int kPokerDone = 20;  // Black Jack takes the longer part
+// Of the progress bar: the poker deals counted, Black Jack beside them; full once both are.
 constexpr int kAllDone = 100;
 
 // The dealer's cards in the chart's columns: 2 .. 9, 10, ace.
@@ -70,36 +59,6 @@ void FitToContents(QTableWidget* table) {
     int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
     for (int r = 0; r < table->rowCount(); ++r) height += table->rowHeight(r);
     table->setFixedSize(width, height);
-}
-
-// The counting runs below the table's own work, on all cores but one: a
-// game may be played meanwhile. Its thread is its own, so the lowered
-// priority reaches nothing else.
-constexpr int kCountingNice = 10;
-
-QThreadPool& CountingPool() {
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool(QCoreApplication::instance());
-        made->setMaxThreadCount(1);
-        return made;
-    }();
-    return *pool;
-}
-
-void WorkOut(QPromise<GameFigures>& promise) {
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kCountingNice);  // the threads started here inherit it
-    promise.setProgressRange(0, kAllDone);
-    GameFigures figures;
-    const odds::PokerDrawTable& table = odds::PokerDrawTable::FullDeck();
-    promise.setProgressValue(kTableDone);
-    const int threads = std::max(1, QThread::idealThreadCount() - 1);
-    figures.poker = odds::PlayWholePokerGame(table, threads, [&](std::uint64_t done, std::uint64_t deals) {
-        promise.setProgressValue(kTableDone + static_cast<int>((kPokerDone - kTableDone) * done / std::max<std::uint64_t>(deals, 1)));
-    });
-    promise.setProgressValue(kPokerDone);
-    figures.blackJack = odds::AnalyseGame();
-    promise.setProgressValue(kAllDone);
-    promise.addResult(std::move(figures));
 }
 
 void FillChart(QTableWidget* table, const odds::TotalsStrategy& chart, odds::Phase phase) {
@@ -153,7 +112,7 @@ QColor ChartColour(char letter) {
     return {0xFF, 0xFF, 0xFF};
 }
 
-OddsWindow::OddsWindow(QWidget* parent) : QDialog(parent) {
+OddsWindow::OddsWindow(QWidget* parent, advice::OddsService& odds) : QDialog(parent), odds_(odds) {
     setObjectName(QStringLiteral("oddsWindow"));
     setWindowTitle(QStringLiteral("Шансы игры"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -231,20 +190,23 @@ OddsWindow::OddsWindow(QWidget* parent) : QDialog(parent) {
 
     resize(600, 300);
 
-    connect(&watcher_, &QFutureWatcherBase::progressValueChanged, progress, &QProgressBar::setValue);
-    connect(&watcher_, &QFutureWatcherBase::finished, this, [this] {
-        figures_ = watcher_.result();
-        Show(*figures_);
-    });
-    watcher_.setFuture(QtConcurrent::run(&CountingPool(), WorkOut));
+    odds_.Games(
+        [this](const std::optional<advice::GameFigures>& figures) {
+            if (!figures) {
+                progressText->setText(QStringLiteral("Шансы не удалось сосчитать"));
+                return;
+            }
+            figures_ = figures;
+            Show(*figures_);
+        },
+        [this](double share) {
+            progress->setValue(std::max(progress->value(), std::min(kAllDone - 1, static_cast<int>(share * kAllDone))));
+        });
 }
 
-OddsWindow::~OddsWindow() {
-    // The worker holds nothing of the window; let it finish on its own.
-    watcher_.disconnect();
-}
+OddsWindow::~OddsWindow() = default;
 
-void OddsWindow::Show(const GameFigures& figures) {
+void OddsWindow::Show(const advice::GameFigures& figures) {
     progress->setValue(kAllDone);
     progressText->setText(QStringLiteral("Точные шансы, как играет этот стол"));
 

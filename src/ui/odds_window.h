@@ -1,13 +1,12 @@
 #pragma once
 // "Шансы игры…": the exact figures of both games as this table plays them,
-// worked out once in the background the first time the window is opened and
+// worked out once by the odds service the first time the window is opened and
 // kept for the run.
 
 #include <QDialog>
-#include <QFutureWatcher>
+#include <optional>
 
-#include "odds/blackjack_game.h"
-#include "odds/poker_game.h"
+#include "advice/odds_service.h"
 
 class QLabel;
 class QProgressBar;
@@ -16,21 +15,16 @@ class QTableWidget;
 
 namespace zolvena::ui {
 
-struct GameFigures {
-    odds::PokerGameResult poker;
-    odds::GameOdds blackJack;
-};
-
 // The chart's cell text and colour for an action: S, H, D, R; "-" where play never comes.
 QColor ChartColour(char letter);
 
 class OddsWindow final : public QDialog {
 public:
-    explicit OddsWindow(QWidget* parent);
+    OddsWindow(QWidget* parent, advice::OddsService& odds);
     ~OddsWindow() override;
 
     bool Ready() const { return figures_.has_value(); }
-    const std::optional<GameFigures>& Figures() const { return figures_; }
+    const std::optional<advice::GameFigures>& Figures() const { return figures_; }
 
     QProgressBar* progress;
     QLabel* progressText;
@@ -45,10 +39,10 @@ public:
     QTableWidget* laterChart;
 
 private:
-    void Show(const GameFigures& figures);
+    void Show(const advice::GameFigures& figures);
 
-    QFutureWatcher<GameFigures> watcher_;
-    std::optional<GameFigures> figures_;
+    std::optional<advice::GameFigures> figures_;
+    advice::OddsClient odds_;  // last: its answers go before the rest
 };
 
 }  // namespace zolvena::ui

@@ -22,6 +22,7 @@
 #include "core/top_ten.h"
 #include "ui/advisor.h"
 #include "ui/advisor_window.h"
+#include "ui/window_odds.h"
 #include "ui/banner.h"
 #include "ui/card_image.h"
 #include "ui/close_request.h"
@@ -435,11 +436,16 @@ void TForm1::FormShow() {
     if (ownSounds_) ownSounds_->Prepare();
 }
 
+advice::OddsService& TForm1::Odds() {
+    if (!oddsService_) oddsService_ = std::make_unique<WindowOdds>();
+    return oddsService_->Service();
+}
+
 // After the player dialog, so that the start does not wait on the database.
 void TForm1::StartHistory() {
     if (history_) return;
     history_ = std::make_unique<history::HistoryStore>(state_.AppPath);
-    recorder_ = std::make_unique<history::HandRecorder>(*history_, state_);
+    recorder_ = std::make_unique<history::HandRecorder>(*history_, state_, Odds());
     recorder_->SetAfterWrite([this] { ShowHistoryStatus(); });
     poker_.AddObserver(*recorder_);
     blackjack_.AddObserver(*recorder_);
@@ -532,7 +538,7 @@ void TForm1::HintsClick() {
 
 void TForm1::ShowAdvisor() {
     if (!advisor_) {
-        advisor_ = std::make_unique<Advisor>(*this, *Panel2);
+        advisor_ = std::make_unique<Advisor>(*this, *Panel2, Odds());
         poker_.AddObserver(*advisor_);
         blackjack_.AddObserver(*advisor_);
         // Ticked in the middle of a hand: what the player sees now.
@@ -554,7 +560,7 @@ void TForm1::StatisticsClick() {
 }
 
 void TForm1::OddsClick() {
-    if (odds_ == nullptr) odds_ = new OddsWindow(this);
+    if (odds_ == nullptr) odds_ = new OddsWindow(this, Odds());
     odds_->show();
     odds_->raise();
     odds_->activateWindow();

@@ -39,6 +39,7 @@ class CardImage;
 class CloseRequestFilter;
 class Advisor;
 class OddsWindow;
+class WindowOdds;
 
 // What the window uses of the world; tests replace any of them.
 struct TForm1Services {
@@ -207,6 +208,7 @@ private:
     void BuildBlackJackTable();
     void BuildMenu();
     void BuildAdvisorMenu();
+    advice::OddsService& Odds();
     void StartHistory();
     // Says in the advisor why the history is not kept, if it is not.
     void ShowHistoryStatus();
@@ -236,6 +238,8 @@ private:
     PlayerChoice choice_{state_, bankroll_, *this};
     QWidget* lowestWindowedControl_ = nullptr;  // dealt cards are stacked just under it
     std::unique_ptr<CloseRequestFilter> closeRequests_;
+    // The odds of the additions, begun when one first asks; before them, so it outlives them.
+    std::unique_ptr<WindowOdds> oddsService_;
     std::unique_ptr<Advisor> advisor_;
     // The hand history, begun once a player is chosen; kept whether or not
     // the advisor is shown.

@@ -3,13 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-
 #include "advice/odds_service.h"
 #include "odds/blackjack_game.h"
+#include "owner_thread.h"
 
 namespace zolvena::testing {
 namespace {
@@ -17,50 +13,6 @@ namespace {
 using advice::OddsClient;
 using advice::OddsService;
 
-// The owner's thread: what the service posts waits here until the test runs it.
-class Owner {
-public:
-    OddsService::Post Post() {
-        return [this](OddsService::Task task) {
-            std::lock_guard lock(mutex_);
-            posted_.push_back(std::move(task));
-            arrived_.notify_all();
-        };
-    }
-
-    // Runs what comes until `until` holds; false if it never came (a hang, not a slow machine).
-    template <class Until>
-    bool RunUntil(Until until) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (!until()) {
-            std::unique_lock lock(mutex_);
-            if (!arrived_.wait_until(lock, deadline, [&] { return !posted_.empty(); })) return false;
-            OddsService::Task task = std::move(posted_.front());
-            posted_.pop_front();
-            lock.unlock();
-            task();
-        }
-        return true;
-    }
-
-    bool RunUntilAnswered(const OddsClient& client) {
-        return RunUntil([&] { return client.Pending() == 0; });
-    }
-
-    void RunWhatCame() {
-        std::deque<OddsService::Task> tasks;
-        {
-            std::lock_guard lock(mutex_);
-            tasks.swap(posted_);
-        }
-        for (auto& task : tasks) task();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::deque<OddsService::Task> posted_;
-};
 
 constexpr advice::PokerShown kRoyalDraw = {94, 104, 114, 124, 24};
 

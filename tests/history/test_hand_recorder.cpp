@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history/hand_recorder.h"
+#include "owner_thread.h"
 
 namespace zolvena::testing {
 namespace {
@@ -31,7 +32,11 @@ class HandRecorderTest : public ::testing::Test {
 protected:
     HandRecorderTest() { state.PlayerName = "Вася"; }
 
-    const std::vector<HandRecord>& Rows() const { return sink.rows; }
+    // The rows once every value asked for has come.
+    const std::vector<HandRecord>& Rows() {
+        EXPECT_TRUE(owner.RunUntil([&] { return recorder.Waiting() == 0; }));
+        return sink.rows;
+    }
 
     void PlayPoker(const std::array<TCardCode, 5>& shown, PokerBoxes held, const std::array<TCardCode, 5>& final,
                    std::string_view combination, std::int64_t paid) {
@@ -41,9 +46,11 @@ protected:
         recorder.PokerPaid({final, combination, paid, static_cast<TMoney>(4900 + paid), 100});
     }
 
+    Owner owner;
+    advice::OddsService odds{owner.Post(), 2};
     ListSink sink;
     TableState state;
-    history::HandRecorder recorder{sink, state, [] { return kNoon; }};
+    history::HandRecorder recorder{sink, state, odds, [] { return kNoon; }};
 };
 
 // Ts Js Qs Ks As and 3s: a flush held whole pays 5 for sure, four to the
@@ -175,6 +182,39 @@ TEST_F(HandRecorderTest, ADoubleTheMoneyCannotCoverIsNoChoiceAgainstWhichToCount
     EXPECT_NEAR(*rows[0].chosenEv, 0.340043113393, 1e-9);
     EXPECT_NEAR(*rows[1].bestEv, 0.340043113393, 1e-9);
     EXPECT_NEAR(*rows[1].chosenEv, 0.340043113393, 1e-9);
+}
+
+// The table never waits for the values: a row goes out once they have
+// come, and in the order played even when a later hand's came first.
+TEST_F(HandRecorderTest, RowsWaitForTheirValuesWithoutHoldingUpTheTableAndKeepTheirOrder) {
+    recorder.BlackJackDecision(TenSixAgainstTen());
+    recorder.BlackJackActed(BlackJackAction::Stand);
+    recorder.BlackJackSettled({{101, 81}, {91, 51}, BlackJackOutcome::Lost, 0, 4500, 500, false});
+    PlayPoker({94, 104, 114, 124, 24}, kAllPokerBoxes, {94, 104, 114, 124, 24}, "Flush", 500);
+    EXPECT_TRUE(sink.rows.empty());
+    EXPECT_EQ(recorder.Waiting(), 2u);
+    const std::vector<HandRecord> rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].game, history::Game::BlackJack);
+    EXPECT_EQ(rows[1].game, history::Game::Poker);
+    EXPECT_TRUE(rows[0].chosenEv && rows[1].chosenEv);
+}
+
+// Closed before the values came, the rows are still written, without them.
+TEST_F(HandRecorderTest, RowsStillWaitingWhenTheRecorderEndsAreWrittenWithoutValues) {
+    {
+        history::HandRecorder ending{sink, state, odds, [] { return kNoon; }};
+        ending.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
+        ending.PokerDrew(kAllPokerBoxes);
+        ending.PokerPaid({{94, 104, 114, 124, 24}, "Flush", 500, 5400, 100});
+        EXPECT_TRUE(sink.rows.empty());
+    }
+    owner.RunWhatCame();
+    ASSERT_EQ(sink.rows.size(), 1u);
+    EXPECT_EQ(sink.rows[0].result, "Flush");
+    EXPECT_EQ(sink.rows[0].moneyAfter, 5400);
+    EXPECT_FALSE(sink.rows[0].bestEv.has_value());
+    EXPECT_FALSE(sink.rows[0].chosenEv.has_value());
 }
 
 }  // namespace

@@ -40,17 +40,6 @@ double HoldDollars(const odds::PokerHoldAnalysis& analysis, int boxes, int bet) 
     return 0;
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
 class AdvisorTest : public WindowTest {
 protected:
     AdvisorTest() {
@@ -89,6 +78,8 @@ TEST_F(AdvisorTest, PokerDealShowsTheBestHoldAndFollowsEveryClickAndTheDraw) {
     ui::AdvisorWindow& a = Shown();
     EXPECT_EQ(a.pages->currentWidget(), a.pokerPage);
     EXPECT_EQ(a.pokerHeading->text(), QStringLiteral("Видеопокер, ставка $150"));
+    EXPECT_EQ(a.bestHold->text(), QStringLiteral("Считаю…")) << "worked out aside, the deal never waits";
+    Settle();
 
     // The engine, for the same five cards: the best hold and what it is worth at the bet.
     const odds::PokerHold& best = jacks.holds.front();
@@ -256,6 +247,7 @@ TEST_F(AdvisorTest, NeverTheActiveWindowAndTheTableKeepsItsKeysAndClicks) {
     StackPokerDeal(kJacksDeal);
     QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_EQ(window->State().PokerDrawPending, 1);
+    Settle();
     QTest::mouseClick(&a, Qt::LeftButton);  // a click on the advisor itself
     QTest::mouseClick(window->PokerImages[2], Qt::LeftButton);
     EXPECT_EQ(window->PokerImages[2]->y(), 276);
@@ -281,6 +273,7 @@ TEST_F(AdvisorTest, FollowsTheTableShownAndUntickingHidesIt) {
     window->hintsAction->trigger();
     EXPECT_TRUE(a.isVisible());
     EXPECT_EQ(&window->AdvisorOrNull()->Window(), &a) << "the same advisor, not a new one";
+    Settle();
     EXPECT_EQ(a.bestHold->text(), QStringLiteral("Держи: J♠ J♥"));
 
     // It goes where the table goes.

@@ -34,7 +34,11 @@ TEST_F(HistoryInTheWindowTest, EveryHandAndGamePlayedIsARowWhetherOrNotHintsAreO
     window->Button7->click();  // surrender, answered Yes
     EXPECT_EQ(window->AdvisorOrNull(), nullptr);
 
-    const auto rows = window->HistoryOrNull()->ReadHands("Ann");
+    std::optional<std::vector<history::HandRecord>> rows;
+    EXPECT_TRUE(WaitFor([&] {
+        rows = window->HistoryOrNull()->ReadHands("Ann");
+        return rows && rows->size() >= 2;
+    }));
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 2u);
     EXPECT_EQ((*rows)[0].result, "Flush");
@@ -84,14 +88,15 @@ TEST_F(HistoryInTheWindowTest, TheAdvisorSaysAtOnceWhenRowsStopAndStartBeingKept
         QSqlQuery hold(other);
         ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
         playHand();
-        EXPECT_TRUE(status->text().startsWith(QStringLiteral("История не ведётся"))) << status->text().toStdString();
+        EXPECT_TRUE(WaitFor([&] { return status->text().startsWith(QStringLiteral("История не ведётся")); }))
+            << status->text().toStdString();
         EXPECT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
         hold.finish();
         other.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other program"));
     playHand();
-    EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return status->text().isEmpty(); })) << status->text().toStdString();
     EXPECT_TRUE(errors.shown.empty());
     EXPECT_TRUE(boxes.errors.empty());
     const auto rows = window->HistoryOrNull()->ReadHands("Ann");

@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -238,6 +240,19 @@ private:
         return script(dialog);
     }
 };
+
+// Runs the event loop until `done` holds, as the odds service's answers
+// come through it; false if it never did (a hang, not a slow machine).
+inline bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
 
 // A card of each value, in the first suit, and other suits by offset.
 inline constexpr TCardCode kTwo = 11, kThree = 21, kFour = 31, kFive = 41, kSix = 51, kSeven = 61, kEight = 71,

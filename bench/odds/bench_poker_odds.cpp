@@ -121,10 +121,10 @@ void BM_BuildDrawTable(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawTable)->Arg(1)->Arg(AllCores())->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Each hand timed on its own, the shared table built beforehand.
+// Each hand timed on its own, after one hand valued beforehand.
 void BM_AllHoldsOfOneHand(benchmark::State& state) {
-    PokerDrawTable::FullDeck();
     const auto hands = ShuffledHands(10000, 7);
+    benchmark::DoNotOptimize(AnalysePokerHolds(hands.front()).holds[0].payout);
     std::vector<double> micros;
     micros.reserve(hands.size());
     for (auto _ : state) {

@@ -92,6 +92,10 @@ int Session(int argc, char** argv, const fs::path& folder) {
         QTest::mouseClick(window.PokerImages[static_cast<std::size_t>(hand % 5)], Qt::LeftButton);
         QTest::mouseClick(window.PokerImages[static_cast<std::size_t>((hand + 2) % 5)], Qt::LeftButton);
         window.Button1->click();  // the draw and the payment
+        if (window.State().PokerDrawPending != 0) {
+            std::fprintf(stderr, "hand %d did not end\n", hand + 1);
+            return 1;
+        }
         PumpFor(20);
     }
     // The last row reaches the history a quarter of a second later; the advisor may still be counting.

@@ -1,14 +1,26 @@
 // The poker odds engine: the classifier against EvaluatePokerHand on the same
 // shuffled hands (their ratio as the counter times_as_fast), the draw table,
 // all 32 holds of one hand (median and 99th percentile over 10 000 random
-// hands), and the whole game on one thread and on every core.
+// hands), the same in a fresh process pinned to one core (the first hand
+// with everything it builds, and the peak memory after ten hands), and the
+// whole game on one thread and on every core.
+//
+// Run as `bench_poker_odds --value-hands N SEED` it is that fresh process:
+// it values N random hands on one core and prints what it measured.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
+#include <stdexcept>
+#include <string>
 #include <random>
 #include <thread>
 #include <vector>
@@ -109,10 +121,10 @@ void BM_BuildDrawTable(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawTable)->Arg(1)->Arg(AllCores())->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Each hand timed on its own, the shared table built beforehand.
+// Each hand timed on its own, after one hand valued beforehand.
 void BM_AllHoldsOfOneHand(benchmark::State& state) {
-    PokerDrawTable::FullDeck();
     const auto hands = ShuffledHands(10000, 7);
+    benchmark::DoNotOptimize(AnalysePokerHolds(hands.front()).holds[0].payout);
     std::vector<double> micros;
     micros.reserve(hands.size());
     for (auto _ : state) {
@@ -133,6 +145,84 @@ void BM_AllHoldsOfOneHand(benchmark::State& state) {
 }
 BENCHMARK(BM_AllHoldsOfOneHand)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+std::string self;
+
+double StatusMiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::strlen(field))) / 1024.0;  // kB
+    return 0;
+}
+
+// The fresh process: the first hand pays for whatever the engine builds on
+// first use; one core, as a machine busy with other work may give it.
+int ValueHands(int count, std::uint64_t seed) {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0) {
+        int first = 0;
+        while (first < CPU_SETSIZE && !CPU_ISSET(first, &mask)) ++first;
+        CPU_ZERO(&mask);
+        CPU_SET(first, &mask);
+        sched_setaffinity(0, sizeof mask, &mask);
+    }
+    const auto hands = ShuffledHands(static_cast<std::size_t>(count), seed);
+    const double before = StatusMiB("VmHWM:");
+    double first = 0, restMax = 0;
+    for (std::size_t i = 0; i < hands.size(); ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const PokerHoldAnalysis analysis = AnalysePokerHolds(hands[i]);
+        benchmark::DoNotOptimize(analysis.holds[0].payout);
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        if (i == 0) first = us;
+        else restMax = std::max(restMax, us);
+    }
+    std::printf("%f %f %f %f %f\n", first, restMax, before, StatusMiB("VmHWM:"), StatusMiB("VmRSS:"));
+    return 0;
+}
+
+struct FreshRun {
+    double firstUs = 0, restMaxUs = 0, startHwmMiB = 0, hwmMiB = 0, rssMiB = 0;
+};
+
+FreshRun RunFresh(int count, std::uint64_t seed) {
+    const std::string command = self + " --value-hands " + std::to_string(count) + " " + std::to_string(seed);
+    FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr) throw std::runtime_error("cannot start " + command);
+    FreshRun run;
+    const int read = std::fscanf(child, "%lf %lf %lf %lf %lf", &run.firstUs, &run.restMaxUs, &run.startHwmMiB, &run.hwmMiB,
+                                 &run.rssMiB);
+    if (pclose(child) != 0 || read != 5) throw std::runtime_error(command + " failed");
+    return run;
+}
+
+double Percentile(std::vector<double> values, int percent) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * static_cast<std::size_t>(percent) / 100)];
+}
+
+// Ten hands in each fresh process, as a session's first ten deals.
+void BM_FirstHandsInAFreshProcess(benchmark::State& state) {
+    std::vector<double> first, rest, hwm, growth;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        const FreshRun run = RunFresh(10, seed++);
+        state.SetIterationTime(run.firstUs / 1e6);
+        first.push_back(run.firstUs);
+        rest.push_back(run.restMaxUs);
+        hwm.push_back(run.hwmMiB);
+        growth.push_back(run.hwmMiB - run.startHwmMiB);
+    }
+    state.counters["first_median_us"] = Percentile(first, 50);
+    state.counters["first_p99_us"] = Percentile(first, 99);
+    state.counters["next_nine_max_us"] = Percentile(rest, 50);
+    state.counters["peak_rss_MiB"] = Percentile(hwm, 100);
+    state.counters["peak_growth_MiB"] = Percentile(growth, 100);
+    state.SetLabel("one core; time = the first hand");
+}
+BENCHMARK(BM_FirstHandsInAFreshProcess)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
+
 // As the tool counts it: its own draw table, then every deal.
 void BM_WholeGame(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
@@ -146,3 +236,14 @@ void BM_WholeGame(benchmark::State& state) {
 BENCHMARK(BM_WholeGame)->Arg(1)->Arg(AllCores())->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--value-hands") == 0)
+        return ValueHands(std::stoi(argv[2]), std::stoull(argv[3]));
+    self = std::filesystem::read_symlink("/proc/self/exe").string();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,6 +11,7 @@
 // without a flush in its low nibble and with one in its high nibble.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,35 @@ constexpr int PokerMultiplier(PokerCombination combination) {
 // Cards of the odds engine are numbered 0..51 in base-deck order: 4 x (rank - 1) + (suit - 1).
 constexpr int CardIndex(TCardCode code) { return 4 * (CardRank(code) - 1) + CardSuit(code) - 1; }
 constexpr TCardCode CardAtIndex(int index) { return MakeCard(index / 4 + 1, index % 4 + 1); }
+
+// Five ranks as counts, three bits a rank, rank r (1..13) from bit 3 (r - 1):
+// a sum that a count can carry card by card, named with a few bit operations
+// and no table. For a single deal, where building the classifier's tables
+// (their pages first of all) costs more than the deal's whole count.
+inline constexpr std::uint64_t kEachRankOnce = 01111111111111;  // octal: one of each of the 13
+constexpr std::uint64_t RankCount(int rank) { return std::uint64_t{1} << (3 * (rank - 1)); }
+
+// Counts of five cards (no rank more than four times); `flush`: one suit,
+// which five different ranks alone can have.
+constexpr PokerCombination CombinationOfRanks(std::uint64_t counts, bool flush) {
+    using enum PokerCombination;
+    if ((counts >> 2 & kEachRankOnce) != 0) return kFourOfAKind;
+    const std::uint64_t odd = counts & kEachRankOnce;  // counts 1 and 3
+    const std::uint64_t twos = counts >> 1 & kEachRankOnce;  // counts 2 and 3
+    const std::uint64_t threes = odd & twos;
+    const std::uint64_t pairs = twos & ~odd;
+    if (threes != 0) return pairs != 0 ? kFullHouse : kThreeOfAKind;
+    if (pairs != 0) {
+        if ((pairs & (pairs - 1)) != 0) return kTwoPair;
+        return pairs >= RankCount(kRankJack) ? kJacksOrBetter : kNothing;
+    }
+    // The ace is high only: a straight is five ranks in a row from the lowest.
+    const int lowest = std::countr_zero(odd);
+    const bool straight = odd >> lowest == 011111;
+    if (!flush) return straight ? kStraight : kNothing;
+    if (!straight) return kFlush;
+    return lowest == 3 * (kRankTen - 1) ? kRoyalFlush : kStraightFlush;
+}
 
 class PokerClassifier {
 public:

@@ -69,11 +69,69 @@ std::array<PokerHold, 32> CountPokerHolds(const PokerDrawTable& table, const std
     return holds;
 }
 
-PokerHoldAnalysis AnalysePokerHolds(const std::array<TCardCode, 5>& shown) {
-    return AnalysePokerHolds(PokerDrawTable::FullDeck(), shown);
-}
+namespace {
 
-PokerHoldAnalysis AnalysePokerHolds(const PokerDrawTable& table, const std::array<TCardCode, 5>& shown) {
+// Every draw of every hold at once: a draw of d cards is first a multiset of
+// ranks, made of the unseen cards of each rank in C(unseen of that rank, times
+// drawn) ways, whatever is held; so one walk over the multisets of at most
+// five ranks serves the 32 holds, each multiset of d ranks the holds of 5 - d
+// cards. Of a multiset's ways, one for each suit is a flush with the held
+// cards when all the ranks differ, the held cards have that one suit, and
+// every drawn rank has an unseen card of it.
+class DrawWalk {
+public:
+    struct Held {
+        std::uint64_t counts = 0;  // the held cards' ranks, as CombinationOfRanks reads them
+        unsigned suits = 0;        // the suits a flush may take: all four held nothing, one held one suit, else none
+        PokerCounts* finals = nullptr;
+    };
+
+    DrawWalk(const std::array<int, 13>& open, const std::array<unsigned, 13>& openSuits)
+        : open_(open), openSuits_(openSuits) {}
+
+    void Add(const Held& held, int drawn) {
+        const auto d = static_cast<std::size_t>(drawn);
+        byDrawn_[d][heldCount_[d]++] = held;
+    }
+    void Run() { Visit(0, 0, 1, 0, 0xFu); }
+
+private:
+    // The multiset so far: `drawn` cards, all of ranks before index `next`,
+    // made in `ways` ways, the flush still open in `flushSuits`.
+    void Visit(int next, int drawn, std::uint32_t ways, std::uint64_t counts, unsigned flushSuits) {
+        const auto d = static_cast<std::size_t>(drawn);
+        for (std::size_t h = 0; h < heldCount_[d]; ++h) {
+            const Held& held = byDrawn_[d][h];
+            const std::uint64_t all = held.counts + counts;
+            const std::uint32_t flushes = kSuitsIn[flushSuits & held.suits];
+            (*held.finals)[static_cast<std::size_t>(CombinationOfRanks(all, false))] += ways - flushes;
+            if (flushes != 0) (*held.finals)[static_cast<std::size_t>(CombinationOfRanks(all, true))] += flushes;
+        }
+        if (drawn == 5) return;
+        for (int r = next; r < 13; ++r) {
+            const auto rank = static_cast<std::size_t>(r);
+            const int most = std::min(5 - drawn, open_[rank]);
+            for (int times = 1; times <= most; ++times)
+                Visit(r + 1, drawn + times, ways * kChoose[open_[rank]][times],
+                      counts + static_cast<std::uint64_t>(times) * RankCount(r + 1),
+                      times == 1 ? flushSuits & openSuits_[rank] : 0u);
+        }
+    }
+
+    // std::popcount of four bits, without the library call it becomes on a plain x86-64
+    static constexpr std::uint32_t kSuitsIn[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    // C(n, k) for the four cards a rank has at most
+    static constexpr std::uint32_t kChoose[5][5] = {
+        {1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 2, 1, 0, 0}, {1, 3, 3, 1, 0}, {1, 4, 6, 4, 1}};
+
+    const std::array<int, 13>& open_;
+    const std::array<unsigned, 13>& openSuits_;
+    // by the cards drawn: at most C(5, 2) holds draw the same number
+    std::array<std::array<Held, 10>, 6> byDrawn_{};
+    std::array<std::size_t, 6> heldCount_{};
+};
+
+std::array<int, 5> PositionsIn(const PokerDeck& deck, const std::array<TCardCode, 5>& shown) {
     std::array<int, 5> positions{};
     for (std::size_t box = 0; box < 5; ++box) {
         const TCardCode code = shown[box];
@@ -81,15 +139,68 @@ PokerHoldAnalysis AnalysePokerHolds(const PokerDrawTable& table, const std::arra
         if (std::find(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(box), code) !=
             shown.begin() + static_cast<std::ptrdiff_t>(box))
             throw std::invalid_argument("card shown twice: " + std::to_string(code));
-        positions[box] = table.Deck().Position(code);
+        positions[box] = deck.Position(code);
         if (positions[box] < 0) throw std::invalid_argument("card not in the deck: " + std::to_string(code));
     }
+    return positions;
+}
+
+PokerHoldAnalysis Sorted(const std::array<TCardCode, 5>& shown, int unseen, const std::array<PokerHold, 32>& holds) {
     PokerHoldAnalysis analysis;
     analysis.shown = shown;
-    analysis.unseen = table.Deck().Size() - 5;
-    analysis.holds = CountPokerHolds(table, positions);
+    analysis.unseen = unseen;
+    analysis.holds = holds;
     std::sort(analysis.holds.begin(), analysis.holds.end(), PokerHoldBefore);
     return analysis;
+}
+
+}  // namespace
+
+std::array<PokerHold, 32> CountPokerHoldsByRanks(const PokerDeck& deck, const std::array<int, 5>& positions) {
+    // The unseen cards of each rank, and their suits as bits.
+    std::array<int, 13> open{};
+    std::array<unsigned, 13> openSuits{};
+    for (const TCardCode code : deck.Cards()) {
+        ++open[static_cast<std::size_t>(CardRank(code) - 1)];
+        openSuits[static_cast<std::size_t>(CardRank(code) - 1)] |= 1u << (CardSuit(code) - 1);
+    }
+    std::array<TCardCode, 5> hand{};
+    for (std::size_t box = 0; box < 5; ++box) {
+        hand[box] = deck.Card(positions[box]);
+        --open[static_cast<std::size_t>(CardRank(hand[box]) - 1)];
+        openSuits[static_cast<std::size_t>(CardRank(hand[box]) - 1)] &= ~(1u << (CardSuit(hand[box]) - 1));
+    }
+
+    const int unseen = deck.Size() - 5;
+    std::array<PokerHold, 32> holds{};
+    DrawWalk walk(open, openSuits);
+    for (unsigned boxes = 0; boxes < 32; ++boxes) {
+        PokerHold& hold = holds[boxes];
+        hold.boxes = static_cast<std::uint8_t>(boxes);
+        hold.held = std::popcount(boxes);
+        hold.draws = static_cast<std::uint32_t>(Choose(unseen, 5 - hold.held));
+        DrawWalk::Held held{0, 0xFu, &hold.finals};
+        for (std::size_t box = 0; box < 5; ++box)
+            if ((boxes >> box & 1u) != 0) {
+                held.counts += RankCount(CardRank(hand[box]));
+                held.suits &= 1u << (CardSuit(hand[box]) - 1);
+            }
+        walk.Add(held, 5 - hold.held);
+    }
+    walk.Run();
+    for (PokerHold& hold : holds)
+        for (std::size_t c = 0; c < kPokerCombinationCount; ++c)
+            hold.payout += static_cast<std::uint64_t>(hold.finals[c]) * static_cast<std::uint64_t>(kPokerMultipliers[c]);
+    return holds;
+}
+
+PokerHoldAnalysis AnalysePokerHolds(const std::array<TCardCode, 5>& shown) {
+    const PokerDeck& deck = PokerDeck::Full();
+    return Sorted(shown, deck.Size() - 5, CountPokerHoldsByRanks(deck, PositionsIn(deck, shown)));
+}
+
+PokerHoldAnalysis AnalysePokerHolds(const PokerDrawTable& table, const std::array<TCardCode, 5>& shown) {
+    return Sorted(shown, table.Deck().Size() - 5, CountPokerHolds(table, PositionsIn(table.Deck(), shown)));
 }
 
 }  // namespace zolvena::odds

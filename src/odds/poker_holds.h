@@ -46,12 +46,19 @@ struct PokerHoldAnalysis {
 
 // Five different cards of the table's deck, in box order. Throws
 // std::invalid_argument for a card that is no card or is shown twice.
+// Counts rank by rank (CountPokerHoldsByRanks): no draw table is built.
 PokerHoldAnalysis AnalysePokerHolds(const std::array<TCardCode, 5>& shown);
-// The same for a deck of one's own; the cards must be in it.
+// The same from a draw table, for a deck of one's own; the cards must be in it.
 PokerHoldAnalysis AnalysePokerHolds(const PokerDrawTable& table, const std::array<TCardCode, 5>& shown);
 
 // The 32 holds unsorted, indexed by their boxes, for five different deck
 // positions in box order. No checks: for the engine's inner loops.
 std::array<PokerHold, 32> CountPokerHolds(const PokerDrawTable& table, const std::array<int, 5>& positions);
+
+// The same counts with no table: one walk over the ranks a draw can take
+// (each rank made of its unseen cards in so many ways, so many of them
+// flushes) serves all 32 holds. Some 30 000 steps a hand, a tenth of a
+// millisecond, where the table costs 12 MiB and a count of every hand first.
+std::array<PokerHold, 32> CountPokerHoldsByRanks(const PokerDeck& deck, const std::array<int, 5>& positions);
 
 }  // namespace zolvena::odds

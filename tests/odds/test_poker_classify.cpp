@@ -68,6 +68,45 @@ TEST(PokerClassifier, NamesEveryHandAsTheTableDoes) {
     for (std::size_t c = 0; c < named.size(); ++c) EXPECT_GT(named[c], 0) << kCombinationNames[c];
 }
 
+// Every five ranks (none more than four times), laid out in suits that make
+// no flush and, where the ranks all differ, in one suit: named from their
+// counts as the table's own evaluation names the cards.
+TEST(PokerClassifier, RankCountsNameEveryRankSetAsTheTableDoes) {
+    int rankSets = 0;
+    std::array<std::int64_t, kPokerCombinationCount> named{};
+    std::array<int, 5> r{};
+    for (r[0] = 1; r[0] <= 13; ++r[0])
+        for (r[1] = r[0]; r[1] <= 13; ++r[1])
+            for (r[2] = r[1]; r[2] <= 13; ++r[2])
+                for (r[3] = r[2]; r[3] <= 13; ++r[3])
+                    for (r[4] = r[3]; r[4] <= 13; ++r[4]) {
+                        if (r[0] == r[4]) continue;
+                        ++rankSets;
+                        const bool allDiffer = std::adjacent_find(r.begin(), r.end()) == r.end();
+                        std::uint64_t counts = 0;
+                        std::array<TCardCode, 5> mixed{};
+                        std::array<TCardCode, 5> suited{};
+                        for (std::size_t i = 0; i < 5; ++i) {
+                            counts += RankCount(r[i]);
+                            // the n-th card of a rank takes suit n; five ranks that differ, clubs but one
+                            const int sameBefore = static_cast<int>(std::count(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(i), r[i]));
+                            mixed[i] = MakeCard(r[i], allDiffer && i == 0 ? 2 : sameBefore + 1);
+                            suited[i] = MakeCard(r[i], 1);
+                        }
+                        const std::string text = std::to_string(r[0]) + " " + std::to_string(r[1]) + " " + std::to_string(r[2]) +
+                                                 " " + std::to_string(r[3]) + " " + std::to_string(r[4]);
+                        const std::size_t plain = NameIndex(EvaluatePokerHand(mixed));
+                        EXPECT_EQ(static_cast<std::size_t>(CombinationOfRanks(counts, false)), plain) << text;
+                        ++named[plain];
+                        if (!allDiffer) continue;
+                        const std::size_t flush = NameIndex(EvaluatePokerHand(suited));
+                        EXPECT_EQ(static_cast<std::size_t>(CombinationOfRanks(counts, true)), flush) << text << " suited";
+                        ++named[flush];
+                    }
+    EXPECT_EQ(rankSets, 6175);
+    for (std::size_t c = 0; c < named.size(); ++c) EXPECT_GT(named[c], 0) << kCombinationNames[c];
+}
+
 TEST(PokerClassifier, CardNumbersFollowTheBaseDeck) {
     TBaseDeck deck;
     FillBaseDeck(deck);

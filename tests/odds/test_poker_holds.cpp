@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <random>
+#include <vector>
+
 #include "brute_force.h"
 #include "card_text.h"
 #include "odds/poker_holds.h"
@@ -39,6 +42,17 @@ const HandCase kHands[] = {
     {"made full house", "Kc 3d Kh 3s Kd", 0b11111},
     {"two pair draws one", "Ac Ad 7h 7s 2c", 0b01111},
     {"pair of jacks", "Jc Jd 2h 5s 8c", 0b00011},
+    {"made straight", "9c Td Jh Qs Kc", 0b11111},
+    {"made flush", "2h 5h 9h Jh Kh", 0b11111},
+    {"made three of a kind", "7c Ks 7h 2d 7d", 0b10101},
+    {"four to an inside royal", "Ts Js Qs As 5d", 0b01111},
+    {"open straight flush draw", "5h 6h 7h 8h Kc", 0b01111},
+    {"inside straight flush draw", "5h 6h 8h 9h 2c", 0xFF},
+    {"four to a flush ace to four", "As 2s 3s 4s Kd", 0b01111},
+    {"ace to four with a king is no straight draw", "Ac 2d 3h 4s Kc", 0xFF},
+    {"two to five, open at six only", "2c 3d 4h 5s Jd", 0xFF},
+    {"low pair and four to a straight", "6c 6d 7h 8s 9c", 0xFF},
+    {"three of a suit with a pair of queens", "Qh Qc 9h 4h 2d", 0b00011},
 };
 
 // Under the sanitizers the slow way takes long: there only the holds of two
@@ -50,6 +64,19 @@ constexpr int kLeastHeld = 0;
 #endif
 
 void PrintTo(const HandCase& hand, std::ostream* out) { *out << hand.cards; }
+
+// Every field of every hold, hold by hold in the order given.
+void ExpectSameHolds(const std::array<PokerHold, 32>& got, const std::array<PokerHold, 32>& want) {
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE("place " + std::to_string(i) + ", hold " + std::to_string(want[i].boxes));
+        EXPECT_EQ(got[i].boxes, want[i].boxes);
+        EXPECT_EQ(got[i].held, want[i].held);
+        EXPECT_EQ(got[i].draws, want[i].draws);
+        EXPECT_EQ(got[i].finals, want[i].finals);
+        EXPECT_EQ(got[i].payout, want[i].payout);
+        EXPECT_EQ(got[i].Ev(), want[i].Ev());
+    }
+}
 
 class PokerHoldsCases : public ::testing::TestWithParam<HandCase> {};
 
@@ -90,6 +117,11 @@ TEST_P(PokerHoldsCases, EveryHoldMatchesEveryDrawCounted) {
     if (GetParam().best != 0xFF) {
         EXPECT_EQ(analysis.holds[0].boxes, GetParam().best);
     }
+
+    // and the draw table's count of the same hand, place for place
+    const PokerHoldAnalysis fromTable = AnalysePokerHolds(PokerDrawTable::FullDeck(), shown);
+    EXPECT_EQ(fromTable.unseen, analysis.unseen);
+    ExpectSameHolds(analysis.holds, fromTable.holds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, PokerHoldsCases,
@@ -100,6 +132,99 @@ INSTANTIATE_TEST_SUITE_P(Hands, PokerHoldsCases,
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRandomDeals = 300;
+#else
+constexpr int kRandomDeals = 5000;
+#endif
+
+// Counted rank by rank or from the draw table: the same analysis, order and
+// all, for deals in random order of the boxes.
+TEST(PokerHoldsWithoutTable, RandomDealsCountAsTheDrawTableDoes) {
+    std::mt19937_64 random(20240611);
+    std::vector<TCardCode> deck = FullDeckCards();
+    for (int deal = 0; deal < kRandomDeals; ++deal) {
+        std::array<TCardCode, 5> shown{};
+        for (std::size_t i = 0; i < 5; ++i) {
+            std::uniform_int_distribution<std::size_t> pick(i, deck.size() - 1);
+            std::swap(deck[i], deck[pick(random)]);
+            shown[i] = deck[i];
+        }
+        SCOPED_TRACE("deal " + std::to_string(deal));
+        const PokerHoldAnalysis byRanks = AnalysePokerHolds(shown);
+        const PokerHoldAnalysis fromTable = AnalysePokerHolds(PokerDrawTable::FullDeck(), shown);
+        ExpectSameHolds(byRanks.holds, fromTable.holds);
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
+// Decks of a few ranks and suits, some of them uneven, where a deal can see
+// most of a rank or of a suit: every deal of each, boxes in a changing order.
+struct SmallDeck {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> groups;  // ranks x suits
+    std::vector<PokerCombination> makes;  // met among the full redraws, so the case tries them
+};
+
+using enum PokerCombination;
+const SmallDeck kSmallDecks[] = {
+    {"ace and two to six in three suits", {{"A23456", "chs"}}, {kStraight, kStraightFlush, kFlush, kFullHouse}},
+    {"ten to ace in three suits and the nines of two",
+     {{"TJQKA", "cdh"}, {"9", "cs"}},
+     {kRoyalFlush, kStraightFlush, kStraight, kFlush, kJacksOrBetter}},
+    {"two to five in four suits", {{"2345", "cdhs"}}, {kFourOfAKind, kFullHouse, kTwoPair, kNothing}},
+    {"queen to ace in four suits, sevens in one, two in all",
+     {{"QKA", "cdhs"}, {"7", "d"}, {"2", "cdhs"}},
+     {kFourOfAKind, kFlush, kJacksOrBetter, kThreeOfAKind}},
+};
+
+void PrintTo(const SmallDeck& deck, std::ostream* out) { *out << deck.what; }
+
+class PokerHoldsSmallDecks : public ::testing::TestWithParam<SmallDeck> {};
+
+TEST_P(PokerHoldsSmallDecks, EveryDealCountsAsTheDeckTableDoes) {
+    std::vector<TCardCode> cards;
+    for (const auto& [ranks, suits] : GetParam().groups)
+        for (const char* r = ranks; *r != '\0'; ++r)
+            for (const char* s = suits; *s != '\0'; ++s) cards.push_back(zolvena::testing::Card(*r, *s));
+    const PokerDeck deck(cards);
+    const PokerDrawTable table(deck, 1);
+    std::vector<std::array<int, 5>> orders;
+    std::array<int, 5> order = {0, 1, 2, 3, 4};
+    do orders.push_back(order);
+    while (std::next_permutation(order.begin(), order.end()));
+
+    const int n = deck.Size();
+    int deals = 0;
+    std::array<std::uint64_t, kPokerCombinationCount> met{};
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b)
+            for (int c = b + 1; c < n; ++c)
+                for (int d = c + 1; d < n; ++d)
+                    for (int e = d + 1; e < n; ++e) {
+                        const std::array<int, 5> ascending = {a, b, c, d, e};
+                        const auto& o = orders[static_cast<std::size_t>(deals++ * 7 % 120)];
+                        std::array<int, 5> positions{};
+                        for (std::size_t i = 0; i < 5; ++i) positions[i] = ascending[static_cast<std::size_t>(o[i])];
+                        const auto byRanks = CountPokerHoldsByRanks(deck, positions);
+                        const auto fromTable = CountPokerHolds(table, positions);
+                        SCOPED_TRACE("deal " + std::to_string(deals));
+                        ExpectSameHolds(byRanks, fromTable);
+                        if (::testing::Test::HasFailure()) return;
+                        for (std::size_t k = 0; k < kPokerCombinationCount; ++k) met[k] += byRanks[0].finals[k];
+                    }
+    EXPECT_EQ(static_cast<std::uint64_t>(deals), Choose(n, 5));
+    for (const PokerCombination combination : GetParam().makes)
+        EXPECT_GT(met[static_cast<std::size_t>(combination)], 0u) << CombinationName(combination);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, PokerHoldsSmallDecks, ::testing::ValuesIn(kSmallDecks), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
 
 TEST(PokerHoldsOrder, EqualExpectationsGoByCardsHeldThenByTheBoxes) {
     // Four nines: holding all five or the four nines both pay 20 for sure.

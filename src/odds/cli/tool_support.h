@@ -20,6 +20,8 @@ using CommandArgs = std::vector<std::string>;
 
 // Writes "zolvena-odds: <message>" as one line and gives kExitBadInput.
 int BadInput(std::ostream& err, std::string_view message);
+// The same naming the command: "zolvena-odds blackjack: <message>".
+int BadInput(std::ostream& err, std::string_view command, std::string_view message);
 
 // Whether the stream is the process's own standard error and that is a
 // terminal: only then is a progress bar wanted on it.

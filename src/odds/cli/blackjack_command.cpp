@@ -96,22 +96,16 @@ struct Options {
 Options ParseOptions(const CommandArgs& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
+        const OptionWord word = SplitOption(args[i]);
+        const std::string& name = word.name;
         std::optional<std::string>* slot = name == "--dealer"   ? &o.dealer
                                            : name == "--player" ? &o.player
                                            : name == "--seen"   ? &o.seen
                                                                 : nullptr;
         if (slot != nullptr) {
             if (slot->has_value()) throw Failure(name + " is given twice");
-            if (!value) {
-                if (i + 1 == args.size()) throw Failure(name + " needs a value");
-                value = args[++i];
-            }
+            const std::optional<std::string> value = TakeValue(word, args, i);
+            if (!value) throw Failure(name + " needs a value");
             *slot = *value;
             continue;
         }
@@ -119,7 +113,7 @@ Options ParseOptions(const CommandArgs& args) {
                      : name == "--game"               ? &o.game
                      : name == "--json"               ? &o.json
                                                       : nullptr;
-        if (flag == nullptr || value) throw Failure("unknown option \"" + args[i] + "\"");
+        if (flag == nullptr || word.value) throw Failure("unknown option \"" + args[i] + "\"");
         *flag = true;
     }
     return o;

@@ -77,17 +77,14 @@ std::variant<Options, std::string> ParseOptions(const CommandArgs& args) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        const OptionWord word = SplitOption(arg);
         if (arg == "--help" || arg == "-h") options.help = true;
         else if (arg == "--json") options.json = true;
         else if (arg == "--game") options.game = true;
-        else if (arg == "--threads" || arg.starts_with("--threads=")) {
-            std::string value;
-            if (arg == "--threads") {
-                if (i + 1 == args.size()) return std::string("--threads needs a number");
-                value = args[++i];
-            } else {
-                value = arg.substr(std::string_view("--threads=").size());
-            }
+        else if (word.name == "--threads") {
+            const std::optional<std::string> given = TakeValue(word, args, i);
+            if (!given) return std::string("--threads needs a number");
+            const std::string& value = *given;
             int threads = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
             if (error != std::errc{} || end != value.data() + value.size() || threads < 1 || threads > kMaxThreads)

@@ -86,8 +86,13 @@ JsonWriter& JsonWriter::Number(double value) {
         return *this;
     }
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    out_.write(text, result.ptr - text);
+    if (doubles_ == Doubles::kSeventeenDigits) {
+        std::snprintf(text, sizeof text, "%.17g", value);
+        out_ << text;
+    } else {
+        const auto result = std::to_chars(text, text + sizeof text, value);
+        out_.write(text, result.ptr - text);
+    }
     return *this;
 }
 

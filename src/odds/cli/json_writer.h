@@ -1,7 +1,7 @@
 #pragma once
 // A small writer of indented JSON for the tool's --json output: it keeps
-// track of the commas, escapes strings, and writes doubles in their
-// shortest form that reads back to the same value.
+// track of the commas, escapes strings, and writes doubles so that they
+// read back to the same value.
 
 #include <cstdint>
 #include <ostream>
@@ -16,7 +16,11 @@ public:
     // kLine keeps a small object or array, and all inside it, on one line.
     enum class Layout { kIndented, kLine };
 
-    explicit JsonWriter(std::ostream& out) : out_(out) {}
+    // Both forms read back to the same double. Seventeen significant digits
+    // (printf's %.17g) is what the Black Jack command has always written.
+    enum class Doubles { kShortest, kSeventeenDigits };
+
+    explicit JsonWriter(std::ostream& out, Doubles doubles = Doubles::kShortest) : out_(out), doubles_(doubles) {}
 
     JsonWriter& BeginObject(Layout layout = Layout::kIndented);
     JsonWriter& EndObject();
@@ -54,6 +58,7 @@ private:
         bool line = false;  // on one line
     };
     std::ostream& out_;
+    Doubles doubles_;
     std::vector<Level> open_;
     bool afterKey_ = false;
 };

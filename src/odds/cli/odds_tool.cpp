@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "odds/blackjack_cli.h"
+#include "odds/cli/blackjack_command.h"
 #include "odds/cli/poker_command.h"
 
 namespace zolvena::odds {

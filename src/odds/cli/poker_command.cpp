@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "odds/cli/json_writer.h"
-#include "odds/poker_card_text.h"
+#include "odds/card_text.h"
 #include "odds/poker_game.h"
 #include "odds/poker_holds.h"
 
@@ -77,17 +77,14 @@ std::variant<Options, std::string> ParseOptions(const CommandArgs& args) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        const OptionWord word = SplitOption(arg);
         if (arg == "--help" || arg == "-h") options.help = true;
         else if (arg == "--json") options.json = true;
         else if (arg == "--game") options.game = true;
-        else if (arg == "--threads" || arg.starts_with("--threads=")) {
-            std::string value;
-            if (arg == "--threads") {
-                if (i + 1 == args.size()) return std::string("--threads needs a number");
-                value = args[++i];
-            } else {
-                value = arg.substr(std::string_view("--threads=").size());
-            }
+        else if (word.name == "--threads") {
+            const std::optional<std::string> given = TakeValue(word, args, i);
+            if (!given) return std::string("--threads needs a number");
+            const std::string& value = *given;
             int threads = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
             if (error != std::errc{} || end != value.data() + value.size() || threads < 1 || threads > kMaxThreads)
@@ -114,11 +111,11 @@ std::variant<ParsedHand, std::string> ParseHand(const std::vector<std::string>& 
                " given";
     ParsedHand hand;
     for (std::size_t i = 0; i < 5; ++i) {
-        const auto card = ParsePokerCard(words[i]);
+        const auto card = ParseCardText(words[i]);
         if (!card) return "unknown card '" + words[i] + "': write a code such as 94 or a rank and suit such as Ts";
         for (std::size_t j = 0; j < i; ++j)
             if (hand.cards[j] == *card)
-                return "card " + PokerCardText(*card) + " is given twice ('" + words[j] + "' and '" + words[i] + "')";
+                return "card " + CardText(*card) + " is given twice ('" + words[j] + "' and '" + words[i] + "')";
         hand.cards[i] = *card;
     }
     return hand;
@@ -141,7 +138,7 @@ void WriteHandText(const PokerHoldAnalysis& analysis, std::ostream& out) {
     out << "Cards:";
     for (int box = 1; box <= 5; ++box) {
         const TCardCode code = analysis.shown[static_cast<std::size_t>(box - 1)];
-        out << "  " << box << " " << PokerCardText(code) << " (" << static_cast<int>(code) << ")";
+        out << "  " << box << " " << CardText(code) << " (" << static_cast<int>(code) << ")";
     }
     out << "\nThe 32 holds, best first: expected payout per unit bet over the " << analysis.unseen
         << " unseen cards.\n\n";
@@ -153,7 +150,7 @@ void WriteHandText(const PokerHoldAnalysis& analysis, std::ostream& out) {
         for (int box = 1; box <= 5; ++box) {
             const char* space = box == 1 ? "" : " ";
             boxes += space + (hold.Holds(box) ? std::to_string(box) : std::string("."));
-            cards += space + (hold.Holds(box) ? PokerCardText(analysis.shown[static_cast<std::size_t>(box - 1)]) : std::string(".."));
+            cards += space + (hold.Holds(box) ? CardText(analysis.shown[static_cast<std::size_t>(box - 1)]) : std::string(".."));
         }
         out << std::setw(3) << i + 1 << "  " << boxes << "  " << cards << "  " << std::setw(13)
             << DecimalText(hold.Ev(), kEvPlaces) << "  " << FractionText(hold.Ev()) << "\n"
@@ -179,7 +176,7 @@ void WriteHandJson(const PokerHoldAnalysis& analysis, std::ostream& out) {
     json.Key("cards").BeginArray();
     for (int box = 1; box <= 5; ++box) {
         const TCardCode code = analysis.shown[static_cast<std::size_t>(box - 1)];
-        json.BeginObject(kLine).Field("position", box).Field("code", code).Field("card", PokerCardText(code)).EndObject();
+        json.BeginObject(kLine).Field("position", box).Field("code", code).Field("card", CardText(code)).EndObject();
     }
     json.EndArray();
     json.Field("unseen", analysis.unseen);
@@ -194,7 +191,7 @@ void WriteHandJson(const PokerHoldAnalysis& analysis, std::ostream& out) {
         json.EndArray();
         json.Key("cards").BeginArray(kLine);
         for (int box = 1; box <= 5; ++box)
-            if (hold.Holds(box)) json.String(PokerCardText(analysis.shown[static_cast<std::size_t>(box - 1)]));
+            if (hold.Holds(box)) json.String(CardText(analysis.shown[static_cast<std::size_t>(box - 1)]));
         json.EndArray();
         json.Key("codes").BeginArray(kLine);
         for (int box = 1; box <= 5; ++box)

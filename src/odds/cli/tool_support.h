@@ -2,6 +2,8 @@
 // What every command of zolvena-odds shares: its name, exit statuses, and
 // how a bad command line is told.
 
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -18,8 +20,22 @@ inline constexpr int kExitBadInput = 2;  // the command line asked for something
 // One command: its words after the command name, its output and its error stream.
 using CommandArgs = std::vector<std::string>;
 
+// A word of the command line: "--dealer=T" is the option "--dealer" with
+// the value "T"; any other word is its own name, with no value.
+struct OptionWord {
+    std::string name;
+    std::optional<std::string> value;
+};
+OptionWord SplitOption(std::string_view word);
+
+// The value of an option that takes one: what followed its '=', else the
+// next word, moving `i` onto it; none when the line ends first.
+std::optional<std::string> TakeValue(const OptionWord& word, const CommandArgs& args, std::size_t& i);
+
 // Writes "zolvena-odds: <message>" as one line and gives kExitBadInput.
 int BadInput(std::ostream& err, std::string_view message);
+// The same naming the command: "zolvena-odds blackjack: <message>".
+int BadInput(std::ostream& err, std::string_view command, std::string_view message);
 
 // Whether the stream is the process's own standard error and that is a
 // terminal: only then is a progress bar wanted on it.

@@ -1,15 +1,19 @@
-#include "odds/blackjack_cli.h"
+#include "blackjack_command.h"
 
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/cards.h"
 #include "odds/blackjack_decision.h"
 #include "odds/blackjack_game.h"
+#include "odds/card_text.h"
+#include "odds/cli/json_writer.h"
 
 namespace zolvena::odds {
 
@@ -38,68 +42,27 @@ a rank and a suit (Ts, 7h, Ac; ranks 2-9 T J Q K A or 10, suits c d h s),
 or a rank alone (T, 7, A, 10), which stands for any card of that value.
 )";
 
+constexpr std::string_view kCommandName = "blackjack";
 constexpr int kCopies = 5;  // of each card in the shoe
+constexpr auto kLine = JsonWriter::Layout::kLine;
+constexpr auto kDoubles = JsonWriter::Doubles::kSeventeenDigits;
 
 struct Card {
     int value = 0;
     std::optional<TCardCode> code;  // none for a rank given alone
 };
 
-// Rank 1 (two) .. 13 (ace), from 2-9, T J Q K A or 10; 0 if none.
-int RankOf(const std::string& text) {
-    if (text == "10") return kRankTen;
-    if (text.size() != 1) return 0;
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    if (c >= '2' && c <= '9') return c - '1';
-    switch (c) {
-        case 'T': return kRankTen;
-        case 'J': return kRankJack;
-        case 'Q': return kRankJack + 1;
-        case 'K': return kRankJack + 2;
-        case 'A': return kRankAce;
-    }
-    return 0;
-}
-
-int SuitOf(char letter) {
-    switch (std::tolower(static_cast<unsigned char>(letter))) {
-        case 'c': return 1;
-        case 'd': return 2;
-        case 'h': return 3;
-        case 's': return 4;
-    }
-    return 0;
-}
-
-std::optional<Card> ParseCard(const std::string& text) {
-    if (const int rank = RankOf(text); rank != 0) {
-        return Card{ValueOf(MakeCard(rank, 1)), std::nullopt};
-    }
-    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-    if (digits && text.size() <= 3) {
-        const int code = std::stoi(text);
-        if (code <= 255 && IsValidCard(static_cast<TCardCode>(code)))
-            return Card{ValueOf(static_cast<TCardCode>(code)), static_cast<TCardCode>(code)};
-        return std::nullopt;
-    }
-    if (text.size() >= 2) {
-        const int rank = RankOf(text.substr(0, text.size() - 1));
-        const int suit = SuitOf(text.back());
-        if (rank != 0 && suit != 0) return Card{ValueOf(MakeCard(rank, suit)), MakeCard(rank, suit)};
-    }
+// A rank alone stands for its value; a code or a rank and suit names one card.
+std::optional<Card> ParseCard(std::string_view text) {
+    if (const std::optional<int> rank = ParseRankText(text)) return Card{ValueOf(MakeCard(*rank, 1)), std::nullopt};
+    if (const std::optional<TCardCode> code = ParseCardText(text)) return Card{ValueOf(*code), *code};
     return std::nullopt;
 }
 
-const char* ValueName(int value) {
-    static constexpr std::array<const char*, kValueCount + 1> kNames{"?", "A", "2", "3", "4", "5",
-                                                                     "6", "7", "8", "9", "T"};
-    return kNames[value];
-}
-
-std::string CardName(TCardCode code) {
-    static constexpr const char* kRanks = "23456789TJQKA";
-    static constexpr const char* kSuits = "cdhs";
-    return std::string(1, kRanks[CardRank(code) - 1]) + kSuits[CardSuit(code) - 1];
+// A value is named by the rank that stands for it: A, 2 .. 9, T.
+std::string ValueName(int value) {
+    const int rank = value == kAceValue ? kRankAce : value == kTenValue ? kRankTen : value - 1;
+    return std::string(1, RankLetter(rank));
 }
 
 struct Failure : std::runtime_error {
@@ -130,25 +93,19 @@ struct Options {
     std::optional<std::string> dealer, player, seen;
 };
 
-Options ParseOptions(const std::vector<std::string>& args) {
+Options ParseOptions(const CommandArgs& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
+        const OptionWord word = SplitOption(args[i]);
+        const std::string& name = word.name;
         std::optional<std::string>* slot = name == "--dealer"   ? &o.dealer
                                            : name == "--player" ? &o.player
                                            : name == "--seen"   ? &o.seen
                                                                 : nullptr;
         if (slot != nullptr) {
             if (slot->has_value()) throw Failure(name + " is given twice");
-            if (!value) {
-                if (i + 1 == args.size()) throw Failure(name + " needs a value");
-                value = args[++i];
-            }
+            const std::optional<std::string> value = TakeValue(word, args, i);
+            if (!value) throw Failure(name + " needs a value");
             *slot = *value;
             continue;
         }
@@ -156,7 +113,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
                      : name == "--game"               ? &o.game
                      : name == "--json"               ? &o.json
                                                       : nullptr;
-        if (flag == nullptr || value) throw Failure("unknown option \"" + args[i] + "\"");
+        if (flag == nullptr || word.value) throw Failure("unknown option \"" + args[i] + "\"");
         *flag = true;
     }
     return o;
@@ -172,7 +129,7 @@ void CheckCounts(const std::vector<Card>& cards, const Counts& shoe) {
         if (c.code) {
             const int n = ++perCode[*c.code];
             if (n > kCopies)
-                throw Failure("card " + std::to_string(*c.code) + " (" + CardName(*c.code) + ") is named " +
+                throw Failure("card " + std::to_string(*c.code) + " (" + CardText(*c.code) + ") is named " +
                               std::to_string(n) + " times; the shoe holds " + std::to_string(kCopies));
         }
     }
@@ -184,12 +141,6 @@ void CheckCounts(const std::vector<Card>& cards, const Counts& shoe) {
                           " are named; the shoe holds " + std::to_string(shoe[k]));
 }
 
-std::string Number(double x) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", x);
-    return buffer;
-}
-
 std::string Fixed(double x) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%+.12f", x == 0 ? 0.0 : x);
@@ -199,23 +150,30 @@ std::string Fixed(double x) {
 constexpr std::array<const char*, kDealerResultCount> kResultNames{"17", "18",        "19",  "20",
                                                                    "21", "blackjack", "bust"};
 
+void WriteDecisionJson(const Decision& d, int dealer, const std::vector<int>& player, std::ostream& out) {
+    JsonWriter json(out, kDoubles);
+    json.BeginObject().Field("dealer", ValueName(dealer));
+    json.Key("player").BeginArray(kLine);
+    for (const int v : player) json.String(ValueName(v));
+    json.EndArray();
+    json.Field("total", d.total)
+        .Field("soft", d.soft)
+        .Field("first_decision", d.firstDecision)
+        .Field("unseen_cards", d.unseenCards);
+    json.Key("actions").BeginArray();
+    for (const ActionValue& a : d.actions)
+        json.BeginObject(kLine).Field("action", ActionName(a.action)).Field("ev", a.value).EndObject();
+    json.EndArray();
+    json.Field("best", ActionName(d.best));
+    json.Key("dealer_on_stand").BeginObject(kLine);
+    for (int r = 0; r < kDealerResultCount; ++r) json.Field(kResultNames[r], d.dealerOnStand[r]);
+    json.EndObject().EndObject();
+}
+
 void PrintDecision(const Decision& d, int dealer, const std::vector<int>& player, bool json,
                    std::ostream& out) {
     if (json) {
-        out << "{\n  \"dealer\": \"" << ValueName(dealer) << "\",\n  \"player\": [";
-        for (std::size_t i = 0; i < player.size(); ++i)
-            out << (i ? ", " : "") << '"' << ValueName(player[i]) << '"';
-        out << "],\n  \"total\": " << d.total << ",\n  \"soft\": " << (d.soft ? "true" : "false")
-            << ",\n  \"first_decision\": " << (d.firstDecision ? "true" : "false")
-            << ",\n  \"unseen_cards\": " << d.unseenCards << ",\n  \"actions\": [\n";
-        for (std::size_t i = 0; i < d.actions.size(); ++i)
-            out << "    {\"action\": \"" << ActionName(d.actions[i].action)
-                << "\", \"ev\": " << Number(d.actions[i].value) << "}"
-                << (i + 1 < d.actions.size() ? "," : "") << "\n";
-        out << "  ],\n  \"best\": \"" << ActionName(d.best) << "\",\n  \"dealer_on_stand\": {";
-        for (int r = 0; r < kDealerResultCount; ++r)
-            out << (r ? ", " : "") << '"' << kResultNames[r] << "\": " << Number(d.dealerOnStand[r]);
-        out << "}\n}\n";
+        WriteDecisionJson(d, dealer, player, out);
         return;
     }
     out << "Dealer " << ValueName(dealer) << ", player";
@@ -251,31 +209,35 @@ bool AnyReached(const std::string& row) { return row.find_first_not_of('-') != s
 constexpr int kLowestHard = 4;
 constexpr int kLowestSoft = 12;
 
+void WriteGameJson(const GameOdds& g, int shoeCards, std::ostream& out) {
+    JsonWriter json(out, kDoubles);
+    json.BeginObject()
+        .Field("shoe_cards", shoeCards)
+        .Field("composition_dependent", g.compositionDependent)
+        .Field("total_dependent", g.totalDependent)
+        .Field("hit_below_17", g.hitBelow17);
+    json.Key("chart").BeginObject();
+    json.Key("dealer").BeginArray(kLine);
+    for (const int up : kChartUps) json.String(ValueName(up));
+    json.EndArray();
+    for (const Phase phase : {Phase::First, Phase::Later}) {
+        json.Key(phase == Phase::First ? "first" : "later").BeginObject();
+        for (const bool soft : {false, true}) {
+            json.Key(soft ? "soft" : "hard").BeginObject(kLine);
+            for (int total = soft ? kLowestSoft : kLowestHard; total <= 20; ++total) {
+                const std::string row = ChartRow(g.chart, phase, soft, total);
+                if (AnyReached(row)) json.Field(std::to_string(total), row);
+            }
+            json.EndObject();
+        }
+        json.EndObject();
+    }
+    json.EndObject().EndObject();
+}
+
 void PrintGame(const GameOdds& g, int shoeCards, bool json, std::ostream& out) {
     if (json) {
-        out << "{\n  \"shoe_cards\": " << shoeCards
-            << ",\n  \"composition_dependent\": " << Number(g.compositionDependent)
-            << ",\n  \"total_dependent\": " << Number(g.totalDependent)
-            << ",\n  \"hit_below_17\": " << Number(g.hitBelow17) << ",\n  \"chart\": {\n    \"dealer\": [";
-        for (std::size_t i = 0; i < kChartUps.size(); ++i)
-            out << (i ? ", " : "") << '"' << ValueName(kChartUps[i]) << '"';
-        out << "]";
-        for (const Phase phase : {Phase::First, Phase::Later}) {
-            out << ",\n    \"" << (phase == Phase::First ? "first" : "later") << "\": {";
-            for (const bool soft : {false, true}) {
-                out << (soft ? ",\n" : "\n") << "      \"" << (soft ? "soft" : "hard") << "\": {";
-                bool any = false;
-                for (int total = soft ? kLowestSoft : kLowestHard; total <= 20; ++total) {
-                    const std::string row = ChartRow(g.chart, phase, soft, total);
-                    if (!AnyReached(row)) continue;
-                    out << (any ? ", " : "") << '"' << total << "\": \"" << row << '"';
-                    any = true;
-                }
-                out << "}";
-            }
-            out << "\n    }";
-        }
-        out << "\n  }\n}\n";
+        WriteGameJson(g, shoeCards, out);
         return;
     }
     out << "Black Jack off the top of a fresh " << shoeCards << "-card shoe, per unit bet:\n"
@@ -326,34 +288,32 @@ int RunDecision(const Options& o, const Counts& shoe, std::ostream& out) {
         throw Failure(std::string("no decision: ") + e.what());
     }
     PrintDecision(d, dealer[0].value, values, o.json, out);
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace
 
-int RunBlackJackCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunBlackJackCommand(const CommandArgs& args, std::ostream& out, std::ostream& err) {
     return RunBlackJackCommand(args, out, err, FullShoe());
 }
 
-int RunBlackJackCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                        const Counts& shoe) {
+int RunBlackJackCommand(const CommandArgs& args, std::ostream& out, std::ostream& err, const Counts& shoe) {
     try {
         const Options o = ParseOptions(args);
         if (o.help) {
             out << kHelp;
-            return 0;
+            return kExitOk;
         }
         if (o.game) {
             if (o.dealer || o.player || o.seen) throw Failure("--game takes no cards");
             PrintGame(AnalyseGame(shoe), CardsIn(shoe), o.json, out);
-            return 0;
+            return kExitOk;
         }
         if (!o.dealer && !o.player && !o.seen)
             throw Failure("nothing to do; see zolvena-odds blackjack --help");
         return RunDecision(o, shoe, out);
     } catch (const Failure& f) {
-        err << "zolvena-odds blackjack: " << f.what() << "\n";
-        return 2;
+        return BadInput(err, kCommandName, f.what());
     }
 }
 

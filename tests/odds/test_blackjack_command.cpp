@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "odds/blackjack_cli.h"
+#include "odds/cli/blackjack_command.h"
 #include "odds/blackjack_decision.h"
 #include "odds/blackjack_game.h"
 
@@ -61,6 +61,7 @@ TEST_P(RefusedInput, OneLineOnErrAndStatus2) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("zolvena-odds blackjack: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
 }
 

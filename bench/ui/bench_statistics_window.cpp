@@ -1,7 +1,9 @@
 // The statistics window on the offscreen platform over a history of 100 000
-// rows of one player (and of 1 000, for the ratio): from the window's
-// construction, which reads the history, to its figures and all three charts
-// painted. The goal: within 0.5 s at 100 000 rows.
+// rows of one player (and of 1 000, for the ratio), made as the game makes
+// it (its plugin from the build's program folder): from the reading of the
+// history to its figures and all three charts painted. The goal: within
+// 0.5 s at 100 000 rows. The first window loads the plugin, and Qt Charts
+// with it.
 //
 // statistics_ms is the store's own reading of the same figures, timed in the
 // same run: what the window adds is the difference. The returns under best
@@ -10,8 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
-#include <QChartView>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
@@ -26,7 +28,7 @@
 #include "history/history_store.h"
 #include "temp_folder.h"
 #include "ui/application.h"
-#include "ui/statistics_window.h"
+#include "ui/statistics_opener.h"
 
 namespace {
 
@@ -91,12 +93,12 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // a pass of the event loop paints nothing more.
 double OpenOnce(const history::HistoryStore& store, bool& bestReturnsWaited, double& firstBestReturns) {
     const auto start = Clock::now();
-    ui::StatisticsWindow window(nullptr, store, kPlayer);
+    const std::unique_ptr<QWidget> made(ui::MakeStatisticsWindow(nullptr, store, kPlayer, QStringLiteral(ZOLVENA_APP_DIR)));
+    QWidget& window = *made;
     PaintCounter paints;
     paints.Watch(&window);
-    for (QChartView* chart : {window.MoneyChart(), window.ResultsChart(history::Game::Poker),
-                              window.ResultsChart(history::Game::BlackJack)})
-        if (chart) paints.Watch(chart->viewport());
+    for (const char* name : {"moneyChart", "pokerResultsChart", "blackJackResultsChart"})
+        if (auto* chart = window.findChild<QAbstractScrollArea*>(QString::fromLatin1(name))) paints.Watch(chart->viewport());
     window.show();
     int before = -1;
     while (!paints.AllPainted() || paints.Total() != before) {
@@ -105,7 +107,7 @@ double OpenOnce(const history::HistoryStore& store, bool& bestReturnsWaited, dou
     }
     const double took = Seconds(Clock::now() - start);
 
-    QLabel* best = window.Figure(history::Game::Poker, "bestReturn");
+    QLabel* best = window.findChild<QLabel*>(QStringLiteral("poker.bestReturn"));
     if (!bestReturnsWaited && best) {
         bestReturnsWaited = true;
         QElapsedTimer limit;

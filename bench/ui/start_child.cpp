@@ -30,7 +30,8 @@
 #include "history/history_store.h"
 #endif
 #if defined(START_WITH_STATISTICS)
-#include "ui/statistics_window.h"
+#include "plugins/statistics/statistics_window.h"
+#include "ui/statistics_opener.h"
 #endif
 
 namespace {
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
 #if defined(START_WITH_STATISTICS)
     if (never) {
         zolvena::history::HistoryStore store(folder.toStdString() + "/");
-        zolvena::ui::StatisticsWindow(nullptr, store, "").show();
+        zolvena::plugins::StatisticsWindow(nullptr, zolvena::ui::ReadStatistics(store, "")).show();
     }
 #endif
     zolvena::ui::TForm1Services services;

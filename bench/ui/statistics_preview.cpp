@@ -1,7 +1,8 @@
 // Not a benchmark: the statistics window over a generated history, saved as a
 // picture to look at. statistics_preview OUT.png [ROWS] [newer|empty|nomodule]
 // ("newer": a history kept by a newer version; "empty": no hands yet;
-// "nomodule": the window the game shows when its module is missing).
+// "nomodule": the window the game shows when its plugin is missing). The
+// window is made as the game makes it, from the build's plugin.
 // It runs offscreen on a screen of 1920 x 1080; QT_SCALE_FACTOR=2 makes that a 2x one.
 
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include "temp_folder.h"
 #include "ui/application.h"
 #include "ui/statistics_opener.h"
-#include "ui/statistics_window.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -58,11 +58,9 @@ int main(int argc, char** argv) {
         zolvena::testing::HistoryGenerator generator(player, 20240301);
         for (int i = 0; i < rows; ++i) store.Append(generator.Next());
     }
-    std::unique_ptr<QWidget> made;
-    if (kind == "nomodule")
-        made.reset(zolvena::ui::MakeStatisticsWindow(nullptr, store, player, QString::fromStdString(folder.Path().string())));
-    else
-        made = std::make_unique<zolvena::ui::StatisticsWindow>(nullptr, store, player);
+    const QString pluginFolder = kind == "nomodule" ? QString::fromStdString(folder.Path().string())
+                                                    : QStringLiteral(ZOLVENA_APP_DIR);
+    const std::unique_ptr<QWidget> made(zolvena::ui::MakeStatisticsWindow(nullptr, store, player, pluginFolder));
     QWidget& window = *made;
     window.show();
     // The returns under best play come from another thread.

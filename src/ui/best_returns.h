@@ -1,18 +1,18 @@
 #pragma once
-// Each game's return under best play, from the odds engine. Working it out
-// takes a few tenths of a second, so it is done once per process, off the
-// GUI thread, while the first window that asks is already on the screen.
+// Each game's return under best play, from the odds engine, for the
+// statistics window. Working it out takes a few tenths of a second, so it is
+// done once per process, off the GUI thread, while the first window that asks
+// is already on the screen.
 
 #include <QObject>
 #include <optional>
 #include <thread>
 
+#include "plugins/statistics_plugin.h"
+
 namespace zolvena::ui {
 
-struct BestReturns {
-    double poker = 0;      // paid per dollar staked, every deal held at its best
-    double blackJack = 0;  // 1 + the expected result per dollar bet, every decision by the actual cards
-};
+using plugins::BestReturns;
 
 class BestReturnSource : public QObject {
     Q_OBJECT

@@ -1,14 +1,13 @@
 #include "platform.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QMessageBox>
 #include <QUrl>
 
 #include "error_box.h"
-#include "sound_module.h"
+#include "plugin_loader.h"
+#include "plugins/sound_plugin.h"
 
 namespace zolvena::ui {
 
@@ -40,12 +39,9 @@ QtSoundPlayer::~QtSoundPlayer() = default;
 bool QtSoundPlayer::Prepare() {
     if (tried_) return module_ != nullptr;
     tried_ = true;
-    QLibrary library(QDir(appPath_).filePath(QString::fromLatin1(kSoundModuleName)));
-    // The player's code lives in the module: it stays for the program's life.
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library.load()) return false;
-    if (auto factory = reinterpret_cast<SoundFactory>(library.resolve(kSoundFactoryName)))
-        module_.reset(factory(kSoundModuleVersion, appPath_.toUtf8().constData()));
+    // No plugin, or one of another version, is silence: nothing to tell the player.
+    if (const auto loaded = LoadPlugin<plugins::SoundPlayerFactory>(appPath_, plugins::kSoundPluginFile); loaded.plugin)
+        module_ = loaded.plugin->MakePlayer(appPath_);
     return module_ != nullptr;
 }
 

@@ -35,9 +35,10 @@ private:
     const bool& closing_;
 };
 
-// Fire and forget: a missing file, an unplayable one, no audio device or no
-// sound module (sound_module.h) is silence. The module is loaded from the
-// program folder `appPath` by Prepare or the first Play, once.
+// Fire and forget: a missing file, an unplayable one, no audio device, no
+// sound plugin (plugins/sound_plugin.h) or one of another version is
+// silence. The plugin is loaded from the program folder `appPath` by Prepare
+// or the first Play, once.
 class QtSoundPlayer final : public SoundPlayer {
 public:
     explicit QtSoundPlayer(QString appPath);

@@ -1,44 +1,32 @@
 #include "statistics_opener.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QEvent>
 #include <QLabel>
-#include <QLibrary>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <map>
 
-#include "statistics_module.h"
+#include "best_returns.h"
+#include "history/history_store.h"
+#include "plugin_loader.h"
 #include "window_style.h"
 
 namespace zolvena::ui {
 
 namespace {
 
-struct Loaded {
-    StatisticsFactory factory = nullptr;
-    QString error;  // for the player: why there is no window
-};
-
-// A module that loaded stays loaded: its windows' code lives in it. One that
-// did not is tried again next time, the file may have come back.
-Loaded Load(const QString& folder) {
-    static std::map<QString, StatisticsFactory> loaded;
-    if (const auto found = loaded.find(folder); found != loaded.end()) return {found->second, {}};
-
-    const QString path = QDir(folder).filePath(QString::fromLatin1(kStatisticsModuleName));
-    QLibrary library(path);
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    const QString file = QString::fromLatin1(kStatisticsModuleName) + QStringLiteral(".so");
-    if (!library.load())
-        return {nullptr, QStringLiteral("не загрузился модуль ") + file + QStringLiteral(" из папки программы (") +
-                             library.errorString() + QStringLiteral(")")};
-    auto factory = reinterpret_cast<StatisticsFactory>(library.resolve(kStatisticsFactoryName));
-    if (!factory)
-        return {nullptr, QStringLiteral("модуль ") + file + QStringLiteral(" не от этой версии игры (") +
-                             library.errorString() + QStringLiteral(")")};
-    loaded.emplace(folder, factory);
-    return {factory, {}};
+plugins::GameFigures Figures(const history::GameStatistics& of) {
+    return {.played = of.played,
+            .staked = of.staked,
+            .paid = of.paid,
+            .biggestWin = of.biggestWin,
+            .longestWinningRun = of.longestWinningRun,
+            .longestLosingRun = of.longestLosingRun,
+            .mistakes = of.mistakes,
+            .rowsWithMistakes = of.rowsWithMistakes,
+            .luck = of.luck,
+            .rowsWithLuck = of.rowsWithLuck,
+            .results = of.results};
 }
 
 QWidget* Unavailable(QWidget* parent, const QString& why) {
@@ -58,18 +46,68 @@ QWidget* Unavailable(QWidget* parent, const QString& why) {
     return window;
 }
 
+// Counting takes all cores but one for a few tenths of a second: not before
+// the window is on the screen.
+class CountOnceShown final : public QObject {
+public:
+    explicit CountOnceShown(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(&BestReturnSource::Instance(), &BestReturnSource::Request, Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+void FeedBestReturns(plugins::StatisticsWindowInterface& window) {
+    BestReturnSource& source = BestReturnSource::Instance();
+    if (source.Known() || source.HasFailed()) {
+        window.SetBestReturns(source.Known());
+        return;
+    }
+    // The window's own connections: gone with it.
+    QWidget* widget = window.Widget();
+    const auto show = [made = &window, &source] { made->SetBestReturns(source.Known()); };
+    QObject::connect(&source, &BestReturnSource::Ready, widget, show);
+    QObject::connect(&source, &BestReturnSource::Failed, widget, show);
+    new CountOnceShown(widget);
+}
+
 }  // namespace
+
+plugins::StatisticsData ReadStatistics(const history::HistoryStore& store, const std::string& playerName) {
+    plugins::StatisticsData data;
+    data.player = playerName;
+    const history::HistoryStatus& status = store.Status();
+    data.historyKept = status.keeping;
+    data.historyReason = status.reason;
+    if (std::optional<history::HistoryStatistics> figures = store.Statistics(playerName)) {
+        plugins::PlayerFigures& to = data.figures.emplace();
+        to.poker = Figures(figures->poker);
+        to.blackJack = Figures(figures->blackJack);
+        to.money.reserve(figures->money.size());
+        for (const history::MoneyPoint& point : figures->money) to.money.push_back({point.playedAt, point.moneyAfter});
+    }
+    return data;
+}
 
 QWidget* MakeStatisticsWindow(QWidget* parent, const history::HistoryStore& store, const std::string& playerName,
                               const QString& moduleFolder) {
-    const Loaded module = Load(moduleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder);
+    const auto loaded = LoadPlugin<plugins::StatisticsWindowFactory>(
+        moduleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder, plugins::kStatisticsPluginFile);
     QWidget* window = nullptr;
-    if (module.factory) {
-        window = module.factory(kStatisticsModuleVersion, parent, &store, playerName.c_str());
-        if (!window) window = Unavailable(parent, QStringLiteral("модуль ") + QString::fromLatin1(kStatisticsModuleName) +
-                                                QStringLiteral(".so не от этой версии игры или не смог открыть окно"));
+    if (!loaded.plugin) {
+        window = Unavailable(parent, loaded.why);
+    } else if (plugins::StatisticsWindowInterface* made = loaded.plugin->MakeWindow(parent, ReadStatistics(store, playerName))) {
+        window = made->Widget();
+        if (made->ShowsBestReturns()) FeedBestReturns(*made);
     } else {
-        window = Unavailable(parent, module.error);
+        window = Unavailable(parent, QStringLiteral("модуль ") + QString::fromLatin1(plugins::kStatisticsPluginFile) +
+                                         QStringLiteral(" не смог открыть окно"));
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     return window;

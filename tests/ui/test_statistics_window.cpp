@@ -1,7 +1,7 @@
 // The statistics window offscreen, over histories written with HistoryStore
 // into a private folder: the figures it shows against values worked out
 // here, the notices in place of figures, the charts' points and their
-// following the window's size, and the module the game loads it from.
+// following the window's size, and the plugin the game loads it from.
 
 #include <QAbstractBarSeries>
 #include <QApplication>
@@ -33,9 +33,9 @@
 #include "odds/poker_game.h"
 #include "poker/evaluate.h"
 #include "temp_folder.h"
-#include "ui/statistics_format.h"
+#include "plugins/statistics/statistics_format.h"
+#include "plugins/statistics/statistics_window.h"
 #include "ui/statistics_opener.h"
-#include "ui/statistics_window.h"
 
 namespace zolvena::testing {
 namespace {
@@ -144,8 +144,9 @@ protected:
         return *store;
     }
 
-    ui::StatisticsWindow& Open(const history::HistoryStore& from) {
-        window = std::make_unique<ui::StatisticsWindow>(nullptr, from, kPlayer);
+    // The window over what the program reads of the store.
+    plugins::StatisticsWindow& Open(const history::HistoryStore& from) {
+        window = std::make_unique<plugins::StatisticsWindow>(nullptr, ui::ReadStatistics(from, kPlayer));
         window->show();
         QCoreApplication::processEvents();
         return *window;
@@ -164,7 +165,7 @@ protected:
 
     TempFolder folder;
     std::unique_ptr<history::HistoryStore> store;
-    std::unique_ptr<ui::StatisticsWindow> window;  // before the store goes
+    std::unique_ptr<plugins::StatisticsWindow> window;  // before the store goes
 };
 
 TEST(StatisticsFormat, CountsTakeTheirRussianForm) {
@@ -179,7 +180,7 @@ TEST(StatisticsFormat, CountsTakeTheirRussianForm) {
         {1022, "1_022_раздачи"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ui::FormatCount(c.n, "раздача", "раздачи", "раздач"), Nb(c.expected)) << c.n;
+        EXPECT_EQ(plugins::FormatCount(c.n, "раздача", "раздачи", "раздач"), Nb(c.expected)) << c.n;
 }
 
 TEST(StatisticsFormat, MoneyAndReturns) {
@@ -189,17 +190,17 @@ TEST(StatisticsFormat, MoneyAndReturns) {
         const char* expected;
     };
     const Case cases[] = {
-        {"whole dollars", ui::FormatDollars(5000), "$5_000"},
-        {"no grouping below a thousand", ui::FormatDollars(999), "$999"},
-        {"a loss", ui::FormatDollars(-35), "−$35"},
-        {"the least int64", ui::FormatDollars(INT64_MIN), "−$9_223_372_036_854_775_808"},
-        {"cents", ui::FormatCents(12.5), "$12,50"},
-        {"cents lost", ui::FormatCents(-0.75), "−$0,75"},
-        {"a plus when asked", ui::FormatCents(3, true), "+$3,00"},
-        {"no sign on nothing", ui::FormatCents(-0.004, true), "$0,00"},
-        {"rounded half away from zero", ui::FormatCents(-2.125), "−$2,13"},
-        {"a return", ui::FormatPercent(0.934431), "93,44_%"},
-        {"a return above 1", ui::FormatPercent(1.0428), "104,28_%"},
+        {"whole dollars", plugins::FormatDollars(5000), "$5_000"},
+        {"no grouping below a thousand", plugins::FormatDollars(999), "$999"},
+        {"a loss", plugins::FormatDollars(-35), "−$35"},
+        {"the least int64", plugins::FormatDollars(INT64_MIN), "−$9_223_372_036_854_775_808"},
+        {"cents", plugins::FormatCents(12.5), "$12,50"},
+        {"cents lost", plugins::FormatCents(-0.75), "−$0,75"},
+        {"a plus when asked", plugins::FormatCents(3, true), "+$3,00"},
+        {"no sign on nothing", plugins::FormatCents(-0.004, true), "$0,00"},
+        {"rounded half away from zero", plugins::FormatCents(-2.125), "−$2,13"},
+        {"a return", plugins::FormatPercent(0.934431), "93,44_%"},
+        {"a return above 1", plugins::FormatPercent(1.0428), "104,28_%"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, Nb(c.expected)) << c.name;
 }
@@ -240,17 +241,58 @@ TEST_F(StatisticsWindowTest, ShowsEachGamesFiguresAsWorkedOut) {
             << (c.game == Game::Poker ? "poker." : "blackJack.") << c.figure;
 }
 
-TEST_F(StatisticsWindowTest, TheReturnsUnderBestPlayAreTheOddsEnginesOwn) {
+TEST_F(StatisticsWindowTest, TheReturnsUnderBestPlayFillInAsTheProgramHandsThem) {
     Open(Store(VasyasRows()));
+    EXPECT_TRUE(window->ShowsBestReturns());
+    struct Case {
+        const char* name;
+        std::optional<plugins::BestReturns> returns;
+        const char* poker;
+        const char* blackJack;
+    };
+    const Case cases[] = {
+        {"before they come", std::nullopt, "считается…", "считается…"},
+        {"counted", plugins::BestReturns{0.934431, 0.99612}, "93,44_%", "99,61_%"},
+        {"not to be counted", std::nullopt, "не вычислена", "не вычислена"},
+    };
+    for (const Case& c : cases) {
+        if (&c != &cases[0]) window->SetBestReturns(c.returns);
+        EXPECT_EQ(FigureText(Game::Poker, "bestReturn"), Nb(c.poker)) << c.name;
+        EXPECT_EQ(FigureText(Game::BlackJack, "bestReturn"), Nb(c.blackJack)) << c.name;
+    }
+}
+
+TEST_F(StatisticsWindowTest, AWindowWithoutFiguresHasNoPlaceForTheReturns) {
+    Open(Store({Row("Петя", 100, Game::Poker, 10, "Nothing", 0, 4990)}));
+    EXPECT_FALSE(window->ShowsBestReturns());
+    window->SetBestReturns(plugins::BestReturns{0.9, 0.99});  // nothing to fill in, nothing to fail
+    EXPECT_EQ(window->Figure(Game::Poker, "bestReturn"), nullptr);
+}
+
+// The program counts them once the window is on the screen, and hands them
+// on; a window opened after that has them at once.
+TEST_F(StatisticsWindowTest, TheReturnsUnderBestPlayAreTheOddsEnginesOwn) {
+    Store(VasyasRows());
+    const auto bestReturn = [](QWidget* made, const char* game) {
+        const auto* label = made->findChild<QLabel*>(QString::fromLatin1(game) + QStringLiteral(".bestReturn"));
+        return label ? label->text() : QStringLiteral("<no label>");
+    };
+    std::unique_ptr<QWidget> first(ui::MakeStatisticsWindow(nullptr, *store, kPlayer, QStringLiteral(ZOLVENA_APP_DIR)));
+    EXPECT_EQ(bestReturn(first.get(), "poker"), QStringLiteral("считается…"));
+    first->show();
     const odds::PokerGameResult poker = odds::PlayWholePokerGame(
         odds::PokerDrawTable::FullDeck(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     const double blackJack = 1 + odds::AnalyseGame().compositionDependent;
-    QTRY_VERIFY_WITH_TIMEOUT(FigureText(Game::Poker, "bestReturn") != QStringLiteral("считается…"), 60'000);
-    EXPECT_EQ(FigureText(Game::Poker, "bestReturn"), ui::FormatPercent(poker.bestReturn.ToDouble()));
-    EXPECT_EQ(FigureText(Game::BlackJack, "bestReturn"), ui::FormatPercent(blackJack));
+    QTRY_VERIFY_WITH_TIMEOUT(bestReturn(first.get(), "poker") != QStringLiteral("считается…"), 60'000);
+    EXPECT_EQ(bestReturn(first.get(), "poker"), plugins::FormatPercent(poker.bestReturn.ToDouble()));
+    EXPECT_EQ(bestReturn(first.get(), "blackJack"), plugins::FormatPercent(blackJack));
     // Both read as returns: paid per dollar, a little under all of it.
-    EXPECT_EQ(FigureText(Game::Poker, "bestReturn"), Nb("93,44_%"));
-    EXPECT_EQ(FigureText(Game::BlackJack, "bestReturn"), Nb("99,61_%"));
+    EXPECT_EQ(bestReturn(first.get(), "poker"), Nb("93,44_%"));
+    EXPECT_EQ(bestReturn(first.get(), "blackJack"), Nb("99,61_%"));
+
+    std::unique_ptr<QWidget> second(ui::MakeStatisticsWindow(nullptr, *store, kPlayer, QStringLiteral(ZOLVENA_APP_DIR)));
+    EXPECT_EQ(bestReturn(second.get(), "poker"), bestReturn(first.get(), "poker"));
+    EXPECT_EQ(bestReturn(second.get(), "blackJack"), bestReturn(first.get(), "blackJack"));
 }
 
 TEST_F(StatisticsWindowTest, UnknownExpectedValuesAndAGameNotPlayedAreSaidSo) {
@@ -419,28 +461,33 @@ TEST_F(StatisticsWindowTest, TheModuleBesideTheProgramMakesTheWindow) {
     EXPECT_EQ(played->text(), Nb("7_игр"));
 }
 
-TEST_F(StatisticsWindowTest, AModuleMissingOrNotOursIsSaidInThePlaceOfTheWindow) {
-    TempFolder empty;
-    TempFolder garbage;
-    std::ofstream(garbage.File("zolvena-statistics.so")) << "not a library";
+TEST_F(StatisticsWindowTest, AModuleMissingNotOursOrOlderIsSaidInThePlaceOfTheWindow) {
+    const std::string notLoaded = "Статистику показать нельзя: не загрузился модуль zolvena-statistics.so из папки программы (";
+    const std::string otherVersion = "Статистику показать нельзя: модуль zolvena-statistics.so не от этой версии игры (";
     struct Case {
         const char* name;
-        QString folder;
-        const char* begins;
+        std::string source;  // copied in as zolvena-statistics.so; none when empty
+        std::string begins;
+        std::string contains;  // beyond Qt's own words, which may come translated
     };
     const Case cases[] = {
-        {"no module", QString::fromStdString(empty.Path().string()),
-         "Статистику показать нельзя: не загрузился модуль zolvena-statistics.so из папки программы ("},
-        {"not a library", QString::fromStdString(garbage.Path().string()),
-         "Статистику показать нельзя: не загрузился модуль zolvena-statistics.so из папки программы ("},
-        {"a library without the window", QStringLiteral(STAND_IN_NO_FACTORY_DIR),
-         "Статистику показать нельзя: модуль zolvena-statistics.so не от этой версии игры ("},
-        {"a module of another version", QStringLiteral(STAND_IN_OTHER_VERSION_DIR),
-         "Статистику показать нельзя: модуль zolvena-statistics.so не от этой версии игры или не смог открыть окно."},
+        {"no module", "", notLoaded, "его там нет"},
+        {"not a library", "", notLoaded, ""},
+        {"a library that is no plugin", STAND_IN_DIR "/stand_in_not_a_plugin.so", notLoaded, ""},
+        {"another program's plugin", STAND_IN_DIR "/stand_in_foreign.so", otherVersion, "org.example.TextFilter/1"},
+        {"the sound plugin", ZOLVENA_APP_DIR "/zolvena-sound.so", otherVersion, "org.zolvena.SoundPlayerFactory/2"},
+        {"an older statistics plugin", STAND_IN_DIR "/stand_in_older_statistics.so", otherVersion,
+         "в нём org.zolvena.StatisticsWindowFactory/1, а нужен " ZOLVENA_STATISTICS_IID},
+        {"a plugin that claims the interface without it", STAND_IN_DIR "/stand_in_claiming_statistics.so", otherVersion,
+         "в нём нет " ZOLVENA_STATISTICS_IID},
     };
     Store(VasyasRows());
     for (const Case& c : cases) {
-        std::unique_ptr<QWidget> made(ui::MakeStatisticsWindow(nullptr, *store, kPlayer, c.folder));
+        TempFolder place;
+        if (!c.source.empty()) std::filesystem::copy_file(c.source, place.File("zolvena-statistics.so"));
+        else if (std::string_view(c.name) == "not a library") std::ofstream(place.File("zolvena-statistics.so")) << "not a library";
+        std::unique_ptr<QWidget> made(
+            ui::MakeStatisticsWindow(nullptr, *store, kPlayer, QString::fromStdString(place.Path().string())));
         ASSERT_NE(made, nullptr) << c.name;
         made->show();
         QCoreApplication::processEvents();
@@ -449,7 +496,10 @@ TEST_F(StatisticsWindowTest, AModuleMissingOrNotOursIsSaidInThePlaceOfTheWindow)
         const QLabel* notice = made->findChild<QLabel*>(QStringLiteral("noticeLabel"));
         ASSERT_NE(notice, nullptr) << c.name;
         EXPECT_TRUE(notice->isVisible()) << c.name;
-        EXPECT_TRUE(notice->text().startsWith(QString::fromUtf8(c.begins))) << c.name << ": " << notice->text().toStdString();
+        const std::string text = notice->text().toStdString();
+        EXPECT_TRUE(text.starts_with(c.begins)) << c.name << ": " << text;
+        EXPECT_NE(text.find(c.contains), std::string::npos) << c.name << ": " << text;
+        EXPECT_TRUE(text.ends_with(").")) << c.name << ": " << text;
         EXPECT_EQ(made->findChild<QChartView*>(), nullptr) << c.name;
         ExpectNoMessageBox();
     }

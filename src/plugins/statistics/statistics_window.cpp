@@ -24,12 +24,10 @@
 #include <utility>
 #include <vector>
 
-#include "best_returns.h"
 #include "poker/evaluate.h"
 #include "statistics_format.h"
-#include "window_style.h"
 
-namespace zolvena::ui {
+namespace zolvena::plugins {
 
 namespace {
 
@@ -37,6 +35,8 @@ using history::Game;
 
 constexpr QSize kPreferredSize{1120, 780};
 constexpr int kFontPixels = 13;
+// The table's face, which the program maps to a font with Cyrillic.
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
 // Beyond this many points the money line is drawn without antialiasing, which
 // would cost more than the rest of the window together.
 constexpr qsizetype kSmoothPointsLimit = 20'000;
@@ -52,6 +52,23 @@ QString Number(std::int64_t n) { return Russian().toString(static_cast<qlonglong
 QString Sentence(QString text) {
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!'))) text += QLatin1Char('.');
     return text;
+}
+
+QFont StyleFont(const QString& family, int pixels, bool bold = false) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+const GameFigures& Of(const PlayerFigures& figures, Game game) {
+    return game == Game::Poker ? figures.poker : figures.blackJack;
+}
+
+// Paid per dollar staked; nothing before anything was staked.
+std::optional<double> ActualReturn(const GameFigures& figures) {
+    if (figures.staked == 0) return std::nullopt;
+    return static_cast<double>(figures.paid) / static_cast<double>(figures.staked);
 }
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -138,14 +155,13 @@ QFont AxisFont() {
 
 }  // namespace
 
-StatisticsWindow::StatisticsWindow(QWidget* parent, const history::HistoryStore& store, const std::string& playerName)
-    : QWidget(parent, Qt::Window) {
+StatisticsWindow::StatisticsWindow(QWidget* parent, const StatisticsData& data) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("StatisticsWindow"));
     setWindowTitle(QStringLiteral("Статистика"));
     setFont(StyleFont(kSansSerif, kFontPixels));
 
     auto* layout = new QVBoxLayout(this);
-    const QString name = QString::fromStdString(playerName);
+    const QString name = QString::fromStdString(data.player);
     QLabel* player = MakeLabel(this, QStringLiteral("Игрок: ") + name, QStringLiteral("playerLabel"));
     player->setFont(StyleFont(kSansSerif, kFontPixels + 5, true));
     player->setTextFormat(Qt::PlainText);
@@ -158,18 +174,19 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, const history::HistoryStore&
     notice_->hide();
     layout->addWidget(notice_);
 
-    const history::HistoryStatus& status = store.Status();
     QStringList notices;
-    if (!status.keeping) notices << Sentence(status.reason.empty() ? QStringLiteral("История не ведётся") : QString::fromStdString(status.reason));
+    if (!data.historyKept)
+        notices << Sentence(data.historyReason.empty() ? QStringLiteral("История не ведётся")
+                                                       : QString::fromStdString(data.historyReason));
     // A history that cannot be written may still be read.
-    const std::optional<history::HistoryStatistics> figures = store.Statistics(playerName);
+    const std::optional<PlayerFigures>& figures = data.figures;
     if (!figures) {
-        if (status.keeping) notices << QStringLiteral("Историю прочитать не удалось.");
+        if (data.historyKept) notices << QStringLiteral("Историю прочитать не удалось.");
         notices << QStringLiteral("Статистика берётся из истории раздач, так что показать пока нечего.");
     } else if (figures->money.empty()) {
         notices << QStringLiteral("У игрока «") + name + QStringLiteral("» ещё нет сыгранных раздач и игр.");
     } else {
-        if (!status.keeping) notices << QStringLiteral("Ниже — то, что было записано раньше.");
+        if (!data.historyKept) notices << QStringLiteral("Ниже — то, что было записано раньше.");
         ShowFigures(*figures);
         // Where the screen is too small for the charts at their least, the
         // figures scroll rather than have the charts cut their names short.
@@ -199,7 +216,7 @@ QLabel* StatisticsWindow::Figure(Game game, const char* figure) const {
 
 QChartView* StatisticsWindow::ResultsChart(Game game) const { return resultsCharts_[game == Game::Poker ? 0 : 1]; }
 
-void StatisticsWindow::ShowFigures(const history::HistoryStatistics& figures) {
+void StatisticsWindow::ShowFigures(const PlayerFigures& figures) {
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("content"));
     auto* grid = new QGridLayout(content_);
@@ -237,7 +254,7 @@ void StatisticsWindow::ShowFigures(const history::HistoryStatistics& figures) {
     for (const Row& line : kRows) {
         cells->addWidget(MakeLabel(table, QString::fromUtf8(line.title)), row, 0);
         for (const Game game : {Game::Poker, Game::BlackJack}) {
-            const history::GameStatistics& of = figures.Of(game);
+            const GameFigures& of = Of(figures, game);
             const bool none = of.played == 0;
             const std::string_view key = line.key;
             QString text = QStringLiteral("—");
@@ -252,7 +269,7 @@ void StatisticsWindow::ShowFigures(const history::HistoryStatistics& figures) {
             } else if (key == "paid") {
                 text = FormatDollars(of.paid);
             } else if (key == "actualReturn") {
-                if (const auto actual = of.ActualReturn()) text = FormatPercent(*actual);
+                if (const auto actual = ActualReturn(of)) text = FormatPercent(*actual);
             } else if (key == "biggestWin") {
                 text = of.biggestWin > 0 ? FormatDollars(of.biggestWin) : QStringLiteral("выигрышей не было");
             } else if (key == "winningRun") {
@@ -306,37 +323,21 @@ void StatisticsWindow::ShowFigures(const history::HistoryStatistics& figures) {
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
-
-    BestReturnSource& source = BestReturnSource::Instance();
-    connect(&source, &BestReturnSource::Ready, this, &StatisticsWindow::ShowBestReturns);
-    connect(&source, &BestReturnSource::Failed, this, &StatisticsWindow::ShowBestReturns);
-    if (source.Known() || source.HasFailed()) ShowBestReturns();
-    else askBestReturns_ = true;
 }
 
-void StatisticsWindow::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    if (!askBestReturns_) return;
-    askBestReturns_ = false;
-    // Counting takes all cores but one for a few tenths of a second: not
-    // before the window is on the screen.
-    QMetaObject::invokeMethod(this, [] { BestReturnSource::Instance().Request(); }, Qt::QueuedConnection);
-}
-
-void StatisticsWindow::ShowBestReturns() {
-    const BestReturnSource& source = BestReturnSource::Instance();
+void StatisticsWindow::SetBestReturns(const std::optional<BestReturns>& returns) {
     for (const Game game : {Game::Poker, Game::BlackJack}) {
         QLabel* label = Figure(game, "bestReturn");
         if (!label) continue;
-        if (const auto& known = source.Known())
-            label->setText(FormatPercent(game == Game::Poker ? known->poker : known->blackJack));
+        if (returns)
+            label->setText(FormatPercent(game == Game::Poker ? returns->poker : returns->blackJack));
         else
             label->setText(QStringLiteral("не вычислена"));
     }
 }
 
-QChartView* StatisticsWindow::MakeMoneyChart(const history::HistoryStatistics& figures) {
-    const std::vector<history::MoneyPoint>& money = figures.money;
+QChartView* StatisticsWindow::MakeMoneyChart(const PlayerFigures& figures) {
+    const std::vector<MoneyPoint>& money = figures.money;
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(money.size()));
     std::int64_t low = money.front().moneyAfter, high = low;
@@ -385,7 +386,7 @@ QChartView* StatisticsWindow::MakeMoneyChart(const history::HistoryStatistics& f
     return view;
 }
 
-QChartView* StatisticsWindow::MakeResultsChart(Game game, const history::GameStatistics& figures) {
+QChartView* StatisticsWindow::MakeResultsChart(Game game, const GameFigures& figures) {
     auto* set = new QBarSet(QStringLiteral("Сколько раз"));
     set->setColor(game == Game::Poker ? QColor(0x2E, 0x7D, 0x32) : QColor(0x8E, 0x24, 0x2A));
     set->setLabelColor(QColor(0x20, 0x20, 0x20));
@@ -432,4 +433,4 @@ QChartView* StatisticsWindow::MakeResultsChart(Game game, const history::GameSta
     return view;
 }
 
-}  // namespace zolvena::ui
+}  // namespace zolvena::plugins

@@ -4,28 +4,34 @@
 // runs, and the cost of the player's mistakes apart from luck; a chart of
 // the money after every hand and one of each game's results.
 //
-// Everything is read from the history when the window is made; the store is
-// not kept. A history that is not being kept is said so in the window, with
-// the store's reason, never in a box.
+// The program reads the history and hands the window its figures; the
+// returns under best play follow when the program has counted them. A
+// history that is not being kept is said so in the window, with the store's
+// reason, never in a box.
 
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <string>
+#include <optional>
 
-#include "history/history_store.h"
+#include "history/hand_record.h"
+#include "plugins/statistics_plugin.h"
 
 class QChartView;
 class QGridLayout;
 class QLabel;
 
-namespace zolvena::ui {
+namespace zolvena::plugins {
 
-class StatisticsWindow : public QWidget {
+class StatisticsWindow : public QWidget, public StatisticsWindowInterface {
     Q_OBJECT
 public:
-    // A window of its own over `parent`; playerName is UTF-8, as the history keeps it.
-    StatisticsWindow(QWidget* parent, const history::HistoryStore& store, const std::string& playerName);
+    // A window of its own over `parent`; the data is not kept.
+    StatisticsWindow(QWidget* parent, const StatisticsData& data);
+
+    QWidget* Widget() override { return this; }
+    bool ShowsBestReturns() const override { return content_ != nullptr; }
+    void SetBestReturns(const std::optional<BestReturns>& returns) override;
 
     // The labels tests and screen readers find by these names.
     // Figures: "<game>.<figure>", game "poker" or "blackJack", figure one of
@@ -36,20 +42,15 @@ public:
     QChartView* MoneyChart() const { return moneyChart_; }
     QChartView* ResultsChart(history::Game game) const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void ShowFigures(const history::HistoryStatistics& figures);
-    void ShowBestReturns();
-    QChartView* MakeMoneyChart(const history::HistoryStatistics& figures);
-    QChartView* MakeResultsChart(history::Game game, const history::GameStatistics& figures);
+    void ShowFigures(const PlayerFigures& figures);
+    QChartView* MakeMoneyChart(const PlayerFigures& figures);
+    QChartView* MakeResultsChart(history::Game game, const GameFigures& figures);
 
     QLabel* notice_ = nullptr;
     QWidget* content_ = nullptr;
     QChartView* moneyChart_ = nullptr;
     std::array<QChartView*, 2> resultsCharts_{};
-    bool askBestReturns_ = false;  // once painted
 };
 
-}  // namespace zolvena::ui
+}  // namespace zolvena::plugins

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-namespace zolvena::ui {
+namespace zolvena::plugins {
 
 namespace {
 
@@ -45,4 +45,4 @@ QString FormatCount(std::int64_t n, const char* one, const char* few, const char
     return Number(n) + kNoBreakSpace + QString::fromUtf8(word);
 }
 
-}  // namespace zolvena::ui
+}  // namespace zolvena::plugins

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace zolvena::ui {
+namespace zolvena::plugins {
 
 // "$1 250", "−$35"; the thousands apart by a no-break space.
 QString FormatDollars(std::int64_t dollars);
@@ -18,4 +18,4 @@ QString FormatPercent(double ratio);
 // (21, "раздача", "раздачи", "раздач") → "21 раздача".
 QString FormatCount(std::int64_t n, const char* one, const char* few, const char* many);
 
-}  // namespace zolvena::ui
+}  // namespace zolvena::plugins

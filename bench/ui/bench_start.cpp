@@ -1,7 +1,9 @@
 // From a program's start to its first window on the screen, and its resident
 // memory then: the game up to the player dialog against a bare Qt window
 // (x_bare) and one with a line of text (x_text), started the same way in the
-// same iteration, so the ratios are of one run.
+// same iteration, so the ratios are of one run: of the time (x_bare,
+// x_text), of the resident memory and of the processor time to the one with
+// text (rss_x_text, cpu_x_text).
 //
 // And the next step, BM_EnterToTable: Enter pressed in the player dialog to
 // the table painted on the screen (table_ms), then to the hand history open
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +58,7 @@ std::string self;
 struct Start {
     double seconds = 0;
     double rssMiB = 0;  // when the first window is mapped
+    double cpuSeconds = 0;  // user and system, until it is ended just after
 };
 
 double ResidentMiB(pid_t pid) {
@@ -123,7 +127,10 @@ Start StartAndWait(const std::vector<std::string>& argv, const fs::path& home) {
         break;
     }
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
+    result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     XCloseDisplay(display);
     if (result.seconds == 0) throw std::runtime_error(argv[0] + " mapped no window");
     return result;
@@ -148,7 +155,7 @@ struct Program {
 void BM_StartToFirstWindow(benchmark::State& state, const Program& program) {
     zolvena::testing::TempFolder home;
     MakeHome(home.Path(), program.hints);
-    double total = 0, bare = 0, text = 0, rss = 0, bareRss = 0;
+    double total = 0, bare = 0, text = 0, rss = 0, bareRss = 0, textRss = 0, cpu = 0, textCpu = 0;
     for (auto _ : state) {
         const Start b = StartAndWait({self, "bare"}, home.Path());
         const Start t = StartAndWait({self, "text"}, home.Path());
@@ -159,6 +166,9 @@ void BM_StartToFirstWindow(benchmark::State& state, const Program& program) {
         text += t.seconds;
         rss += p.rssMiB;
         bareRss += b.rssMiB;
+        textRss += t.rssMiB;
+        cpu += p.cpuSeconds;
+        textCpu += t.cpuSeconds;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["x_bare"] = total / bare;
@@ -167,6 +177,8 @@ void BM_StartToFirstWindow(benchmark::State& state, const Program& program) {
     state.counters["text_ms"] = 1000 * text / n;
     state.counters["rss_MiB"] = rss / n;
     state.counters["bare_rss_MiB"] = bareRss / n;
+    state.counters["rss_x_text"] = rss / textRss;
+    state.counters["cpu_x_text"] = cpu / textCpu;
 }
 
 struct Table {

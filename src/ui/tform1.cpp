@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <thread>
@@ -497,6 +498,15 @@ std::optional<std::string> TForm1::RunPlayerDialog(PlayerNames names) {
     if (!isVisible()) {  // at start-up there is no window to centre on yet
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         dialog.move(screen.center() - dialog.rect().center());
+    }
+    if (!isVisible() && dialog.winId() != 0 && dialog.windowHandle()) {
+        // While the player types, the table's first paint (its fonts above
+        // all) is done once aside, so that after Enter it costs little. Not
+        // before a tenth of a second, sooner than anyone answers: it never
+        // holds up the dialog itself.
+        new AfterFirstExpose(*dialog.windowHandle(), dialog, [this, &dialog] {
+            QTimer::singleShot(100, &dialog, [this] { Panel1->grab(); });
+        });
     }
     if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
     return Label14->text().toStdString();

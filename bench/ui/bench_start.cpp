@@ -1,7 +1,15 @@
 // From a program's start to its first window on the screen, and its resident
 // memory then: the game up to the player dialog against a bare Qt window
 // (x_bare) and one with a line of text (x_text), started the same way in the
-// same iteration, so the ratios are of one run.
+// same iteration, so the ratios are of one run: of the time (x_bare,
+// x_text), of the resident memory and of the processor time to the one with
+// text (rss_x_text, cpu_x_text).
+//
+// And the next step, BM_EnterToTable: Enter pressed in the player dialog to
+// the table painted on the screen (table_ms), then to the hand history open
+// (ready_ms), once fresh and once with "Подсказки" left ticked. It runs this
+// build's code (start_table, start_child.cpp) over a copy of its program
+// folder, a first start each time: no player file and no history yet.
 //
 //   bench_start [--program NAME=FOLDER ...] [--hints NAME=FOLDER ...] [benchmark options]
 //
@@ -13,8 +21,10 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <algorithm>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +58,7 @@ std::string self;
 struct Start {
     double seconds = 0;
     double rssMiB = 0;  // when the first window is mapped
+    double cpuSeconds = 0;  // user and system, until it is ended just after
 };
 
 double ResidentMiB(pid_t pid) {
@@ -116,10 +127,23 @@ Start StartAndWait(const std::vector<std::string>& argv, const fs::path& home) {
         break;
     }
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
+    result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     XCloseDisplay(display);
     if (result.seconds == 0) throw std::runtime_error(argv[0] + " mapped no window");
     return result;
+}
+
+// A home of its own for each child, "Подсказки" ticked in it when asked.
+void MakeHome(const fs::path& home, bool hints) {
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all);
+    if (hints) {
+        fs::create_directories(home / ".config" / "Zolvena");
+        std::ofstream(home / ".config" / "Zolvena" / "Zolvena.conf") << "[advisor]\nhints=true\n";
+    }
 }
 
 struct Program {
@@ -130,13 +154,8 @@ struct Program {
 
 void BM_StartToFirstWindow(benchmark::State& state, const Program& program) {
     zolvena::testing::TempFolder home;
-    fs::create_directories(home.Path() / "run");
-    fs::permissions(home.Path() / "run", fs::perms::owner_all);
-    if (program.hints) {
-        fs::create_directories(home.Path() / ".config" / "Zolvena");
-        std::ofstream(home.Path() / ".config" / "Zolvena" / "Zolvena.conf") << "[advisor]\nhints=true\n";
-    }
-    double total = 0, bare = 0, text = 0, rss = 0, bareRss = 0;
+    MakeHome(home.Path(), program.hints);
+    double total = 0, bare = 0, text = 0, rss = 0, bareRss = 0, textRss = 0, cpu = 0, textCpu = 0;
     for (auto _ : state) {
         const Start b = StartAndWait({self, "bare"}, home.Path());
         const Start t = StartAndWait({self, "text"}, home.Path());
@@ -147,6 +166,9 @@ void BM_StartToFirstWindow(benchmark::State& state, const Program& program) {
         text += t.seconds;
         rss += p.rssMiB;
         bareRss += b.rssMiB;
+        textRss += t.rssMiB;
+        cpu += p.cpuSeconds;
+        textCpu += t.cpuSeconds;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["x_bare"] = total / bare;
@@ -155,6 +177,91 @@ void BM_StartToFirstWindow(benchmark::State& state, const Program& program) {
     state.counters["text_ms"] = 1000 * text / n;
     state.counters["rss_MiB"] = rss / n;
     state.counters["bare_rss_MiB"] = bareRss / n;
+    state.counters["rss_x_text"] = rss / textRss;
+    state.counters["cpu_x_text"] = cpu / textCpu;
+}
+
+struct Table {
+    double tableMs = 0;
+    double readyMs = 0;
+    double rssMiB = 0;  // peak, once the history is open
+};
+
+// Runs start_table over `folder` and reads the line it prints.
+Table EnterToTable(const fs::path& folder, const fs::path& home) {
+    const std::string program = (fs::path(self).parent_path() / "start_table").string();
+    std::vector<std::string> args{program, folder.string()};
+    std::vector<std::string> env = {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + (home / "run").string(),
+                                    "LANG=C.UTF-8", "QT_QPA_PLATFORM=xcb"};
+    for (const char* name : {"DISPLAY", "XAUTHORITY", "PATH"})
+        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        throw std::runtime_error("cannot start " + program);
+    }
+    std::string line;
+    char c = 0;
+    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long table = 0, ready = 0, rssKiB = 0;
+    if (std::sscanf(line.c_str(), "%ld %ld %ld", &table, &ready, &rssKiB) != 3 || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        throw std::runtime_error("start_table did not show the table");
+    return {table / 1000.0, ready / 1000.0, rssKiB / 1024.0};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_EnterToTable(benchmark::State& state, bool hints) {
+    zolvena::testing::TempFolder home, folder;
+    MakeHome(home.Path(), hints);
+    const fs::path from{ZOLVENA_APP_DIR};
+    fs::copy(from / "cards", folder.Path() / "cards", fs::copy_options::recursive);
+    for (const char* name : {"poker.wav", "hihi.wav", "ooh.wav", "bjack.txt", "vpoker.txt", "zolvena.png",
+                             "zolvena-sound.so", "zolvena-statistics.so"})
+        if (fs::exists(from / name)) fs::copy_file(from / name, folder.Path() / name);
+    std::vector<double> table, ready, rss;
+    for (auto _ : state) {
+        std::error_code ignored;
+        for (const char* name : {"users.pin", "history.sqlite", "history.sqlite-wal", "history.sqlite-shm"})
+            fs::remove(folder.Path() / name, ignored);
+        Table t;
+        try {
+            t = EnterToTable(folder.Path(), home.Path());
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            return;
+        }
+        state.SetIterationTime(t.tableMs / 1000.0);
+        table.push_back(t.tableMs);
+        ready.push_back(t.readyMs);
+        rss.push_back(t.rssMiB);
+    }
+    state.counters["table_ms"] = Median(table);
+    state.counters["ready_ms"] = Median(ready);
+    state.counters["rss_MiB"] = Median(rss);
 }
 
 // The empty window never loads a font; the one with a line of text shows
@@ -194,6 +301,11 @@ int main(int argc, char** argv) {
     if (programs.empty()) programs.push_back({"build", ZOLVENA_APP_DIR, false});
     for (const Program& p : programs)
         benchmark::RegisterBenchmark(("BM_StartToFirstWindow/" + p.name).c_str(), BM_StartToFirstWindow, p)
+            ->Iterations(15)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    for (const bool hints : {false, true})
+        benchmark::RegisterBenchmark(hints ? "BM_EnterToTable/hints" : "BM_EnterToTable", BM_EnterToTable, hints)
             ->Iterations(15)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

@@ -11,9 +11,12 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <thread>
 #include <sys/prctl.h>
@@ -100,6 +103,30 @@ QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry) {
     panel->setAutoFillBackground(true);
     return panel;
 }
+
+// Calls `then` once, on `context`, just after the window's first expose has
+// been handled: by then what it shows is painted and on the screen.
+class AfterFirstExpose final : public QObject {
+public:
+    AfterFirstExpose(QWindow& window, QObject& context, std::function<void()> then)
+        : QObject(&window), context_(&context), then_(std::move(then)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            if (context_) QMetaObject::invokeMethod(context_, then_, Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> context_;
+    std::function<void()> then_;
+};
 
 }  // namespace
 
@@ -394,7 +421,13 @@ void TForm1::Connect(QAction* action, F body) {
 
 template <class F>
 void TForm1::ConnectButton(QPushButton* button, F body) {
-    connect(button, &QPushButton::clicked, this, [this, body] { Guard(body); });
+    // A hand begun before the table's first showing was handled is still recorded.
+    connect(button, &QPushButton::clicked, this, [this, body] {
+        Guard([this, body] {
+            FinishStart();
+            body();
+        });
+    });
 }
 
 int TForm1::RunDialog(QDialog& dialog) {
@@ -431,8 +464,15 @@ void TForm1::FormCreate() {
 void TForm1::FormShow() {
     Guard([this] { ChoosePlayer(); });
     Button1->setFocus();
+    startPending_ = true;  // the rest once the table is on the screen: showEvent
+}
+
+// The database and the audio libraries would cost the table's first showing
+// some 15 ms: they come just after it, or before a hand, whichever is first.
+void TForm1::FinishStart() {
+    if (!startPending_) return;
+    startPending_ = false;
     StartHistory();
-    // Past the player dialog, so the start does not wait for the audio libraries.
     if (ownSounds_) ownSounds_->Prepare();
 }
 
@@ -441,7 +481,6 @@ advice::OddsService& TForm1::Odds() {
     return oddsService_->Service();
 }
 
-// After the player dialog, so that the start does not wait on the database.
 void TForm1::StartHistory() {
     if (history_) return;
     history_ = std::make_unique<history::HistoryStore>(state_.AppPath);
@@ -465,6 +504,15 @@ std::optional<std::string> TForm1::RunPlayerDialog(PlayerNames names) {
     if (!isVisible()) {  // at start-up there is no window to centre on yet
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         dialog.move(screen.center() - dialog.rect().center());
+    }
+    if (!isVisible() && dialog.winId() != 0 && dialog.windowHandle()) {
+        // While the player types, the table's first paint (its fonts above
+        // all) is done once aside, so that after Enter it costs little. Not
+        // before a tenth of a second, sooner than anyone answers: it never
+        // holds up the dialog itself.
+        new AfterFirstExpose(*dialog.windowHandle(), dialog, [this, &dialog] {
+            QTimer::singleShot(100, &dialog, [this] { Panel1->grab(); });
+        });
     }
     if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
     return Label14->text().toStdString();
@@ -578,6 +626,8 @@ void TForm1::N12Click() {
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (hintsAction->isChecked() && !advisor_) Guard([this] { ShowAdvisor(); });
+    if (startPending_ && windowHandle())
+        new AfterFirstExpose(*windowHandle(), *this, [this] { Guard([this] { FinishStart(); }); });
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

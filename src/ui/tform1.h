@@ -64,6 +64,10 @@ public:
 
     // The first showing: the player choice, before the window is visible.
     void FormShow();
+    // The rest of the start, once: the hand history and its recorder, the
+    // sound module. Run just after the table's first showing, or before the
+    // first hand if that comes sooner.
+    void FinishStart();
 
     // Handlers named after their control and event.
     void FormCreate();
@@ -86,7 +90,8 @@ public:
     void OddsClick();
     // The current player's statistics from the hand history.
     void StatisticsClick();
-    // Made the first time each is asked for; null until then.
+    // Made the first time each is asked for (the history by FinishStart);
+    // null until then.
     Advisor* AdvisorOrNull() { return advisor_.get(); }
     history::HistoryStore* HistoryOrNull() { return history_.get(); }
     OddsWindow* OddsOrNull() { return odds_; }
@@ -225,6 +230,7 @@ private:
     CardImage* FindCard(const std::string& name) const;
 
     bool closing_ = false;  // first: the adapters below watch it
+    bool startPending_ = false;  // a player chosen, FinishStart not run yet
     TableState state_;
     TForm1Services services_;
     std::unique_ptr<MessageBoxes> ownBoxes_;

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QWindow>
+#include <fstream>
 
 #include "core/names.h"
 #include "ui/error_box.h"
@@ -603,6 +604,111 @@ TEST_F(DialogLayoutTest, Button1HasTheFocusAfterTheChoiceAndTheBlackJackButtonsT
         widget = widget->nextInFocusChain();
     } while (widget != window->Button2 && chain.size() < order.size());
     EXPECT_EQ(chain, order);
+}
+
+// ---- the table after the choice ------------------------------------------------
+
+// The history, its recorder and the sound module come after the table is on
+// the screen; a hand begun sooner still finds them.
+class TableAfterTheChoiceTest : public WindowTest {
+protected:
+    // Whether this test's copy of the sound module is mapped into the process.
+    bool SoundModuleLoaded() const {
+        std::ifstream maps("/proc/self/maps");
+        const std::string module = (folder.Path() / "zolvena-sound.so").string();
+        for (std::string line; std::getline(maps, line);)
+            if (line.find(module) != std::string::npos) return true;
+        return false;
+    }
+
+    void ChooseAnn() {
+        Create();
+        Expect(TypeAndOk(QStringLiteral("Ann")));
+        window->FormShow();
+    }
+};
+
+TEST_F(TableAfterTheChoiceTest, TheTableIsPaintedBeforeTheHistoryIsOpenedAndTheSoundModuleLoaded) {
+    std::filesystem::copy_file(kProgramFolder / "zolvena-sound.so", folder.Path() / "zolvena-sound.so");
+    ownSounds = true;
+    ChooseAnn();
+    EXPECT_EQ(window->HistoryOrNull(), nullptr) << "opened before the table was shown";
+    EXPECT_FALSE(SoundModuleLoaded()) << "loaded before the table was shown";
+
+    struct Seen {
+        bool history;
+        bool sounds;
+    };
+    std::vector<Seen> atPaint;
+    EventSpy spy([&](QObject*, QEvent* event) {
+        if (event->type() == QEvent::Paint) atPaint.push_back({window->HistoryOrNull() != nullptr, SoundModuleLoaded()});
+    });
+    spy.Watch(window.get());
+    window->show();
+    EXPECT_EQ(window->HistoryOrNull(), nullptr);
+    ASSERT_TRUE(FinishedStart());
+    EXPECT_TRUE(SoundModuleLoaded());
+    ASSERT_FALSE(atPaint.empty()) << "the table was never painted";
+    EXPECT_FALSE(atPaint.front().history) << "the history was opened before the table was painted";
+    EXPECT_FALSE(atPaint.front().sounds) << "the sound module was loaded before the table was painted";
+    ASSERT_TRUE(window->windowHandle() != nullptr && window->windowHandle()->isExposed());
+    EXPECT_TRUE(errors.shown.empty());
+}
+
+// Enter pressed on the table before its first showing was handled (that
+// expose held back until the game is over, as a slow X server might), and the
+// same hand and game once the start has finished: the same rows and sounds.
+TEST_F(TableAfterTheChoiceTest, AHandAndAGamePlayedAtOnceAreRecordedAndSoundAsAfterTheStart) {
+    struct HoldExposes : QObject {
+        bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Expose; }
+    };
+    struct Case {
+        const char* name;
+        bool startFinishedFirst;
+    };
+    const Case cases[] = {{"at once", false}, {"after the start", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.Path() / "users.pin");
+        for (const char* name : {"history.sqlite", "history.sqlite-wal", "history.sqlite-shm"})
+            std::filesystem::remove(folder.Path() / name);
+        sounds.played.clear();
+        ChooseAnn();
+        window->show();
+        HoldExposes hold;
+        if (c.startFinishedFirst) {
+            ASSERT_TRUE(FinishedStart());
+        } else {
+            ASSERT_NE(window->windowHandle(), nullptr);
+            window->windowHandle()->installEventFilter(&hold);
+            EXPECT_EQ(window->HistoryOrNull(), nullptr);
+        }
+
+        StackPokerDeal({94, 104, 114, 124, 24, 11, 12, 13, 21, 22});
+        QTest::keyClick(window.get(), Qt::Key_Return);  // deal
+        window->Button1->click();                       // keep all five: a flush
+        ToBlackJack();
+        StackShoe({kJack, kTen, kAce, kSeven});
+        window->Button2->click();  // a Black Jack dealt to the player
+
+        if (window->windowHandle()) window->windowHandle()->removeEventFilter(&hold);
+        ASSERT_NE(window->HistoryOrNull(), nullptr);
+        const auto rows = window->HistoryOrNull()->ReadHands("Ann");
+        ASSERT_TRUE(rows.has_value());
+        ASSERT_EQ(rows->size(), 2u);
+        EXPECT_EQ((*rows)[0].result, "Flush");
+        EXPECT_EQ((*rows)[0].moneyAfter, 5400);
+        EXPECT_EQ((*rows)[1].result, history::kPlayerBlackJack);
+        // The flush sounds when dealt and again when kept.
+        EXPECT_EQ(sounds.played, (std::vector<Sound>{Sound::Combination, Sound::Combination, Sound::PlayerBlackJack}));
+
+        ASSERT_TRUE(FinishedStart());  // the start's own turn comes now, and changes nothing
+        const auto again = window->HistoryOrNull()->ReadHands("Ann");
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(again->size(), 2u);
+        EXPECT_TRUE(errors.shown.empty());
+        window.reset();
+    }
 }
 
 }  // namespace

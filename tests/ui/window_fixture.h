@@ -135,7 +135,7 @@ protected:
         ui::TForm1Services services;
         services.boxes = &boxes;
         services.errors = &errors;
-        services.sounds = &sounds;
+        services.sounds = ownSounds ? nullptr : &sounds;
         services.slotSource = &slots;
         services.documents = &documents;
         services.runDialog = [this](QDialog& dialog) { return RunScripted(dialog); };
@@ -143,15 +143,25 @@ protected:
         return *window;
     }
 
-    // Created, the player `name` chosen at the first showing, and shown.
+    // Created, the player `name` chosen at the first showing, and shown, the
+    // event loop run until the rest of the start came after it.
     ui::TForm1& StartAs(const QString& name) {
         Create();
         Expect(TypeAndOk(name));
         window->FormShow();
         window->show();
+        EXPECT_TRUE(FinishedStart()) << "no history after the table was shown";
         EXPECT_TRUE(dialogs.empty()) << "the player choice ended early";
         EXPECT_TRUE(errors.shown.empty());
         return *window;
+    }
+
+    // Runs the event loop as the program does after the table is shown, until
+    // the history is open; false if it never is.
+    bool FinishedStart() {
+        for (int round = 0; round < 200 && window->HistoryOrNull() == nullptr; ++round)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return window->HistoryOrNull() != nullptr;
     }
 
     // Shows the Black Jack table, as the menu does.
@@ -222,6 +232,7 @@ protected:
     RecordingBoxes boxes;
     RecordingErrors errors;
     RecordingSounds sounds;
+    bool ownSounds = false;  // the window's own player of the sound module instead
     ScriptedSlots slots;
     RecordingDocuments documents;
     std::deque<DialogScript> dialogs;

@@ -29,11 +29,18 @@
 #include "temp_folder.h"
 #include "ui/application.h"
 #include "ui/statistics_opener.h"
+#include "ui/window_odds.h"
 
 namespace {
 
 using namespace zolvena;
 using Clock = std::chrono::steady_clock;
+
+// The program's one odds service, for the returns under best play.
+zolvena::advice::OddsService& Odds() {
+    static zolvena::ui::WindowOdds odds;
+    return odds.Service();
+}
 
 const std::string kPlayer = "Вася";
 
@@ -93,7 +100,7 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // a pass of the event loop paints nothing more.
 double OpenOnce(const history::HistoryStore& store, bool& bestReturnsWaited, double& firstBestReturns) {
     const auto start = Clock::now();
-    const std::unique_ptr<QWidget> made(ui::MakeStatisticsWindow(nullptr, store, kPlayer, QStringLiteral(ZOLVENA_APP_DIR)));
+    const std::unique_ptr<QWidget> made(ui::MakeStatisticsWindow(nullptr, store, Odds(), kPlayer, QStringLiteral(ZOLVENA_APP_DIR)));
     QWidget& window = *made;
     PaintCounter paints;
     paints.Watch(&window);

@@ -23,6 +23,17 @@
 #include "temp_folder.h"
 #include "ui/application.h"
 #include "ui/statistics_opener.h"
+#include "ui/window_odds.h"
+
+namespace {
+
+// The program's one odds service, for the returns under best play.
+zolvena::advice::OddsService& Odds() {
+    static zolvena::ui::WindowOdds odds;
+    return odds.Service();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -60,7 +71,7 @@ int main(int argc, char** argv) {
     }
     const QString pluginFolder = kind == "nomodule" ? QString::fromStdString(folder.Path().string())
                                                     : QStringLiteral(ZOLVENA_APP_DIR);
-    const std::unique_ptr<QWidget> made(zolvena::ui::MakeStatisticsWindow(nullptr, store, player, pluginFolder));
+    const std::unique_ptr<QWidget> made(zolvena::ui::MakeStatisticsWindow(nullptr, store, Odds(), player, pluginFolder));
     QWidget& window = *made;
     window.show();
     // The returns under best play come from another thread.

@@ -261,6 +261,17 @@ OddsClient::~OddsClient() = default;
 
 int OddsClient::Pending() const { return state_->pending; }
 
+bool OddsClient::GamesCounted() const {
+    std::lock_guard lock(service_.impl_->mutex);
+    return service_.impl_->games.known;
+}
+
+std::optional<GameFigures> OddsClient::CountedGames() const {
+    std::lock_guard lock(service_.impl_->mutex);
+    const auto& games = service_.impl_->games;
+    return games.known ? *games.value : std::nullopt;
+}
+
 namespace {
 
 // The answer for the one who asked, if it is still there.

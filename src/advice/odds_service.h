@@ -80,6 +80,11 @@ public:
     // Both games' figures; nothing if they could not be counted.
     void Games(Done<std::optional<GameFigures>> done, Progress progress = {});
 
+    // Whether the whole games have been counted (or failed to be), and their
+    // figures then: for a window that shows them on opening, at once.
+    bool GamesCounted() const;
+    std::optional<GameFigures> CountedGames() const;
+
     // Answers asked for and not yet delivered.
     int Pending() const;
 

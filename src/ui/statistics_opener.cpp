@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "best_returns.h"
 #include "history/history_store.h"
 #include "plugin_loader.h"
 #include "window_style.h"
@@ -46,35 +45,44 @@ QWidget* Unavailable(QWidget* parent, const QString& why) {
     return window;
 }
 
-// Counting takes all cores but one for a few tenths of a second: not before
-// the window is on the screen.
-class CountOnceShown final : public QObject {
+std::optional<plugins::BestReturns> BestReturnsOf(const std::optional<advice::GameFigures>& figures) {
+    if (!figures) return std::nullopt;
+    return plugins::BestReturns{figures->poker.bestReturn.ToDouble(), 1 + figures->blackJack.compositionDependent};
+}
+
+// Asks the odds service for the whole games once the window is on the
+// screen: the count takes the service's threads for a few tenths of a second.
+// A child of the window, so an answer for a window closed meanwhile is dropped.
+class BestReturnsFeed final : public QObject {
 public:
-    explicit CountOnceShown(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    BestReturnsFeed(plugins::StatisticsWindowInterface& window, advice::OddsService& odds)
+        : QObject(window.Widget()), window_(window), odds_(odds) {
+        window.Widget()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(&BestReturnSource::Instance(), &BestReturnSource::Request, Qt::QueuedConnection);
-            deleteLater();
+            odds_.Games([this](const std::optional<advice::GameFigures>& figures) {
+                window_.SetBestReturns(BestReturnsOf(figures));
+            });
         }
         return false;
     }
+
+private:
+    plugins::StatisticsWindowInterface& window_;
+    advice::OddsClient odds_;
 };
 
-void FeedBestReturns(plugins::StatisticsWindowInterface& window) {
-    BestReturnSource& source = BestReturnSource::Instance();
-    if (source.Known() || source.HasFailed()) {
-        window.SetBestReturns(source.Known());
+void FeedBestReturns(plugins::StatisticsWindowInterface& window, advice::OddsService& odds) {
+    const advice::OddsClient asking(odds);
+    if (asking.GamesCounted()) {
+        window.SetBestReturns(BestReturnsOf(asking.CountedGames()));
         return;
     }
-    // The window's own connections: gone with it.
-    QWidget* widget = window.Widget();
-    const auto show = [made = &window, &source] { made->SetBestReturns(source.Known()); };
-    QObject::connect(&source, &BestReturnSource::Ready, widget, show);
-    QObject::connect(&source, &BestReturnSource::Failed, widget, show);
-    new CountOnceShown(widget);
+    new BestReturnsFeed(window, odds);
 }
 
 }  // namespace
@@ -95,8 +103,8 @@ plugins::StatisticsData ReadStatistics(const history::HistoryStore& store, const
     return data;
 }
 
-QWidget* MakeStatisticsWindow(QWidget* parent, const history::HistoryStore& store, const std::string& playerName,
-                              const QString& moduleFolder) {
+QWidget* MakeStatisticsWindow(QWidget* parent, const history::HistoryStore& store, advice::OddsService& odds,
+                              const std::string& playerName, const QString& moduleFolder) {
     const auto loaded = LoadPlugin<plugins::StatisticsWindowFactory>(
         moduleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder, plugins::kStatisticsPluginFile);
     QWidget* window = nullptr;
@@ -104,7 +112,7 @@ QWidget* MakeStatisticsWindow(QWidget* parent, const history::HistoryStore& stor
         window = Unavailable(parent, loaded.why);
     } else if (plugins::StatisticsWindowInterface* made = loaded.plugin->MakeWindow(parent, ReadStatistics(store, playerName))) {
         window = made->Widget();
-        if (made->ShowsBestReturns()) FeedBestReturns(*made);
+        if (made->ShowsBestReturns()) FeedBestReturns(*made, odds);
     } else {
         window = Unavailable(parent, QStringLiteral("модуль ") + QString::fromLatin1(plugins::kStatisticsPluginFile) +
                                          QStringLiteral(" не смог открыть окно"));

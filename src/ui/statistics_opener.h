@@ -8,6 +8,7 @@
 #include <QString>
 #include <string>
 
+#include "advice/odds_service.h"
 #include "plugins/statistics_plugin.h"
 
 class QWidget;
@@ -22,12 +23,13 @@ namespace zolvena::ui {
 plugins::StatisticsData ReadStatistics(const history::HistoryStore& store, const std::string& playerName);
 
 // The statistics window of `playerName` over `parent`, not yet shown and
-// deleted when closed; the returns under best play fill in once counted.
+// deleted when closed; the returns under best play fill in once the odds
+// service has counted them.
 // The plugin is looked for in `moduleFolder`, the program's folder unless
 // given. Should it be missing, not load or be of another version, the window
 // has the same title and says so in plain words. The store is read at once
 // and not kept.
-QWidget* MakeStatisticsWindow(QWidget* parent, const history::HistoryStore& store, const std::string& playerName,
-                              const QString& moduleFolder = {});
+QWidget* MakeStatisticsWindow(QWidget* parent, const history::HistoryStore& store, advice::OddsService& odds,
+                              const std::string& playerName, const QString& moduleFolder = {});
 
 }  // namespace zolvena::ui

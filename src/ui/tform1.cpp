@@ -601,7 +601,7 @@ void TForm1::ShowAdvisor() {
 void TForm1::StatisticsClick() {
     StartHistory();  // a window shown before any player was chosen has none yet
     QWidget* statistics =
-        MakeStatisticsWindow(this, *history_, state_.PlayerName, QString::fromStdString(state_.AppPath));
+        MakeStatisticsWindow(this, *history_, Odds(), state_.PlayerName, QString::fromStdString(state_.AppPath));
     statistics->show();
     statistics->raise();
     statistics->activateWindow();

@@ -126,6 +126,9 @@ TEST(OddsService, TheWholeGamesAreCountedOnceForAllWhoAsk) {
 
     std::optional<advice::GameFigures> later;
     OddsClient again(service);
+    EXPECT_TRUE(again.GamesCounted());
+    ASSERT_TRUE(again.CountedGames().has_value());
+    EXPECT_EQ(again.CountedGames()->poker.bestReturn, a->poker.bestReturn);
     again.Games([&](const auto& figures) { later = figures; });
     ASSERT_TRUE(owner.RunUntilAnswered(again));
     ASSERT_TRUE(later.has_value());
@@ -142,6 +145,7 @@ TEST(OddsService, EndingInTheMiddleOfACountDropsItsRest) {
     bool answered = false;
     bool progressed = false;
     client.Games([&](const auto&) { answered = true; }, [&](double) { progressed = true; });
+    EXPECT_FALSE(client.GamesCounted());
     ASSERT_TRUE(owner.RunUntil([&] { return progressed; }));
     service.reset();
     owner.RunWhatCame();

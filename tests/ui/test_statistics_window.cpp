@@ -36,6 +36,7 @@
 #include "plugins/statistics/statistics_format.h"
 #include "plugins/statistics/statistics_window.h"
 #include "ui/statistics_opener.h"
+#include "ui/window_odds.h"
 
 namespace zolvena::testing {
 namespace {
@@ -164,6 +165,7 @@ protected:
     }
 
     TempFolder folder;
+    ui::WindowOdds odds;
     std::unique_ptr<history::HistoryStore> store;
     std::unique_ptr<plugins::StatisticsWindow> window;  // before the store goes
 };
@@ -277,7 +279,7 @@ TEST_F(StatisticsWindowTest, TheReturnsUnderBestPlayAreTheOddsEnginesOwn) {
         const auto* label = made->findChild<QLabel*>(QString::fromLatin1(game) + QStringLiteral(".bestReturn"));
         return label ? label->text() : QStringLiteral("<no label>");
     };
-    std::unique_ptr<QWidget> first(ui::MakeStatisticsWindow(nullptr, *store, kPlayer, QStringLiteral(ZOLVENA_APP_DIR)));
+    std::unique_ptr<QWidget> first(ui::MakeStatisticsWindow(nullptr, *store, odds.Service(), kPlayer, QStringLiteral(ZOLVENA_APP_DIR)));
     EXPECT_EQ(bestReturn(first.get(), "poker"), QStringLiteral("считается…"));
     first->show();
     const odds::PokerGameResult poker = odds::PlayWholePokerGame(
@@ -290,7 +292,7 @@ TEST_F(StatisticsWindowTest, TheReturnsUnderBestPlayAreTheOddsEnginesOwn) {
     EXPECT_EQ(bestReturn(first.get(), "poker"), Nb("93,44_%"));
     EXPECT_EQ(bestReturn(first.get(), "blackJack"), Nb("99,61_%"));
 
-    std::unique_ptr<QWidget> second(ui::MakeStatisticsWindow(nullptr, *store, kPlayer, QStringLiteral(ZOLVENA_APP_DIR)));
+    std::unique_ptr<QWidget> second(ui::MakeStatisticsWindow(nullptr, *store, odds.Service(), kPlayer, QStringLiteral(ZOLVENA_APP_DIR)));
     EXPECT_EQ(bestReturn(second.get(), "poker"), bestReturn(first.get(), "poker"));
     EXPECT_EQ(bestReturn(second.get(), "blackJack"), bestReturn(first.get(), "blackJack"));
 }
@@ -449,7 +451,7 @@ TEST_F(StatisticsWindowTest, EveryResultIsNamedInFullHoweverSmallTheWindow) {
 
 TEST_F(StatisticsWindowTest, TheModuleBesideTheProgramMakesTheWindow) {
     Store(VasyasRows());
-    QWidget* made = ui::MakeStatisticsWindow(nullptr, *store, kPlayer, QStringLiteral(ZOLVENA_APP_DIR));
+    QWidget* made = ui::MakeStatisticsWindow(nullptr, *store, odds.Service(), kPlayer, QStringLiteral(ZOLVENA_APP_DIR));
     ASSERT_NE(made, nullptr);
     std::unique_ptr<QWidget> owned(made);
     EXPECT_EQ(made->windowTitle(), QStringLiteral("Статистика"));
@@ -487,7 +489,7 @@ TEST_F(StatisticsWindowTest, AModuleMissingNotOursOrOlderIsSaidInThePlaceOfTheWi
         if (!c.source.empty()) std::filesystem::copy_file(c.source, place.File("zolvena-statistics.so"));
         else if (std::string_view(c.name) == "not a library") std::ofstream(place.File("zolvena-statistics.so")) << "not a library";
         std::unique_ptr<QWidget> made(
-            ui::MakeStatisticsWindow(nullptr, *store, kPlayer, QString::fromStdString(place.Path().string())));
+            ui::MakeStatisticsWindow(nullptr, *store, odds.Service(), kPlayer, QString::fromStdString(place.Path().string())));
         ASSERT_NE(made, nullptr) << c.name;
         made->show();
         QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QtConcurrent/QtConcurrentRun>
+#include <array>
 
 #include "odds/blackjack_shoe.h"
 #include "odds/poker_draws.h"

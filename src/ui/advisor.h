@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>

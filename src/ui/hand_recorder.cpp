@@ -1,6 +1,5 @@
 #include "hand_recorder.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "blackjack/hand_score.h"

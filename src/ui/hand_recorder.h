@@ -10,7 +10,6 @@
 #include <future>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "blackjack/blackjack_observer.h"
 #include "core/table_state.h"

@@ -18,7 +18,6 @@
 
 #include "odds/poker_classify.h"
 #include "odds/poker_draws.h"
-#include "ui/advice_text.h"
 #include "ui/window_style.h"
 
 namespace zolvena::ui {

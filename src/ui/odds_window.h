@@ -30,7 +30,6 @@ public:
     ~OddsWindow() override;
 
     bool Ready() const { return figures_.has_value(); }
-    const std::optional<GameFigures>& Figures() const { return figures_; }
 
     QProgressBar* progress;
     QLabel* progressText;

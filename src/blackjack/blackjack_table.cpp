@@ -1,5 +1,7 @@
 #include "blackjack_table.h"
 
+#include <string>
+
 #include "blackjack/hand_score.h"
 #include "blackjack/row_layout.h"
 #include "core/pacing.h"

@@ -6,7 +6,6 @@
 // table's buttons before it deals and the bet arrows refuse while a game runs.
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "blackjack/blackjack_observer.h"
@@ -64,9 +63,6 @@ public:
     void AddObserver(BlackJackObserver& observer) { observers_.Add(observer); }
     void RemoveObserver(BlackJackObserver& observer) { observers_.Remove(observer); }
 
-    // The cards of each hand on the table, in the order dealt.
-    const std::vector<TCardCode>& DealerCards() const { return dealerCards_; }
-    const std::vector<TCardCode>& PlayerCards() const { return playerCards_; }
     // The decision before the player now, as BlackJackDecision tells it.
     BlackJackDecisionPoint DecisionPoint() const;
 

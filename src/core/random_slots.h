@@ -2,7 +2,6 @@
 // Where the games get their random slot numbers. The games never reach for a
 // generator themselves, so a test can script every draw.
 
-#include <memory>
 #include <random>
 
 namespace zolvena {

@@ -4,7 +4,6 @@
 // the cards seen since the shoe was filled. Every unseen card is equally
 // likely to come next.
 
-#include <string>
 #include <vector>
 
 #include "odds/blackjack_dealer.h"

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QStackedWidget>
+#include <array>
 
 #include "advice/choice_value.h"
 #include "advice/decision_cards.h"

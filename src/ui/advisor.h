@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "odds/poker_classify.h"
-#include "ui/advice_text.h"
 #include "ui/window_style.h"
 
 namespace zolvena::ui {

@@ -24,7 +24,6 @@ public:
     ~OddsWindow() override;
 
     bool Ready() const { return figures_.has_value(); }
-    const std::optional<advice::GameFigures>& Figures() const { return figures_; }
 
     QProgressBar* progress;
     QLabel* progressText;

@@ -69,6 +69,8 @@ struct Case {
     const char* lcCtype;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class CharacterType : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CharacterType, EndsUtf8AndTouchesOnlyWhatDecided) {

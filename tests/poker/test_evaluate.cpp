@@ -23,6 +23,8 @@ struct Case {
     std::string_view name;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what << " (" << c.cards << ')'; }
+
 const Case kCases[] = {
     {"two to six mixed", "2c 3d 4h 5s 6c", kStraight},
     {"ten to ace mixed", "Tc Jd Qh Ks Ac", kStraight},

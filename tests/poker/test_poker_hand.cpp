@@ -96,6 +96,8 @@ struct BetCase {
     bool accepted;
 };
 
+void PrintTo(const BetCase& c, std::ostream* os) { *os << c.what << " (money " << c.money << ", bet " << c.bet << ')'; }
+
 class DealBet : public PokerTableTest, public ::testing::WithParamInterface<BetCase> {};
 
 TEST_P(DealBet, IsTakenOnlyWhenTheMoneyCoversIt) {
@@ -157,6 +159,8 @@ struct ChangeCase {
     std::vector<int> marked;
     std::array<int, 5> slotsAfter;  // the dealt slot that each box shows after the change
 };
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.what; }
 
 class Change : public PokerTableTest, public ::testing::WithParamInterface<ChangeCase> {};
 
@@ -231,6 +235,8 @@ struct PayCase {
     int row;  // 0: none
 };
 
+void PrintTo(const PayCase& c, std::ostream* os) { *os << c.what << " (" << c.deal << ", bet " << c.bet << ')'; }
+
 class Payment : public PokerTableTest, public ::testing::WithParamInterface<PayCase> {};
 
 TEST_P(Payment, PaysTheBetTimesTheMultiplierAndBlinksItsRow) {
@@ -297,6 +303,8 @@ struct SoundCase {
     std::size_t sounds;
 };
 
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.what << " (" << c.deal << ')'; }
+
 class CombinationSound : public PokerTableTest, public ::testing::WithParamInterface<SoundCase> {};
 
 TEST_P(CombinationSound, SoundsAfterTheDealAndAfterTheDrawForANamedHand) {
@@ -352,6 +360,8 @@ struct BetChange {
     TMoney betAfter;
     bool allowed;
 };
+
+void PrintTo(const BetChange& c, std::ostream* os) { *os << c.what; }
 
 class UpDown : public PokerTableTest, public ::testing::WithParamInterface<BetChange> {};
 

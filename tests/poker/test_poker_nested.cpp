@@ -90,6 +90,8 @@ struct RestartCase {
     int atPump;  // deal pumps 1..100, then the flip of box 1: 101..260
 };
 
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.what << " (pump " << c.atPump << ')'; }
+
 class RestartMidHand : public PokerTableTest, public ::testing::WithParamInterface<RestartCase> {};
 
 TEST_P(RestartMidHand, ThePaymentIsAddedToTheFreshBankroll) {
@@ -131,6 +133,8 @@ struct PictureFailure {
     bool missingBack;
     bool missingReserveFace;
 };
+
+void PrintTo(const PictureFailure& c, std::ostream* os) { *os << c.what; }
 
 class FailedPicture : public PokerTableTest, public ::testing::WithParamInterface<PictureFailure> {};
 
@@ -192,6 +196,8 @@ struct SaveFailure {
     const char* what;
     bool atTheStake;  // else at the payment
 };
+
+void PrintTo(const SaveFailure& c, std::ostream* os) { *os << c.what; }
 
 class FailedSave : public PokerTableTest, public ::testing::WithParamInterface<SaveFailure> {
 protected:

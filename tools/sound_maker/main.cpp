@@ -70,10 +70,11 @@ void Add(Samples& out, const Tone& tone) {
     }
 }
 
-constexpr double Note(int semitonesFromA4) { return 440.0 * std::exp2(semitonesFromA4 / 12.0); }
-constexpr double kC5 = Note(3), kG5 = Note(10);
-constexpr double kC6 = Note(15), kE6 = Note(19), kG6 = Note(22), kC7 = Note(27);
-constexpr double kBb4 = Note(1), kA4 = Note(0), kA3 = Note(-12);
+// Not constexpr: std::exp2 is a constant expression for g++ only.
+double Note(int semitonesFromA4) { return 440.0 * std::exp2(semitonesFromA4 / 12.0); }
+const double kC5 = Note(3), kG5 = Note(10);
+const double kC6 = Note(15), kE6 = Note(19), kG6 = Note(22), kC7 = Note(27);
+const double kBb4 = Note(1), kA4 = Note(0), kA3 = Note(-12);
 
 const std::vector<Partial> kBell{{1, 1}, {2, 0.35}, {3, 0.12}, {4.2, 0.05}};
 const std::vector<Partial> kBright{{1, 1}, {2, 0.45}, {3, 0.22}, {4, 0.1}, {5, 0.05}};

@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -108,7 +107,9 @@ std::vector<std::pair<QString, std::int64_t>> OrderedResults(Game game, const st
                              found == counts.end() ? 0 : found->second);
     }
     for (const auto& [result, count] : counts) {
-        const bool known = std::any_of(fixed.begin(), fixed.end(), [&](const ResultName& n) { return n.result == result; });
+        // An init-capture: clang before 16 cannot capture a structured binding.
+        const bool known =
+            std::any_of(fixed.begin(), fixed.end(), [&result = result](const ResultName& n) { return n.result == result; });
         if (!known) ordered.emplace_back(QString::fromStdString(result), count);
     }
     return ordered;

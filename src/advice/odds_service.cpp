@@ -171,8 +171,10 @@ void OddsService::Impl::CountGames() {
     Queue(background, [this, count, finish, done] {
         if (cancelled) return;
         try {
-            count->table = std::make_shared<odds::PokerDrawTable>(odds::PokerDeck::Full(), 1);
+            count->table = std::make_shared<odds::PokerDrawTable>(odds::PokerDeck::Full(), 1, &cancelled);
             count->poker = std::make_unique<odds::PokerGameCount>(*count->table);
+        } catch (const odds::Cancelled&) {
+            return;  // the service is ending
         } catch (const std::exception&) {
             count->failed = true;
             finish();
@@ -181,9 +183,11 @@ void OddsService::Impl::CountGames() {
         const std::size_t tasks = count->poker->Tasks();
         count->left = tasks + 1;
         std::lock_guard lock(mutex);
-        Queue(background, [count, done] {
+        Queue(background, [this, count, done] {
             try {
-                count->blackJack = odds::AnalyseGame();
+                count->blackJack = odds::AnalyseGame(odds::FullShoe(), &cancelled);
+            } catch (const odds::Cancelled&) {
+                return;  // the service is ending
             } catch (const std::exception&) {
                 count->failed = true;
             }

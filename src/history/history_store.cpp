@@ -3,12 +3,15 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -169,10 +172,23 @@ struct HistoryStore::Impl {
     HistoryStatus status;
     bool readable = false;  // passed the checks, so it may be read even if not written
     bool writable = false;  // and was written once when opened
+    std::deque<HandRecord> unwritten;  // in the order given
+    std::unique_ptr<QTimer> retry;     // while rows wait, where there is an event loop
+    std::function<void()> onStatus;
 
     enum class Found { Ours, Fresh, Damaged, Newer, Failed };
 
-    ~Impl() { Close(); }
+    ~Impl() {
+        // The program is ending: a last wait for the file rather than rows
+        // lost, and nobody told, who may be gone already.
+        onStatus = nullptr;
+        if (!unwritten.empty() && writable) {
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
+            Flush();
+        }
+        retry.reset();
+        Close();
+    }
 
     void Off(std::string reason, std::string technical) {
         status.keeping = false;
@@ -309,6 +325,8 @@ struct HistoryStore::Impl {
             if (!made && !(run(kCreateTable) && run(kCreateIndex))) return;
         }
         if (!run("PRAGMA user_version = 1") || !run("COMMIT")) return;
+        // From here on the table's own thread writes: it never waits for another program.
+        query.exec("PRAGMA busy_timeout = 0");
 
         begin.emplace(db);
         insert.emplace(db);
@@ -332,6 +350,32 @@ struct HistoryStore::Impl {
 
     bool Append(const HandRecord& row) {
         if (!writable) return false;
+        if (unwritten.size() >= kMostUnwritten) unwritten.pop_front();  // the oldest: not to grow for ever
+        unwritten.push_back(row);
+        Flush();
+        return unwritten.empty();
+    }
+
+    // Writes what waits, in order, until the file refuses; what it refused
+    // waits for the next row or the next retry.
+    void Flush() {
+        const bool wasKeeping = status.keeping;
+        while (!unwritten.empty() && Write(unwritten.front())) unwritten.pop_front();
+        if (unwritten.empty()) {
+            Kept();
+            if (retry) retry->stop();
+        } else if (QCoreApplication::instance() != nullptr) {
+            if (!retry) {
+                retry = std::make_unique<QTimer>();
+                retry->setInterval(kRetryMs);
+                retry->callOnTimeout([this] { Flush(); });
+            }
+            if (!retry->isActive()) retry->start();
+        }
+        if (onStatus && (wasKeeping != status.keeping || !status.keeping)) onStatus();
+    }
+
+    bool Write(const HandRecord& row) {
         const bool poker = row.game == Game::Poker;
         int i = 0;
         const auto bind = [&](const QVariant& value) { insert->bindValue(i++, value); };
@@ -362,7 +406,6 @@ struct HistoryStore::Impl {
             if (failedAt != &*begin) QSqlQuery(db).exec("ROLLBACK");
             return false;
         }
-        Kept();
         return true;
     }
 
@@ -403,6 +446,10 @@ bool HistoryStore::Append(const HandRecord& row) {
         return false;
     }
 }
+
+std::size_t HistoryStore::Unwritten() const { return impl_->unwritten.size(); }
+
+void HistoryStore::SetOnStatus(std::function<void()> onStatus) { impl_->onStatus = std::move(onStatus); }
 
 std::optional<std::vector<HandRecord>> HistoryStore::ReadHands(const std::string& player) const {
     try {

@@ -28,10 +28,12 @@
 //   index hands_by_player (player, played_at)
 //
 // Each row is written in a transaction of its own. Several programs may
-// write one file at once: SQLite's locks keep them apart, and a writer waits
-// up to a quarter of a second for another to finish. A row takes well under
-// a millisecond; a longer wait would only stall the table behind a program
-// that holds the file for long.
+// write one file at once: SQLite's locks keep them apart. The table's
+// thread never waits for another program: a row the file does not take at
+// once (another program holds it, the disk is full) waits in memory, in
+// order, and goes with the next row or at the next retry, once a second
+// while rows wait and an event loop runs. Only when the store ends with rows
+// still waiting does it wait a quarter of a second for the file, once.
 //
 // A history that cannot be kept never stops play: no operation throws, and
 // the store says why it keeps nothing (Status). Opening first looks at the
@@ -47,9 +49,10 @@
 // - a file that cannot be opened, or is locked for longer than the wait,
 //   leaves the store off; one that can be read but not written is still
 //   read. Either stays so for the store's life: the next store tries again.
-// A row that fails to be written on a store that was writing is lost; the
-// store says why and the next Append tries again.
+// While rows wait, the store says why they are not written.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,10 +66,12 @@ namespace zolvena::history {
 
 inline constexpr const char* kHistoryFileName = "history.sqlite";
 inline constexpr int kSchemaVersion = 1;
-inline constexpr int kBusyTimeoutMs = 250;
+inline constexpr int kBusyTimeoutMs = 250;   // at the opening, and once at the end
+inline constexpr int kRetryMs = 1000;
+inline constexpr std::size_t kMostUnwritten = 100000;
 
 struct HistoryStatus {
-    bool keeping = false;     // the opening, and the last row if any, were written
+    bool keeping = false;     // opened for writing, and no row waits
     std::string reason;       // for the player, in Russian; empty while keeping
     std::string technical;    // the database's own error text
     std::string setAsidePath; // where this store moved a damaged file, if it did
@@ -84,8 +89,15 @@ public:
     bool Keeping() const { return Status().keeping; }
     std::string Path() const;
 
-    // Writes one row; false (and Status says why) when it was not kept.
+    // Writes one row, and those still waiting before it; false (and Status
+    // says why) when it is not written yet. On a store that does not write at
+    // all, the row is not kept.
     bool Append(const HandRecord& row) override;
+    // Rows given and not written yet.
+    std::size_t Unwritten() const;
+    // Called whenever the store tried to write and is not keeping, or has
+    // just begun keeping again, also from a retry.
+    void SetOnStatus(std::function<void()> onStatus);
 
     // One player's rows in time order, every field as written; nothing when
     // the store is off or the reading fails.

@@ -217,12 +217,13 @@ double PlayerBlackJackValue(int up, const Counts& unseen, const Counts& shoe) {
     return kThreeToTwo * (CardsIn(from) - makes21) / CardsIn(from);
 }
 
-GameOdds AnalyseGame(const Counts& shoe) {
+GameOdds AnalyseGame(const Counts& shoe, const std::atomic<bool>* cancel) {
     CheckShoe(shoe);
     GameOdds odds;
     odds.chart = TotalsStrategy::HitBelow17();
     const TotalsStrategy simple = TotalsStrategy::HitBelow17();
     for (int up = 1; up <= kValueCount; ++up) {
+        ThrowIfCancelled(cancel);
         const UpGame game = DealUp(up, shoe);
         odds.compositionDependent += BestUpValue(game);
         odds.hitBelow17 += StrategyUpValue(game, simple);

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "odds/blackjack_decision.h"
+#include "odds/cancel.h"
 #include "odds/blackjack_shoe.h"
 
 namespace zolvena::odds {
@@ -52,7 +53,8 @@ struct GameOdds {
 };
 
 // `shoe` is the shoe as filled; the table refills it should a game use it up.
-GameOdds AnalyseGame(const Counts& shoe = FullShoe());
+// Throws Cancelled soon after `cancel`, when given, turns true.
+GameOdds AnalyseGame(const Counts& shoe = FullShoe(), const std::atomic<bool>* cancel = nullptr);
 
 // A player's black jack against `up`: 3 to 2, unless the dealer shows a ten
 // or an ace and the one card more makes the dealer's black jack: a tie.

@@ -25,10 +25,10 @@ constexpr std::uint32_t SmallChoose(int n, int k) {
 
 // Runs work(item) for items 0..count-1 on `threads` threads, each taking the next free item.
 template <class Work>
-void ForEachItem(int count, int threads, const Work& work) {
+void ForEachItem(int count, int threads, const Work& work, const std::atomic<bool>* cancel = nullptr) {
     std::atomic<int> next{0};
     auto loop = [&] {
-        for (int item = next++; item < count; item = next++) work(item);
+        for (int item = next++; item < count && !(cancel && *cancel); item = next++) work(item);
     };
     const int helpers = std::min(threads, count) - 1;
     std::vector<std::jthread> pool;
@@ -109,7 +109,7 @@ const PokerDrawTable& PokerDrawTable::FullDeck() {
     return table;
 }
 
-PokerDrawTable::PokerDrawTable(PokerDeck deck, int threads) : deck_(std::move(deck)) {
+PokerDrawTable::PokerDrawTable(PokerDeck deck, int threads, const std::atomic<bool>* cancel) : deck_(std::move(deck)) {
     const int n = deck_.Size();
     const PokerClassifier& classifier = PokerClassifier::Instance();
     std::vector<PokerClassifier::Key> keys;
@@ -132,7 +132,8 @@ PokerDrawTable::PokerDrawTable(PokerDeck deck, int threads) : deck_(std::move(de
                         if (e != a && e != b && e != c && e != d)
                             ++counts[static_cast<std::size_t>(classifier.FromKeys(part + keys[static_cast<std::size_t>(e)]))];
                 }
-    });
+    }, cancel);
+    ThrowIfCancelled(cancel);
 
     // Smaller sets from the size above, in runs of consecutive numbers.
     std::atomic<bool> miscounted{false};
@@ -165,7 +166,8 @@ PokerDrawTable::PokerDrawTable(PokerDeck deck, int threads) : deck_(std::move(de
                 }
                 NextSet(set, size, n);
             }
-        });
+        }, cancel);
+        ThrowIfCancelled(cancel);
     }
     if (miscounted) throw std::logic_error("draw table miscounted");
 }

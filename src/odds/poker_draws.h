@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "odds/cancel.h"
 #include "odds/poker_classify.h"
 
 namespace zolvena::odds {
@@ -51,8 +52,9 @@ private:
 
 class PokerDrawTable {
 public:
-    // Counts with `threads` threads (at least 1).
-    PokerDrawTable(PokerDeck deck, int threads);
+    // Counts with `threads` threads (at least 1). Throws Cancelled
+    // soon after `cancel`, when given, turns true.
+    PokerDrawTable(PokerDeck deck, int threads, const std::atomic<bool>* cancel = nullptr);
 
     // The table of the full deck, built on first use with every core and
     // shared from then on; safe to call from any thread.

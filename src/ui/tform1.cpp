@@ -484,6 +484,7 @@ advice::OddsService& TForm1::Odds() {
 void TForm1::StartHistory() {
     if (history_) return;
     history_ = std::make_unique<history::HistoryStore>(state_.AppPath);
+    history_->SetOnStatus([this] { ShowHistoryStatus(); });  // rows written by a retry, too
     recorder_ = std::make_unique<history::HandRecorder>(*history_, state_, Odds());
     recorder_->SetAfterWrite([this] { ShowHistoryStatus(); });
     poker_.AddObserver(*recorder_);

@@ -210,9 +210,9 @@ TEST(HistoryUnwritable, AFolderUnderTheHistorysNameIsNotOpenedNorMoved) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
-// A write that fails on an open store loses that row only: the store says
-// why, and the next row that can be written is written.
-TEST(HistoryUnwritable, AFailedRowIsReportedAndTheNextOneIsKept) {
+// A row the file does not take waits: the store says why, and it is written,
+// in its place, with the next row the file takes.
+TEST(HistoryUnwritable, ARowNotTakenWaitsAndGoesInItsPlaceWithTheNext) {
     TempFolder folder;
     const std::string outcome = testing::RunInChild(
         [&] {
@@ -225,8 +225,9 @@ TEST(HistoryUnwritable, AFailedRowIsReportedAndTheNextOneIsKept) {
             const rlim_t unlimited = limit.rlim_cur;
             limit.rlim_cur = 1;
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("<no limit>");
-            all += store.Append(PokerHand("Ann", 2, 10, "Two pair", 20, 5000)) ? "second kept|" : "second lost|";
+            all += store.Append(PokerHand("Ann", 2, 10, "Two pair", 20, 5000)) ? "second kept|" : "second waits|";
             all += std::string(store.Keeping() ? "keeping|" : "off|") + store.Status().reason + "|";
+            all += std::to_string(store.Unwritten()) + " waiting|";
             limit.rlim_cur = unlimited;
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("<no limit lifted>");
             all += store.Append(PokerHand("Ann", 3, 10, "Flush", 50, 5040)) ? "third kept|" : "third lost|";
@@ -237,8 +238,8 @@ TEST(HistoryUnwritable, AFailedRowIsReportedAndTheNextOneIsKept) {
         },
         {.dropRoot = false});
     EXPECT_EQ(outcome,
-              "first kept|second lost|off|История не ведётся: файл history.sqlite нельзя записать (ошибка чтения или "
-              "записи диска)|third kept|keeping||Nothing,Flush,");
+              "first kept|second waits|off|История не ведётся: файл history.sqlite нельзя записать (ошибка чтения или "
+              "записи диска)|1 waiting|third kept|keeping||Nothing,Two pair,Flush,");
 }
 
 }  // namespace

@@ -188,5 +188,10 @@ TEST(GameOffTheTop, FullShoeFiguresInOrder) {
     EXPECT_EQ(odds.chart.Get(Phase::First, false, 20, 6), Action::Stand);
 }
 
+TEST(BlackJackGame, ACountCancelledStops) {
+    const std::atomic<bool> cancelled{true};
+    EXPECT_THROW(AnalyseGame(FullShoe(), &cancelled), Cancelled);
+}
+
 }  // namespace
 }  // namespace zolvena::odds

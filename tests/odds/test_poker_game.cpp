@@ -264,6 +264,15 @@ TEST(PokerGameThreads, ThePiecesInAnyOrderCountTheSameAndEachOnlyOnce) {
     EXPECT_EQ(pieces.classes, whole.classes);
 }
 
+TEST(PokerGameThreads, ATableBuildCancelledStopsWithoutATable) {
+    const std::atomic<bool> cancelled{true};
+    EXPECT_THROW(PokerDrawTable(PokerDeck::Full(), 1, &cancelled), Cancelled);
+    const std::atomic<bool> going{false};
+    const std::vector<TCardCode> cards = DeckOf({"", {{"TJQKA", "cdh"}, {"9", "s"}}, 1});
+    EXPECT_EQ(PlayWholePokerGame(PokerDrawTable(PokerDeck(cards), 1, &going), 1).bestReturn,
+              PlayWholePokerGame(PokerDrawTable(PokerDeck(cards), 1), 1).bestReturn);
+}
+
 // The table's full deck: too big to play out, so its figures are held to
 // what must hold of them and to counts made by combinatorics.
 class PokerGameFullDeck : public ::testing::Test {

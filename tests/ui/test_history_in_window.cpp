@@ -69,7 +69,8 @@ TEST_F(HistoryInTheWindowTest, AHistoryThatCannotBeKeptIsSaidInTheAdvisorNeverIn
 }
 
 // Another program holds the file for a while: the advisor says so after the
-// hand that could not be kept, and says nothing once the next one is.
+// hand that could not be written, the row waits, and once the file is free
+// it is written without another hand, and the notice goes.
 TEST_F(HistoryInTheWindowTest, TheAdvisorSaysAtOnceWhenRowsStopAndStartBeingKept) {
     StartAs(QStringLiteral("Ann"));
     window->hintsAction->trigger();
@@ -95,13 +96,19 @@ TEST_F(HistoryInTheWindowTest, TheAdvisorSaysAtOnceWhenRowsStopAndStartBeingKept
         other.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other program"));
-    playHand();
     EXPECT_TRUE(WaitFor([&] { return status->text().isEmpty(); })) << status->text().toStdString();
-    EXPECT_TRUE(errors.shown.empty());
-    EXPECT_TRUE(boxes.errors.empty());
-    const auto rows = window->HistoryOrNull()->ReadHands("Ann");
+    EXPECT_EQ(window->HistoryOrNull()->Unwritten(), 0u);
+    auto rows = window->HistoryOrNull()->ReadHands("Ann");
     ASSERT_TRUE(rows.has_value());
     EXPECT_EQ(rows->size(), 1u);
+    playHand();
+    EXPECT_TRUE(WaitFor([&] {
+        rows = window->HistoryOrNull()->ReadHands("Ann");
+        return rows && rows->size() == 2;
+    }));
+    EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_TRUE(boxes.errors.empty());
     window->hintsAction->trigger();
 }
 

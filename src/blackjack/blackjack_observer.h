@@ -44,12 +44,17 @@ struct BlackJackSettlement {
     bool doubled = false;
 };
 
-// A game runs: BlackJackDecision, then BlackJackActed with the choice, for
-// as many decisions as it has (none after a dealt black jack); it always
-// ends in one BlackJackSettled, a surrender and a voided game included.
+// A game runs: BlackJackStaked, then BlackJackDecision and BlackJackActed
+// with the choice, for as many decisions as it has (none after a dealt
+// black jack), a double staking once more; it ends in one BlackJackSettled,
+// a surrender and a voided game included, unless the program is closed or
+// killed in the middle of it.
 class BlackJackObserver {
 public:
     virtual ~BlackJackObserver() = default;
+    // The bet is taken and the money after it saved: at the start, before any
+    // card, and again for a double (`doubled`), before its card.
+    virtual void BlackJackStaked(TMoney /*bet*/, TMoney /*money*/, bool /*doubled*/) {}
     virtual void BlackJackDecision(const BlackJackDecisionPoint&) {}
     // Only an action really taken: a double or a surrender answered No, or a
     // double the money cannot cover, is none.

@@ -162,6 +162,7 @@ void BlackJackTable::StartGame() {
     state_.Doubled = false;
     bankroll_.Add(-static_cast<std::int64_t>(state_.BlackJackBet));
     bankroll_.ShowMoney();
+    observers_.Notify([&](BlackJackObserver& o) { o.BlackJackStaked(state_.BlackJackBet, state_.Money, false); });
     state_.BlackJackActive = 1;
     view_.SetButtonEnabled(BlackJackButton::Button2, false);
     ClearBlackJackTable();
@@ -217,6 +218,7 @@ void BlackJackTable::Double() {
     SetActionButtons(false);
     bankroll_.Add(-static_cast<std::int64_t>(state_.BlackJackBet));
     bankroll_.ShowMoney();
+    observers_.Notify([&](BlackJackObserver& o) { o.BlackJackStaked(state_.BlackJackBet, state_.Money, true); });
     state_.BlackJackBet = SaturateMoney(2 * static_cast<std::int64_t>(state_.BlackJackBet));
     view_.SetBetText(std::to_string(state_.BlackJackBet));
     state_.Doubled = true;

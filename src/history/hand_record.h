@@ -32,6 +32,10 @@ inline constexpr std::string_view kLoss = "loss";              // on points
 inline constexpr std::string_view kBust = "bust";              // the player over 21
 inline constexpr std::string_view kSurrender = "surrender";
 
+// Either game's: staked and never settled, the program closed or killed in
+// the middle of it. Paid nothing; the money is what it was after the stake.
+inline constexpr std::string_view kCutShort = "cut short";
+
 // The player's own decisions in a Black Jack game, in order, joined by ","
 // ("H,H,S", "D", "R"); a stand that 21 makes by itself is no decision.
 inline constexpr char kHit = 'H';
@@ -59,7 +63,7 @@ struct HandRecord {
     Cards playerCards;    // Black Jack: the player's whole hand
 
     // Poker: the name EvaluatePokerHand gives the final five. Black Jack:
-    // one of the outcomes above.
+    // one of the outcomes above. Either: kCutShort.
     std::string result;
     std::int64_t paid = 0;        // what the settlement added to the money
     std::int64_t moneyAfter = 0;  // the money once it was added

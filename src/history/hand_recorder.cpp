@@ -46,9 +46,35 @@ HandRecorder::HandRecorder(HistorySink& sink, const TableState& state, advice::O
     if (!clock_) clock_ = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
 }
 
-HandRecorder::~HandRecorder() { WriteReady(true); }
+// Rows still waiting for their values are in the file without them: only
+// said to be done. Nobody is told: whoever listens may be gone already.
+HandRecorder::~HandRecorder() {
+    for (const std::shared_ptr<Hand>& hand : settled_) sink_.Put(hand->key, hand->row, true);
+}
 
-bool HandRecorder::Ready(const Hand& hand) {
+std::size_t HandRecorder::Waiting() const { return settled_.size(); }
+
+std::shared_ptr<HandRecorder::Hand> HandRecorder::Stake(Game game, TMoney bet, TMoney money) {
+    if (state_.PlayerName.empty()) return nullptr;
+    auto hand = std::make_shared<Hand>();
+    hand->key = ++keys_;
+    HandRecord& row = hand->row;
+    row.player = state_.PlayerName;
+    row.playedAt = clock_();
+    row.game = game;
+    row.bet = bet;
+    row.result = std::string(kCutShort);
+    row.moneyAfter = money;
+    Write(*hand);
+    return hand;
+}
+
+void HandRecorder::Write(Hand& hand) {
+    sink_.Put(hand.key, hand.row, hand.finished);
+    if (afterWrite_) afterWrite_();
+}
+
+bool HandRecorder::Valued(const Hand& hand) {
     if (hand.row.game == Game::Poker) return hand.analysis.has_value();
     return std::all_of(hand.decisions.begin(), hand.decisions.end(),
                        [](const Decision& decision) { return decision.values.has_value(); });
@@ -84,54 +110,61 @@ void HandRecorder::AddValues(Hand& hand) {
     row.chosenEv = *best - lost;
 }
 
-void HandRecorder::Settle(std::shared_ptr<Hand> hand) {
+// The row as the settlement left it goes at once, so that it and users.pin
+// agree; its values follow when they come.
+void HandRecorder::Settle(const std::shared_ptr<Hand>& hand) {
     hand->settled = true;
-    hand->row.player = state_.PlayerName;
     hand->row.playedAt = clock_();
-    settled_.push_back(std::move(hand));
-    WriteReady();
+    Write(*hand);
+    FinishIfValued(hand);
 }
 
-// Rows go out in the order played: one waiting for its values holds back
-// those after it. At the end they all go, and nobody is told: whoever
-// listens may be gone already.
-void HandRecorder::WriteReady(bool ending) {
-    while (!settled_.empty() && (ending || Ready(*settled_.front()))) {
-        const std::shared_ptr<Hand> hand = std::move(settled_.front());
-        settled_.pop_front();
-        AddValues(*hand);
-        sink_.Append(hand->row);
-        if (afterWrite_ && !ending) afterWrite_();
+void HandRecorder::FinishIfValued(const std::shared_ptr<Hand>& hand) {
+    const auto waiting = std::find(settled_.begin(), settled_.end(), hand);
+    if (!Valued(*hand)) {
+        if (waiting == settled_.end()) settled_.push_back(hand);
+        return;
     }
+    AddValues(*hand);
+    hand->finished = true;
+    Write(*hand);
+    if (waiting != settled_.end()) settled_.erase(waiting);
 }
 
 // ---- poker --------------------------------------------------------------------
 
+void HandRecorder::PokerStaked(TMoney bet, TMoney money) { hand_ = Stake(Game::Poker, bet, money); }
+
 void HandRecorder::PokerDealt(const PokerDeal& deal) {
-    auto hand = std::make_shared<Hand>();
-    hand->row.game = Game::Poker;
-    hand->row.bet = deal.bet;
+    if (!hand_ || hand_->row.game != Game::Poker) return;
+    const std::shared_ptr<Hand> hand = hand_;
     hand->row.dealt = CardsOf(deal.shown);
-    hand_ = hand;
+    Write(*hand);
     odds_.Holds(deal.shown, [this, hand](const std::optional<odds::PokerHoldAnalysis>& analysis) {
         hand->analysis = analysis;
-        if (hand->settled) WriteReady();
+        if (hand->settled && !hand->finished) FinishIfValued(hand);
     });
 }
 
 void HandRecorder::PokerDrew(PokerBoxes held) {
-    if (hand_) hand_->held = held;
+    if (!hand_ || hand_->row.game != Game::Poker || hand_->row.dealt.size() != 5) return;
+    hand_->held = held;
+    hand_->row.held.clear();
+    for (int box = 1; box <= 5; ++box)
+        if (HasBox(held, box)) hand_->row.held.push_back(hand_->row.dealt[static_cast<std::size_t>(box - 1)]);
+    Write(*hand_);
 }
 
-void HandRecorder::PokerVoided(TMoney) { hand_.reset(); }
+void HandRecorder::PokerVoided(TMoney) {
+    if (hand_) sink_.Remove(hand_->key);
+    hand_.reset();
+}
 
 void HandRecorder::PokerPaid(const PokerPayment& payment) {
     const std::shared_ptr<Hand> hand = std::move(hand_);
-    if (!hand || hand->row.game != Game::Poker || state_.PlayerName.empty()) return;
+    if (!hand || hand->row.game != Game::Poker) return;
     HandRecord& row = hand->row;
     row.bet = payment.bet;
-    for (int box = 1; box <= 5; ++box)
-        if (HasBox(hand->held, box)) row.held.push_back(row.dealt[static_cast<std::size_t>(box - 1)]);
     row.finalCards = CardsOf(payment.final);
     row.result = std::string(payment.combination);
     row.paid = payment.paid;
@@ -141,12 +174,25 @@ void HandRecorder::PokerPaid(const PokerPayment& payment) {
 
 // ---- Black Jack -------------------------------------------------------------------
 
-void HandRecorder::BlackJackDecision(const BlackJackDecisionPoint& point) {
-    if (point.first || !hand_ || hand_->row.game != Game::BlackJack) {
-        hand_ = std::make_shared<Hand>();
-        hand_->row.game = Game::BlackJack;
+void HandRecorder::BlackJackStaked(TMoney bet, TMoney money, bool doubled) {
+    if (!doubled) {
+        hand_ = Stake(Game::BlackJack, bet, money);
+        return;
     }
+    if (!hand_ || hand_->row.game != Game::BlackJack) return;
+    hand_->row.doubled = true;
+    hand_->row.moneyAfter = money;
+    Write(*hand_);
+}
+
+void HandRecorder::BlackJackDecision(const BlackJackDecisionPoint& point) {
+    if (!hand_ || hand_->row.game != Game::BlackJack) return;
     const std::shared_ptr<Hand> hand = hand_;
+    HandRecord& row = hand->row;
+    if (point.player.size() >= 2) row.dealt = {point.player[0], point.dealer, point.player[1]};
+    row.dealerCards = {point.dealer};
+    row.playerCards = point.player;
+    if (point.first) Write(*hand);  // the cards dealt
     // A decision the player did not act on is asked again.
     if (!hand->decisions.empty() && !hand->decisions.back().taken) hand->decisions.pop_back();
     const int id = ++decisions_;
@@ -165,7 +211,7 @@ void HandRecorder::BlackJackDecision(const BlackJackDecisionPoint& point) {
     odds_.Decision(*cards, [this, hand, id](const std::optional<odds::Decision>& values) {
         for (Decision& decision : hand->decisions)
             if (decision.id == id) decision.values = values;
-        if (hand->settled) WriteReady();
+        if (hand->settled && !hand->finished) FinishIfValued(hand);
     });
 }
 
@@ -175,16 +221,17 @@ void HandRecorder::BlackJackActed(BlackJackAction action) {
     if (!actions.empty()) actions += ',';
     actions += odds::ActionLetter(advice::EngineAction(action));
     if (!hand_->decisions.empty() && !hand_->decisions.back().taken) hand_->decisions.back().taken = action;
+    Write(*hand_);
 }
 
 void HandRecorder::BlackJackSettled(const BlackJackSettlement& settlement) {
-    std::shared_ptr<Hand> hand = std::move(hand_);
-    if (!hand || hand->row.game != Game::BlackJack) {
-        hand = std::make_shared<Hand>();  // settled in its deal: no decision came
-        hand->row.game = Game::BlackJack;
-    }
+    const std::shared_ptr<Hand> hand = std::move(hand_);
+    if (!hand || hand->row.game != Game::BlackJack) return;
     const std::string_view outcome = OutcomeName(settlement);
-    if (outcome.empty() || state_.PlayerName.empty()) return;
+    if (outcome.empty()) {  // voided: the stake came back
+        sink_.Remove(hand->key);
+        return;
+    }
     HandRecord& row = hand->row;
     row.bet = settlement.bet;
     row.doubled = settlement.doubled;
@@ -196,7 +243,7 @@ void HandRecorder::BlackJackSettled(const BlackJackSettlement& settlement) {
     row.result = std::string(outcome);
     row.paid = settlement.paid;
     row.moneyAfter = settlement.money;
-    Settle(std::move(hand));
+    Settle(hand);
 }
 
 }  // namespace zolvena::history

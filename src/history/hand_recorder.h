@@ -1,14 +1,19 @@
 #pragma once
-// Writes every finished poker hand and every settled Black Jack game into
-// the hand history, with what the best play was worth at the moment of the
-// choice and what the play made was worth (per dollar of the bet, of the net
-// result). It follows the tables as an observer and returns at once: the
-// values are asked of the odds service as the hand goes, and a row waits,
-// in order, until its values have come. A history that cannot be kept is
-// only the sink's to say.
+// Writes every poker hand and every Black Jack game into the hand history,
+// from the moment its stake is taken: the row says "cut short", paid
+// nothing, with the money after the stake, and is written again as the
+// hand goes on (its cards, its decisions) and once it settles. So a hand
+// the program never finished, closed or killed, is in the history as far
+// as it went, and the rows carry the money users.pin held at each step.
+//
+// The values of a choice (what the best play was worth at the moment of the
+// choice and what the play made was worth, per dollar of the bet, of the
+// net result) are asked of the odds service as the hand goes, and written
+// into the row once they have come. The recorder follows the tables as an
+// observer and returns at once; a history that cannot be kept is only the
+// sink's to say.
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,18 +31,20 @@ namespace zolvena::history {
 class HandRecorder final : public PokerObserver, public BlackJackObserver {
 public:
     using Clock = std::function<std::chrono::sys_seconds()>;
-    // The player's name and the time are read when a hand is settled.
+    // The player's name is read when a stake is taken, the time then and at
+    // the settlement.
     HandRecorder(HistorySink& sink, const TableState& state, advice::OddsService& odds, Clock clock = {});
-    // Rows still waiting for their values are written without them.
     ~HandRecorder() override;
     HandRecorder(const HandRecorder&) = delete;
     HandRecorder& operator=(const HandRecorder&) = delete;
 
+    void PokerStaked(TMoney bet, TMoney money) override;
     void PokerDealt(const PokerDeal& deal) override;
     void PokerDrew(PokerBoxes held) override;
     void PokerPaid(const PokerPayment& payment) override;
     void PokerVoided(TMoney money) override;
 
+    void BlackJackStaked(TMoney bet, TMoney money, bool doubled) override;
     void BlackJackDecision(const BlackJackDecisionPoint& point) override;
     void BlackJackActed(BlackJackAction action) override;
     void BlackJackSettled(const BlackJackSettlement& settlement) override;
@@ -47,7 +54,7 @@ public:
     void SetAfterWrite(std::function<void()> afterWrite) { afterWrite_ = std::move(afterWrite); }
 
     // Settled hands whose values have not come yet.
-    std::size_t Waiting() const { return settled_.size(); }
+    std::size_t Waiting() const;
 
 private:
     struct Decision {
@@ -56,8 +63,10 @@ private:
         std::optional<BlackJackAction> taken;
     };
     struct Hand {
+        HistorySink::Key key = 0;
         HandRecord row;
         bool settled = false;
+        bool finished = false;  // written for the last time
         // Poker
         std::optional<std::optional<odds::PokerHoldAnalysis>> analysis;
         PokerBoxes held = kAllPokerBoxes;
@@ -66,19 +75,22 @@ private:
         bool valued = true;  // every decision could be put to the engine
     };
 
-    void Settle(std::shared_ptr<Hand> hand);
-    void WriteReady(bool ending = false);
-    static bool Ready(const Hand& hand);
+    std::shared_ptr<Hand> Stake(Game game, TMoney bet, TMoney money);
+    void Write(Hand& hand);
+    void Settle(const std::shared_ptr<Hand>& hand);
+    void FinishIfValued(const std::shared_ptr<Hand>& hand);
+    static bool Valued(const Hand& hand);
     static void AddValues(Hand& hand);
 
     HistorySink& sink_;
     const TableState& state_;
     Clock clock_;
     std::function<void()> afterWrite_;
-    std::shared_ptr<Hand> hand_;                 // the hand or game under way
+    std::shared_ptr<Hand> hand_;                   // the hand or game under way
+    std::vector<std::shared_ptr<Hand>> settled_;   // waiting for their values
+    HistorySink::Key keys_ = 0;
     int decisions_ = 0;
-    std::deque<std::shared_ptr<Hand>> settled_;  // in the order played
-    advice::OddsClient odds_;                    // last: its answers go before the rest
+    advice::OddsClient odds_;  // last: its answers go before the rest
 };
 
 }  // namespace zolvena::history

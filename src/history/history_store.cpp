@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <map>
 #include <filesystem>
 #include <fstream>
 
@@ -68,6 +69,16 @@ const char* const kInsert =
     "INSERT INTO hands (player, played_at, game, bet, doubled, surrendered, dealt, held, actions, "
     "final_cards, dealer_cards, player_cards, result, paid, money_after, best_ev, chosen_ev) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+const char* const kUpdate =
+    "UPDATE hands SET player = ?, played_at = ?, game = ?, bet = ?, doubled = ?, surrendered = ?, dealt = ?, "
+    "held = ?, actions = ?, final_cards = ?, dealer_cards = ?, player_cards = ?, result = ?, paid = ?, "
+    "money_after = ?, best_ev = ?, chosen_ev = ? WHERE id = ?";
+
+const char* const kDelete = "DELETE FROM hands WHERE id = ?";
+
+// The keys of the store's own Append, apart from those its callers give.
+constexpr HistorySink::Key kAppendKeys = HistorySink::Key{1} << 62;
 
 const char* const kSelectHands =
     "SELECT played_at, game, bet, doubled, surrendered, dealt, held, actions, final_cards, dealer_cards, "
@@ -163,16 +174,28 @@ QString NewConnectionName() {
 }  // namespace
 
 struct HistoryStore::Impl {
+    using Key = HistorySink::Key;
     std::string path;
     QString connection = NewConnectionName();
     QSqlDatabase db;
     std::optional<QSqlQuery> begin;
     std::optional<QSqlQuery> insert;
+    std::optional<QSqlQuery> update;
+    std::optional<QSqlQuery> remove;
     std::optional<QSqlQuery> commit;
     HistoryStatus status;
     bool readable = false;  // passed the checks, so it may be read even if not written
     bool writable = false;  // and was written once when opened
-    std::deque<HandRecord> unwritten;  // in the order given
+    // What waits to be written, in the order given: a row (new, or again
+    // as its hand goes on), or the removal of one (no row).
+    struct Waiting {
+        Key key;
+        std::optional<HandRecord> row;
+        bool last = false;
+    };
+    std::deque<Waiting> unwritten;
+    std::map<Key, qlonglong> ids;  // the rows written whose hand may still go on
+    Key appended = kAppendKeys;
     std::unique_ptr<QTimer> retry;     // while rows wait, where there is an event loop
     std::function<void()> onStatus;
 
@@ -199,6 +222,8 @@ struct HistoryStore::Impl {
     void Close() {
         begin.reset();
         insert.reset();
+        update.reset();
+        remove.reset();
         commit.reset();
         readable = false;
         writable = false;
@@ -330,11 +355,15 @@ struct HistoryStore::Impl {
 
         begin.emplace(db);
         insert.emplace(db);
+        update.emplace(db);
+        remove.emplace(db);
         commit.emplace(db);
-        for (QSqlQuery* statement : {&*begin, &*insert, &*commit})
+        for (QSqlQuery* statement : {&*begin, &*insert, &*update, &*remove, &*commit})
             statement->setForwardOnly(true);
         if (!begin->prepare("BEGIN IMMEDIATE")) return WriteFailed(begin->lastError());
         if (!insert->prepare(kInsert)) return WriteFailed(insert->lastError());
+        if (!update->prepare(kUpdate)) return WriteFailed(update->lastError());
+        if (!remove->prepare(kDelete)) return WriteFailed(remove->lastError());
         if (!commit->prepare("COMMIT")) return WriteFailed(commit->lastError());
         writable = true;
         Kept();
@@ -348,12 +377,31 @@ struct HistoryStore::Impl {
         status.technical.clear();
     }
 
-    bool Append(const HandRecord& row) {
+    bool Put(Key key, const HandRecord& row, bool last) {
         if (!writable) return false;
-        if (unwritten.size() >= kMostUnwritten) unwritten.pop_front();  // the oldest: not to grow for ever
-        unwritten.push_back(row);
+        // A row still waiting is only written once, as it is by then.
+        auto waiting = std::find_if(unwritten.rbegin(), unwritten.rend(), [&](const Waiting& w) { return w.key == key; });
+        if (waiting != unwritten.rend() && waiting->row) {
+            waiting->row = row;
+            waiting->last = last;
+        } else {
+            if (unwritten.size() >= kMostUnwritten) unwritten.pop_front();  // the oldest: not to grow for ever
+            unwritten.push_back({key, row, last});
+        }
         Flush();
         return unwritten.empty();
+    }
+
+    void Remove(Key key) {
+        if (!writable) return;
+        const auto never = std::find_if(unwritten.begin(), unwritten.end(),
+                                        [&](const Waiting& w) { return w.key == key && w.row && !ids.contains(key); });
+        if (never != unwritten.end()) {
+            unwritten.erase(never);  // never written: nothing to take back
+        } else {
+            unwritten.push_back({key, std::nullopt, true});
+        }
+        Flush();
     }
 
     // Writes what waits, in order, until the file refuses; what it refused
@@ -375,10 +423,36 @@ struct HistoryStore::Impl {
         if (onStatus && (wasKeeping != status.keeping || !status.keeping)) onStatus();
     }
 
-    bool Write(const HandRecord& row) {
+    bool Write(const Waiting& waiting) {
+        const auto id = ids.find(waiting.key);
+        QSqlQuery* change = nullptr;
+        if (!waiting.row) {
+            if (id == ids.end()) return true;  // never written
+            change = &*remove;
+            change->bindValue(0, id->second);
+        } else {
+            change = id == ids.end() ? &*insert : &*update;
+            Bind(*change, *waiting.row);
+            if (id != ids.end()) change->bindValue(kColumns.size() - 1, id->second);
+        }
+        QSqlQuery* failedAt = nullptr;
+        if (!begin->exec()) failedAt = &*begin;
+        else if (!change->exec()) failedAt = change;
+        else if (!commit->exec()) failedAt = &*commit;
+        if (failedAt != nullptr) {
+            WriteFailed(failedAt->lastError());
+            if (failedAt != &*begin) QSqlQuery(db).exec("ROLLBACK");
+            return false;
+        }
+        if (waiting.row && !waiting.last && id == ids.end()) ids.emplace(waiting.key, change->lastInsertId().toLongLong());
+        if (waiting.last && id != ids.end()) ids.erase(id);
+        return true;
+    }
+
+    static void Bind(QSqlQuery& query, const HandRecord& row) {
         const bool poker = row.game == Game::Poker;
         int i = 0;
-        const auto bind = [&](const QVariant& value) { insert->bindValue(i++, value); };
+        const auto bind = [&](const QVariant& value) { query.bindValue(i++, value); };
         bind(Text(row.player));
         bind(Text(UtcText(row.playedAt)));
         bind(Text(GameName(row.game)));
@@ -396,17 +470,6 @@ struct HistoryStore::Impl {
         bind(QVariant::fromValue<qlonglong>(row.moneyAfter));
         bind(Real(row.bestEv));
         bind(Real(row.chosenEv));
-
-        QSqlQuery* failedAt = nullptr;
-        if (!begin->exec()) failedAt = &*begin;
-        else if (!insert->exec()) failedAt = &*insert;
-        else if (!commit->exec()) failedAt = &*commit;
-        if (failedAt != nullptr) {
-            WriteFailed(failedAt->lastError());
-            if (failedAt != &*begin) QSqlQuery(db).exec("ROLLBACK");
-            return false;
-        }
-        return true;
     }
 
     template <class Row>
@@ -438,12 +501,22 @@ const HistoryStatus& HistoryStore::Status() const { return impl_->status; }
 
 std::string HistoryStore::Path() const { return impl_->path; }
 
-bool HistoryStore::Append(const HandRecord& row) {
+bool HistoryStore::Append(const HandRecord& row) { return Put(++impl_->appended, row, true); }
+
+bool HistoryStore::Put(Key key, const HandRecord& row, bool last) {
     try {
-        return impl_->Append(row);
+        return impl_->Put(key, row, last);
     } catch (const std::exception& error) {
         impl_->Off(std::string(kNotKept) + "внутренняя ошибка", error.what());
         return false;
+    }
+}
+
+void HistoryStore::Remove(Key key) {
+    try {
+        impl_->Remove(key);
+    } catch (const std::exception& error) {
+        impl_->Off(std::string(kNotKept) + "внутренняя ошибка", error.what());
     }
 }
 

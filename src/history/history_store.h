@@ -89,10 +89,13 @@ public:
     bool Keeping() const { return Status().keeping; }
     std::string Path() const;
 
-    // Writes one row, and those still waiting before it; false (and Status
-    // says why) when it is not written yet. On a store that does not write at
-    // all, the row is not kept.
-    bool Append(const HandRecord& row) override;
+    // HistorySink. Writes what still waits before it too; on a store that
+    // does not write at all, nothing is kept.
+    bool Put(Key key, const HandRecord& row, bool last) override;
+    void Remove(Key key) override;
+    // A row of its own, finished: false (and Status says why) when it is not
+    // written yet.
+    bool Append(const HandRecord& row);
     // Rows given and not written yet.
     std::size_t Unwritten() const;
     // Called whenever the store tried to write and is not keeping, or has

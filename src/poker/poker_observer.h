@@ -33,12 +33,15 @@ struct PokerPayment {
     TMoney bet = 0;
 };
 
-// A hand runs: PokerDealt, PokerDrew, PokerPaid; or it ends in PokerVoided at
-// any point once the stake is taken. PokerRaisedChanged may come at any time
+// A hand runs: PokerStaked, PokerDealt, PokerDrew, PokerPaid; or it ends in
+// PokerVoided at any point once the stake is taken. A hand may also never
+// end: the program closed or killed in the middle of it. PokerRaisedChanged may come at any time
 // while the hand is open, also during the deal and the draw.
 class PokerObserver {
 public:
     virtual ~PokerObserver() = default;
+    // The bet is taken and the money after it saved; the cards are yet to come.
+    virtual void PokerStaked(TMoney /*bet*/, TMoney /*money*/) {}
     virtual void PokerDealt(const PokerDeal&) {}
     virtual void PokerRaisedChanged(PokerBoxes /*raised*/) {}
     // The boxes left in the row, each as the draw found it when it came to it.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -119,6 +121,29 @@ TEST_F(BlackJackObserverTest, ADoubleIsAnActionOnlyOnceItIsTaken) {
                                    "double",
                                    "settled won | dealer 51 91 91 | player 41 51 91 | paid 2000 | money 6000 | bet 500 doubled",
                                }));
+}
+
+// Each stake is told once it is saved, before the card it pays for: the
+// start's, and a double's.
+TEST_F(BlackJackObserverTest, EachStakeIsToldOnceSavedBeforeItsCard) {
+    struct StakeObserver final : BlackJackObserver {
+        std::function<std::string()> saved;
+        void BlackJackStaked(TMoney bet, TMoney money, bool doubled) override {
+            told.push_back(std::string(doubled ? "doubled " : "staked ") + std::to_string(bet) + " | money " +
+                           std::to_string(money) + " | saved " + saved());
+        }
+        void BlackJackSettled(const BlackJackSettlement&) override { told.push_back("settled"); }
+        std::vector<std::string> told;
+    } stakes;
+    stakes.saved = [this] { return std::to_string(Saved()) + " | cards " + std::to_string(state.PlayerCardCount); };
+    table.AddObserver(stakes);
+    StackShoe({kFive, kSix, kSix, kTen, kTen, kTen});
+    table.Button2Click();
+    boxes.answers = {true};
+    table.Button4Click();
+    EXPECT_EQ(stakes.told, (Events{"staked 500 | money 4500 | saved 4500 | cards 0",
+                                   "doubled 500 | money 4000 | saved 4000 | cards 2", "settled"}));
+    table.RemoveObserver(stakes);
 }
 
 // The double the table would refuse for want of money is not offered.

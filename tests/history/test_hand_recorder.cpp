@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -18,14 +19,48 @@ using history::HandRecord;
 constexpr auto kNoon = std::chrono::sys_seconds{std::chrono::sys_days{std::chrono::year{2026} / 12 / 20}} +
                        std::chrono::hours{12};
 
-// Keeps every row it is given, in order.
+// The rows as a table would hold them: in the order first given, each as
+// it was given last; and whether each was said to be done.
 class ListSink final : public history::HistorySink {
 public:
-    bool Append(const HandRecord& row) override {
-        rows.push_back(row);
+    bool Put(Key key, const HandRecord& row, bool last) override {
+        ++puts;
+        const auto it = Find(key);
+        if (it == rows_.end()) {
+            rows_.push_back({key, row, last});
+        } else {
+            EXPECT_FALSE(it->done) << "a row given again after its last";
+            it->row = row;
+            it->done = last;
+        }
         return true;
     }
-    std::vector<HandRecord> rows;
+    void Remove(Key key) override {
+        const auto it = Find(key);
+        ASSERT_NE(it, rows_.end());
+        rows_.erase(it);
+    }
+
+    std::vector<HandRecord> Rows() const {
+        std::vector<HandRecord> rows;
+        for (const Entry& entry : rows_) rows.push_back(entry.row);
+        return rows;
+    }
+    bool AllDone() const {
+        return std::all_of(rows_.begin(), rows_.end(), [](const Entry& entry) { return entry.done; });
+    }
+    int puts = 0;
+
+private:
+    struct Entry {
+        Key key;
+        HandRecord row;
+        bool done;
+    };
+    std::vector<Entry>::iterator Find(Key key) {
+        return std::find_if(rows_.begin(), rows_.end(), [&](const Entry& entry) { return entry.key == key; });
+    }
+    std::vector<Entry> rows_;
 };
 
 class HandRecorderTest : public ::testing::Test {
@@ -33,13 +68,14 @@ protected:
     HandRecorderTest() { state.PlayerName = "Вася"; }
 
     // The rows once every value asked for has come.
-    const std::vector<HandRecord>& Rows() {
+    std::vector<HandRecord> Rows() {
         EXPECT_TRUE(owner.RunUntil([&] { return recorder.Waiting() == 0; }));
-        return sink.rows;
+        return sink.Rows();
     }
 
     void PlayPoker(const std::array<TCardCode, 5>& shown, PokerBoxes held, const std::array<TCardCode, 5>& final,
                    std::string_view combination, std::int64_t paid) {
+        recorder.PokerStaked(100, 4900);
         recorder.PokerDealt({shown, "Nothing", 0, 100, 4900});
         recorder.PokerRaisedChanged(static_cast<PokerBoxes>(kAllPokerBoxes & ~held));
         recorder.PokerDrew(held);
@@ -86,17 +122,6 @@ TEST_F(HandRecorderTest, TheHeldCardsAreThoseLeftInTheRowAndABestHoldCostsNothin
     EXPECT_EQ(*rows[0].chosenEv, *rows[0].bestEv);
 }
 
-TEST_F(HandRecorderTest, AVoidedHandOrNoPlayerWritesNothing) {
-    recorder.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
-    recorder.PokerVoided(5000);
-    state.PlayerName.clear();
-    PlayPoker({94, 104, 114, 124, 24}, kAllPokerBoxes, {94, 104, 114, 124, 24}, "Flush", 500);
-    recorder.BlackJackSettled({{91}, {101, 131}, BlackJackOutcome::PlayerBlackJack, 1250, 5750, 500, false});
-    state.PlayerName = "Вася";
-    recorder.BlackJackSettled({{91}, {101, 51}, BlackJackOutcome::Voided, 500, 5000, 500, false});
-    EXPECT_TRUE(Rows().empty());
-}
-
 BlackJackDecisionPoint TenSixAgainstTen(std::vector<TCardCode> player = {91, 51}) {
     BlackJackDecisionPoint point;
     point.dealer = 101;
@@ -109,13 +134,73 @@ BlackJackDecisionPoint TenSixAgainstTen(std::vector<TCardCode> player = {91, 51}
     return point;
 }
 
+// A voided hand's stake came back: its row is taken back too.
+TEST_F(HandRecorderTest, AVoidedHandOrNoPlayerLeavesNoRow) {
+    recorder.PokerStaked(100, 4900);
+    recorder.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
+    EXPECT_EQ(sink.Rows().size(), 1u);
+    recorder.PokerVoided(5000);
+    state.PlayerName.clear();
+    PlayPoker({94, 104, 114, 124, 24}, kAllPokerBoxes, {94, 104, 114, 124, 24}, "Flush", 500);
+    recorder.BlackJackStaked(500, 4500, false);
+    recorder.BlackJackSettled({{91}, {101, 131}, BlackJackOutcome::PlayerBlackJack, 1250, 5750, 500, false});
+    state.PlayerName = "Вася";
+    recorder.BlackJackStaked(500, 4500, false);
+    recorder.BlackJackSettled({{91}, {101, 51}, BlackJackOutcome::Voided, 500, 5000, 500, false});
+    EXPECT_TRUE(Rows().empty());
+}
+
+// Every step of a hand is in its row as soon as it is taken: cut short
+// anywhere, the row says so, paid nothing, with the money after the stake,
+// and keeps the cards and decisions so far.
+TEST_F(HandRecorderTest, AHandCutShortIsInTheHistoryAsFarAsItWent) {
+    recorder.PokerStaked(100, 4900);
+    std::vector<HandRecord> rows = sink.Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].result, history::kCutShort);
+    EXPECT_EQ(rows[0].bet, 100);
+    EXPECT_EQ(rows[0].paid, 0);
+    EXPECT_EQ(rows[0].moneyAfter, 4900);
+    EXPECT_EQ(rows[0].player, "Вася");
+    recorder.PokerDealt({{94, 104, 114, 124, 24}, "Nothing", 0, 100, 4900});
+    recorder.PokerDrew(0b01111);
+    rows = sink.Rows();
+    EXPECT_EQ(rows[0].dealt, (history::Cards{94, 104, 114, 124, 24}));
+    EXPECT_EQ(rows[0].held, (history::Cards{94, 104, 114, 124}));
+    EXPECT_EQ(rows[0].result, history::kCutShort);
+
+    // The next stake begins the next row; this one stays cut short.
+    recorder.BlackJackStaked(500, 4400, false);
+    recorder.BlackJackDecision(TenSixAgainstTen());
+    recorder.BlackJackActed(BlackJackAction::Hit);
+    BlackJackDecisionPoint later = TenSixAgainstTen({91, 51, 21});
+    later.first = false;
+    recorder.BlackJackDecision(later);
+    recorder.BlackJackStaked(500, 3900, true);
+    recorder.BlackJackActed(BlackJackAction::Double);
+    rows = sink.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].result, history::kCutShort);
+    EXPECT_EQ(rows[1].game, history::Game::BlackJack);
+    EXPECT_EQ(rows[1].result, history::kCutShort);
+    EXPECT_EQ(rows[1].dealt, (history::Cards{91, 101, 51}));
+    EXPECT_EQ(rows[1].actions, "H,D");
+    EXPECT_TRUE(rows[1].doubled);
+    EXPECT_EQ(rows[1].bet, 500);
+    EXPECT_EQ(rows[1].paid, 0);
+    EXPECT_EQ(rows[1].moneyAfter, 3900);
+    EXPECT_FALSE(rows[1].bestEv.has_value());
+}
+
 // Ten and six against a ten on a full shoe: surrender (−0.5) is best, a
 // hit is worth −0.5699238359, as the odds tool says.
 TEST_F(HandRecorderTest, ABlackJackGameCountsTheCostOfEachActionAgainstTheBest) {
+    recorder.BlackJackStaked(500, 4500, false);
     recorder.BlackJackDecision(TenSixAgainstTen());
     recorder.BlackJackActed(BlackJackAction::Hit);
     recorder.BlackJackSettled({{101}, {91, 51, 81}, BlackJackOutcome::Lost, 0, 4500, 500, false});
 
+    recorder.BlackJackStaked(500, 4000, false);
     recorder.BlackJackDecision(TenSixAgainstTen());
     recorder.BlackJackActed(BlackJackAction::Surrender);
     recorder.BlackJackSettled({{101}, {91, 51}, BlackJackOutcome::Surrendered, 250, 4750, 500, false});
@@ -140,9 +225,12 @@ TEST_F(HandRecorderTest, ABlackJackGameCountsTheCostOfEachActionAgainstTheBest) 
 }
 
 TEST_F(HandRecorderTest, ADealtBlackJackHasNoChoiceToValueAndOutcomesAreNamed) {
+    recorder.BlackJackStaked(500, 4500, false);
     recorder.BlackJackSettled({{91}, {101, 131}, BlackJackOutcome::PlayerBlackJack, 1250, 5750, 500, false});
+    recorder.BlackJackStaked(500, 5250, false);
     recorder.BlackJackDecision(TenSixAgainstTen({71, 31}));
     recorder.BlackJackActed(BlackJackAction::Double);
+    recorder.BlackJackStaked(500, 4750, true);
     recorder.BlackJackSettled({{101, 61, 91}, {71, 31, 121}, BlackJackOutcome::Won, 2000, 6750, 500, true});
     const std::vector<HandRecord> rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
@@ -171,6 +259,7 @@ TEST_F(HandRecorderTest, ADoubleTheMoneyCannotCoverIsNoChoiceAgainstWhichToCount
         point.first = true;
         point.canDouble = canDouble;
         point.bet = 500;
+        recorder.BlackJackStaked(500, 4500, false);
         recorder.BlackJackDecision(point);
         recorder.BlackJackActed(BlackJackAction::Hit);  // a ten: 21 stands by itself
         recorder.BlackJackSettled({{51, 91, 81}, {61, 31, 91}, BlackJackOutcome::Won, 1000, 5500, 500, false});
@@ -184,37 +273,48 @@ TEST_F(HandRecorderTest, ADoubleTheMoneyCannotCoverIsNoChoiceAgainstWhichToCount
     EXPECT_NEAR(*rows[1].chosenEv, 0.340043113393, 1e-9);
 }
 
-// The table never waits for the values: a row goes out once they have
-// come, and in the order played even when a later hand's came first.
-TEST_F(HandRecorderTest, RowsWaitForTheirValuesWithoutHoldingUpTheTableAndKeepTheirOrder) {
+// The table never waits for the values: a settled row goes out at once, as
+// users.pin has it, and again with its values once they have come.
+TEST_F(HandRecorderTest, ASettledRowIsWrittenAtOnceAndItsValuesFollow) {
+    recorder.BlackJackStaked(500, 4500, false);
     recorder.BlackJackDecision(TenSixAgainstTen());
     recorder.BlackJackActed(BlackJackAction::Stand);
     recorder.BlackJackSettled({{101, 81}, {91, 51}, BlackJackOutcome::Lost, 0, 4500, 500, false});
     PlayPoker({94, 104, 114, 124, 24}, kAllPokerBoxes, {94, 104, 114, 124, 24}, "Flush", 500);
-    EXPECT_TRUE(sink.rows.empty());
+    std::vector<HandRecord> rows = sink.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].result, history::kLoss);
+    EXPECT_EQ(rows[1].result, "Flush");
+    EXPECT_EQ(rows[1].moneyAfter, 5400);
+    EXPECT_FALSE(rows[0].chosenEv || rows[1].chosenEv);
     EXPECT_EQ(recorder.Waiting(), 2u);
-    const std::vector<HandRecord> rows = Rows();
+    EXPECT_FALSE(sink.AllDone());
+    rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].game, history::Game::BlackJack);
     EXPECT_EQ(rows[1].game, history::Game::Poker);
     EXPECT_TRUE(rows[0].chosenEv && rows[1].chosenEv);
+    EXPECT_TRUE(sink.AllDone());
 }
 
-// Closed before the values came, the rows are still written, without them.
-TEST_F(HandRecorderTest, RowsStillWaitingWhenTheRecorderEndsAreWrittenWithoutValues) {
+// Closed before the values came, the rows stay as settled, without them.
+TEST_F(HandRecorderTest, RowsStillWaitingWhenTheRecorderEndsAreDoneWithoutValues) {
     {
         history::HandRecorder ending{sink, state, odds, [] { return kNoon; }};
+        ending.PokerStaked(100, 4900);
         ending.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
         ending.PokerDrew(kAllPokerBoxes);
         ending.PokerPaid({{94, 104, 114, 124, 24}, "Flush", 500, 5400, 100});
-        EXPECT_TRUE(sink.rows.empty());
+        EXPECT_FALSE(sink.AllDone());
     }
     owner.RunWhatCame();
-    ASSERT_EQ(sink.rows.size(), 1u);
-    EXPECT_EQ(sink.rows[0].result, "Flush");
-    EXPECT_EQ(sink.rows[0].moneyAfter, 5400);
-    EXPECT_FALSE(sink.rows[0].bestEv.has_value());
-    EXPECT_FALSE(sink.rows[0].chosenEv.has_value());
+    const std::vector<HandRecord> rows = sink.Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].result, "Flush");
+    EXPECT_EQ(rows[0].moneyAfter, 5400);
+    EXPECT_FALSE(rows[0].bestEv.has_value());
+    EXPECT_FALSE(rows[0].chosenEv.has_value());
+    EXPECT_TRUE(sink.AllDone());
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include "history/history_store.h"
 #include "history_rows.h"
 #include "temp_folder.h"
@@ -55,6 +58,66 @@ TEST(HistorySchema, AnOpenedHistoryKeepsItsRowsAndGrows) {
     EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "SELECT group_concat(result, ',') FROM hands"),
               "Nothing,Two pair\n");
     EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "PRAGMA user_version"), "1\n");
+}
+
+// A hand's row goes in at its stake and is written over as the hand goes
+// on: one row, in its place among the others, as it was given last; a row
+// taken back is gone, whether it was written yet or not.
+TEST(HistoryRows, ARowIsWrittenAtItsStakeAndOverAsItsHandGoesOn) {
+    TempFolder folder;
+    HistoryStore store(folder.WithSlash());
+    HandRecord staked = PokerHand("Ann", 1, 10, std::string(kCutShort), 0, 4990);
+    ASSERT_TRUE(store.Put(7, staked, false));
+    ASSERT_TRUE(store.Append(PokerHand("Ann", 2, 20, "Two pair", 40, 5010)));
+    EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "SELECT id, result, money_after FROM hands ORDER BY id"),
+              "1|cut short|4990\n2|Two pair|5010\n");
+    HandRecord paid = staked;
+    paid.result = "Flush";
+    paid.paid = 50;
+    paid.moneyAfter = 5040;
+    ASSERT_TRUE(store.Put(7, paid, false));
+    paid.bestEv = 0.5;
+    ASSERT_TRUE(store.Put(7, paid, true));
+    EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "SELECT id, result, paid, money_after, best_ev FROM hands ORDER BY id"),
+              "1|Flush|50|5040|0.5\n2|Two pair|40|5010|\n");
+
+    ASSERT_TRUE(store.Put(8, PokerHand("Ann", 3, 10, std::string(kCutShort), 0, 5030), false));
+    store.Remove(8);
+    EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "SELECT count(*) FROM hands"), "2\n");
+    const auto rows = store.ReadHands("Ann");
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0], paid);
+}
+
+// While another program holds the file, a hand's steps wait as one row,
+// written once as it was last, in its place.
+TEST(HistoryRows, StepsOfAHandThatWaitAreWrittenOnceAsTheyWereLast) {
+    TempFolder folder;
+    HistoryStore store(folder.WithSlash());
+    ASSERT_TRUE(store.Append(PokerHand("Ann", 1, 10, "Nothing", 0, 4990)));
+    const std::string path = folder.File("history.sqlite");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        other.setDatabaseName(QString::fromStdString(path));
+        ASSERT_TRUE(other.open());
+        QSqlQuery hold(other);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        EXPECT_FALSE(store.Put(5, PokerHand("Ann", 2, 10, std::string(kCutShort), 0, 4980), false));
+        EXPECT_FALSE(store.Keeping());
+        EXPECT_FALSE(store.Put(5, PokerHand("Ann", 2, 10, "Two pair", 20, 5000), false));
+        EXPECT_FALSE(store.Put(6, PokerHand("Ann", 3, 10, std::string(kCutShort), 0, 4990), false));
+        store.Remove(6);
+        EXPECT_EQ(store.Unwritten(), 1u) << "a stake taken back before it was written leaves nothing";
+        EXPECT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+        hold.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+    ASSERT_TRUE(store.Append(PokerHand("Ann", 4, 10, "Flush", 50, 5040)));
+    EXPECT_TRUE(store.Keeping());
+    EXPECT_EQ(Sqlite3(path, "SELECT result, money_after FROM hands ORDER BY id"),
+              "Nothing|4990\nTwo pair|5000\nFlush|5040\n");
 }
 
 TEST(HistoryRows, EveryFieldReadsBackAsWritten) {

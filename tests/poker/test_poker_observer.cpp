@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -71,6 +73,24 @@ TEST_F(PokerObserverTest, AHandTellsItsDealClicksDrawAndPaymentInOrder) {
                                    "drew, held 125",
                                    "paid Jc Jd 3c 4d 8c | Jacks or Better | paid 100 | money 5000 | bet 100",
                                }));
+}
+
+// The stake is told once it is saved, before any card: a hand cut short
+// there is still known to have staked.
+TEST_F(PokerObserverTest, TheStakeIsToldOnceSavedBeforeTheDeal) {
+    struct StakeObserver final : PokerObserver {
+        std::function<std::string()> saved;
+        void PokerStaked(TMoney bet, TMoney money) override {
+            told.push_back("staked " + std::to_string(bet) + " | money " + std::to_string(money) + " | saved " + saved());
+        }
+        void PokerDealt(const PokerDeal&) override { told.push_back("dealt"); }
+        std::vector<std::string> told;
+    } stakes;
+    stakes.saved = [this] { return std::to_string(Saved()); };
+    table.AddObserver(stakes);
+    Deal("Jc Jd 2h 5s 8c 3c 4d 7h 9s Qd");
+    EXPECT_EQ(stakes.told, (std::vector<std::string>{"staked 100 | money 4900 | saved 4900", "dealt"}));
+    table.RemoveObserver(stakes);
 }
 
 TEST_F(PokerObserverTest, AHandThatPaysNothingTellsAPaymentOfNothing) {

@@ -395,6 +395,23 @@ TEST_F(StatisticsWindowTest, AResultTheGameDoesNotKnowGetsABarOfItsOwnOnTop) {
     EXPECT_EQ(bars.back(), std::make_pair(QStringLiteral("Five of a Kind"), 1.0));
 }
 
+// A hand staked and never settled is its own result, at the bottom, in
+// either game (with none, there is no such bar: the fixed order above).
+TEST_F(StatisticsWindowTest, HandsCutShortAreTheirOwnResultAtTheBottom) {
+    Open(Store({Row(kPlayer, 100, Game::Poker, 10, "Nothing", 0, 4990),
+                Row(kPlayer, 200, Game::Poker, 10, history::kCutShort, 0, 4980),
+                Row(kPlayer, 300, Game::BlackJack, 50, history::kCutShort, 0, 4930),
+                Row(kPlayer, 400, Game::BlackJack, 50, history::kCutShort, 0, 4880)}));
+    const auto poker = Bars(window->ResultsChart(Game::Poker));
+    ASSERT_EQ(poker.size(), kCombinationNames.size() + 1);
+    EXPECT_EQ(poker.front(), std::make_pair(QStringLiteral("Прервана"), 1.0));
+    EXPECT_EQ(poker[1], std::make_pair(QStringLiteral("Nothing"), 1.0));
+    const auto blackJack = Bars(window->ResultsChart(Game::BlackJack));
+    EXPECT_EQ(blackJack.front(), std::make_pair(QStringLiteral("Прервана"), 2.0));
+    EXPECT_EQ(FigureText(Game::BlackJack, "staked"), QStringLiteral("$100"));
+    EXPECT_EQ(FigureText(Game::BlackJack, "paid"), QStringLiteral("$0"));
+}
+
 TEST_F(StatisticsWindowTest, TheChartsFollowTheWindowsSize) {
     Open(Store(VasyasRows()));
     const std::vector<QChartView*> charts = {window->MoneyChart(), window->ResultsChart(Game::Poker),

@@ -106,9 +106,13 @@ std::vector<std::pair<QString, std::int64_t>> OrderedResults(Game game, const st
         ordered.emplace_back(name.shown ? QString::fromUtf8(name.shown) : Utf8(name.result),
                              found == counts.end() ? 0 : found->second);
     }
+    // Hands cut short, staked and never settled, at the bottom, once there are any.
+    const auto cutShort = counts.find(std::string(history::kCutShort));
+    if (cutShort != counts.end()) ordered.emplace(ordered.begin(), QStringLiteral("Прервана"), cutShort->second);
     for (const auto& [result, count] : counts) {
         // An init-capture: clang before 16 cannot capture a structured binding.
         const bool known =
+            result == history::kCutShort ||
             std::any_of(fixed.begin(), fixed.end(), [&result = result](const ResultName& n) { return n.result == result; });
         if (!known) ordered.emplace_back(QString::fromStdString(result), count);
     }

@@ -1,7 +1,8 @@
 #include "advice_text.h"
 
 #include <QStringList>
-#include <cmath>
+
+#include "core/number_text.h"
 
 namespace zolvena::ui {
 
@@ -28,13 +29,11 @@ QString HoldText(const std::array<TCardCode, 5>& shown, PokerBoxes held) {
     return QStringLiteral("Держи: ") + CardNames(kept);
 }
 
-QString DollarText(double dollars) {
-    const long long cents = std::llround(dollars * 100.0);
-    const long long whole = std::llabs(cents) / 100;
-    const int rest = static_cast<int>(std::llabs(cents) % 100);
-    const QString text = QStringLiteral("$%1.%2").arg(whole).arg(rest, 2, 10, QLatin1Char('0'));
-    return cents < 0 ? QStringLiteral("−") + text : text;
-}
+QString DollarText(double dollars) { return QString::fromStdString(CentsText(dollars)); }
+
+QString WholeDollarText(std::int64_t dollars) { return QString::fromStdString(DollarsText(dollars)); }
+
+QString PercentageText(double fraction, int places) { return QString::fromStdString(PercentText(fraction, places)); }
 
 QString ActionCaption(odds::Action action) {
     switch (action) {

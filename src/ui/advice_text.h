@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/cards.h"
@@ -19,9 +20,15 @@ QString CardNames(const std::vector<TCardCode>& cards);
 // "Держи: J♠ J♥", the held cards in box order; "Сбросить все" and "Держать все".
 QString HoldText(const std::array<TCardCode, 5>& shown, PokerBoxes held);
 
-// Dollars and cents: "$123.40", "−$12.40" (a real minus sign). Half a cent
-// rounds away from zero; what rounds to nothing is "$0.00".
+// The one number style of the windows beside the table (core/number_text.h),
+// as QString. The table's own texts keep FormatMoney.
+// Dollars and cents: "$123,40", "−$12,40". Half a cent rounds away from zero;
+// what rounds to nothing is "$0,00".
 QString DollarText(double dollars);
+// Whole dollars: "$150", "$10 000".
+QString WholeDollarText(std::int64_t dollars);
+// A fraction as a percentage: (0.934431, 4) → "93,4431 %".
+QString PercentageText(double fraction, int places);
 
 // The table's own name for an action: its button's caption.
 QString ActionCaption(odds::Action action);

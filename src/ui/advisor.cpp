@@ -37,7 +37,7 @@ QString HandText(const QString& who, const std::vector<TCardCode>& cards) {
 }
 
 QString OutcomeText(const BlackJackSettlement& s) {
-    const QString paid = QStringLiteral(", выплата ") + QString::fromStdString(FormatMoney(SaturateMoney(s.paid)));
+    const QString paid = QStringLiteral(", выплата ") + WholeDollarText(s.paid);
     switch (s.outcome) {
         case BlackJackOutcome::PlayerBlackJack: return QStringLiteral("Итог: Black Jack") + paid;
         case BlackJackOutcome::DealerBlackJack: return QStringLiteral("Итог: Black Jack у крупье") + paid;
@@ -173,14 +173,14 @@ void Advisor::FillPoker() {
         w.pokerResult->setText(QString::fromUtf8(poker_.payment->combination.data(),
                                                  static_cast<qsizetype>(poker_.payment->combination.size())) +
                                QStringLiteral(", выплата ") +
-                               QString::fromStdString(FormatMoney(SaturateMoney(poker_.payment->paid))));
+                               WholeDollarText(poker_.payment->paid));
     if (!poker_.deal) {
         w.pokerHeading->setText(QStringLiteral("Видеопокер"));
         if (!poker_.payment) w.bestHold->setText(QStringLiteral("Совет будет после раздачи"));
         return;
     }
     const PokerDeal& deal = *poker_.deal;
-    w.pokerHeading->setText(QStringLiteral("Видеопокер, ставка ") + QString::fromStdString(FormatMoney(deal.bet)));
+    w.pokerHeading->setText(QStringLiteral("Видеопокер, ставка ") + WholeDollarText(deal.bet));
     if (!poker_.analysis) {
         w.bestHold->setText(QStringLiteral("Считаю…"));
         return;
@@ -261,7 +261,7 @@ void Advisor::FillBlackJack() {
         return;
     }
     const TMoney bet = settled ? settled->bet : latest->point.bet;
-    w.blackJackHeading->setText(QStringLiteral("Black Jack, ставка ") + QString::fromStdString(FormatMoney(bet)));
+    w.blackJackHeading->setText(QStringLiteral("Black Jack, ставка ") + WholeDollarText(bet));
     if (settled) {
         w.dealerCards->setText(HandText(QStringLiteral("Крупье: "), settled->dealer));
         w.playerCards->setText(HandText(QStringLiteral("Ты: "), settled->player));

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "odds/poker_classify.h"
+#include "ui/advice_text.h"
 #include "ui/window_style.h"
 
 namespace zolvena::ui {
@@ -20,11 +21,6 @@ constexpr int kAllDone = 100;
 
 // The dealer's cards in the chart's columns: 2 .. 9, 10, ace.
 constexpr std::array<int, odds::kValueCount> kChartUps{2, 3, 4, 5, 6, 7, 8, 9, 10, 1};
-
-QString Percent(double fraction, int places) {
-    return QString::number(fraction * 100.0, 'f', places).replace(QLatin1Char('-'), QStringLiteral("−")) +
-           QStringLiteral(" %");
-}
 
 QString Exact(const odds::PokerFraction& f) {
     return QString::fromStdString(odds::ToDecimalString(f.Numerator()) + "/" + odds::ToDecimalString(f.Denominator()));
@@ -210,8 +206,8 @@ void OddsWindow::Show(const advice::GameFigures& figures) {
     progressText->setText(QStringLiteral("Точные шансы, как играет этот стол"));
 
     const odds::PokerGameResult& poker = figures.poker;
-    pokerBestReturn->setText(Percent(poker.bestReturn.ToDouble(), 4) + QStringLiteral(" = ") + Exact(poker.bestReturn));
-    pokerStandReturn->setText(Percent(poker.standReturn.ToDouble(), 4) + QStringLiteral(" = ") +
+    pokerBestReturn->setText(PercentageText(poker.bestReturn.ToDouble(), 4) + QStringLiteral(" = ") + Exact(poker.bestReturn));
+    pokerStandReturn->setText(PercentageText(poker.standReturn.ToDouble(), 4) + QStringLiteral(" = ") +
                               Exact(poker.standReturn));
     pokerFinals->setRowCount(odds::kPokerCombinationCount);
     QStringList names;
@@ -221,8 +217,8 @@ void OddsWindow::Show(const advice::GameFigures& figures) {
         names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
         const int multiplier = odds::kPokerMultipliers[static_cast<std::size_t>(c)];
         const QString cells[] = {multiplier == 0 ? QStringLiteral("—") : QStringLiteral("x%1").arg(multiplier),
-                                 Percent(poker.bestFinals[static_cast<std::size_t>(c)].ToDouble(), 5),
-                                 Percent(poker.standFinals[static_cast<std::size_t>(c)].ToDouble(), 5)};
+                                 PercentageText(poker.bestFinals[static_cast<std::size_t>(c)].ToDouble(), 5),
+                                 PercentageText(poker.standFinals[static_cast<std::size_t>(c)].ToDouble(), 5)};
         for (int column = 0; column < 3; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -238,9 +234,9 @@ void OddsWindow::Show(const advice::GameFigures& figures) {
     FitToContents(pokerFinals);
 
     const odds::GameOdds& game = figures.blackJack;
-    blackJackBest->setText(Percent(game.compositionDependent, 4));
-    blackJackChart->setText(Percent(game.totalDependent, 4));
-    blackJackHitBelow17->setText(Percent(game.hitBelow17, 4));
+    blackJackBest->setText(PercentageText(game.compositionDependent, 4));
+    blackJackChart->setText(PercentageText(game.totalDependent, 4));
+    blackJackHitBelow17->setText(PercentageText(game.hitBelow17, 4));
     FillChart(firstChart, game.chart, odds::Phase::First);
     FillChart(laterChart, game.chart, odds::Phase::Later);
     tabs->setEnabled(true);

@@ -5,10 +5,12 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLocale>
 #include <QStackedWidget>
 #include <QTest>
 #include <QThread>
 #include <functional>
+#include <tuple>
 
 #include "odds/blackjack_decision.h"
 #include "odds/poker_holds.h"
@@ -27,9 +29,11 @@ namespace {
 constexpr TCardCode kJackSpades = 104, kJackHearts = 103, kTwoClubs = 11, kFiveDiamonds = 42, kNineHearts = 83;
 constexpr TCardCode kThreeClubs = 21, kFourDiamonds = 32, kSevenHearts = 63, kEightSpades = 74, kQueenDiamonds = 112;
 
-// Dollars as the advisor writes them, from a figure worked out here.
+// Dollars as the advisor writes them, from a figure worked out here: in the
+// Russian forms as Qt writes them, a decimal comma and the thousands apart by
+// a no-break space, a true minus before the dollar sign.
 QString Dollars(double amount) {
-    const QString text = QStringLiteral("$") + QString::number(std::abs(amount), 'f', 2);
+    const QString text = QStringLiteral("$") + QLocale(QLocale::Russian, QLocale::Russia).toString(std::abs(amount), 'f', 2);
     return amount < -0.005 ? QStringLiteral("−") + text : text;
 }
 
@@ -192,7 +196,7 @@ TEST_F(AdvisorTest, BlackJackDecisionsShowEveryAllowedActionAndWhatTheMoveTakenC
                                                                                Dollars((ValueOf(later, odds::Action::Stand) -
                                                                                         ValueOf(later, later.best)) * 500));
     EXPECT_EQ(a.dealerCards->text(), QStringLiteral("Крупье: 10♦ 8♣ — 18"));
-    EXPECT_EQ(a.blackJackResult->text(), QStringLiteral("Итог: выигрыш, выплата $1000"));
+    EXPECT_EQ(a.blackJackResult->text(), QStringLiteral("Итог: выигрыш, выплата $1\u00A0000"));
 }
 
 // $800 less the stake of $500 leaves too little to double seven and four
@@ -325,12 +329,20 @@ TEST(AdvisorPosition, StandsBesideTheTableWhereTheScreenHasRoomAndNeverOverIt) {
     }
 }
 
-TEST(AdviceText, DollarsCardsAndHoldsAsTheAdvisorWritesThem) {
+TEST(AdviceText, DollarsPercentsCardsAndHoldsAsTheAdditionsWriteThem) {
     const std::pair<double, const char*> dollars[] = {
-        {123.4, "$123.40"},  {-12.4, "−$12.40"},     {0.0, "$0.00"},      {-0.004, "$0.00"},
-        {-0.005, "−$0.01"},  {0.125, "$0.13"},       {1999.995, "$2000.00"}, {50000.0, "$50000.00"},
+        {123.4, "$123,40"},  {-12.4, "−$12,40"},     {0.0, "$0,00"},      {-0.004, "$0,00"},
+        {-0.005, "−$0,01"},  {0.125, "$0,13"},       {1999.995, "$2\u00A0000,00"}, {50000.0, "$50\u00A0000,00"},
+        {-1234.5, "−$1\u00A0234,50"},
     };
     for (const auto& [amount, text] : dollars) EXPECT_EQ(ui::DollarText(amount), QString::fromUtf8(text)) << amount;
+    const std::pair<std::int64_t, const char*> whole[] = {
+        {150, "$150"}, {999, "$999"}, {10000, "$10\u00A0000"}, {-35, "−$35"}, {2147483647, "$2\u00A0147\u00A0483\u00A0647"}};
+    for (const auto& [amount, text] : whole) EXPECT_EQ(ui::WholeDollarText(amount), QString::fromUtf8(text)) << amount;
+    const std::tuple<double, int, const char*> percents[] = {
+        {0.934431, 4, "93,4431\u00A0%"}, {-0.003874, 4, "−0,3874\u00A0%"}, {0.0000248, 5, "0,00248\u00A0%"}};
+    for (const auto& [fraction, places, text] : percents)
+        EXPECT_EQ(ui::PercentageText(fraction, places), QString::fromUtf8(text)) << fraction;
 
     const std::pair<TCardCode, const char*> cards[] = {{11, "2♣"}, {92, "10♦"}, {103, "J♥"}, {134, "A♠"}, {0, "?"}};
     for (const auto& [code, text] : cards) EXPECT_EQ(ui::CardName(code), QString::fromUtf8(text)) << int(code);

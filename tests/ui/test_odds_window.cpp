@@ -5,8 +5,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QThread>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -20,14 +22,19 @@
 namespace zolvena::testing {
 namespace {
 
-// "93.4431 % = …" or "−0.3874 %": the percentage it starts with.
-double LeadingPercent(const QString& text) {
-    QString number = text.section(QLatin1Char('%'), 0, 0).trimmed();
-    number.replace(QStringLiteral("−"), QStringLiteral("-"));
+// "93,4431 % = …" or "−0,3874 %": the percentage it starts with, written in
+// the added windows' style (a decimal comma, `places` decimals, a no-break
+// space apart and before "%", a true minus).
+double LeadingPercent(const QString& text, int places) {
+    const QRegularExpression form(QStringLiteral("^(−?)(\\d{1,3}(?:\u00A0\\d{3})*),(\\d{%1})\u00A0%").arg(places));
+    const QRegularExpressionMatch match = form.match(text);
+    EXPECT_TRUE(match.hasMatch()) << text.toStdString();
+    if (!match.hasMatch()) return std::nan("");
+    const QString number = match.captured(2).remove(QChar(0x00A0)) + QLatin1Char('.') + match.captured(3);
     bool ok = false;
     const double value = number.toDouble(&ok);
     EXPECT_TRUE(ok) << text.toStdString();
-    return value;
+    return match.captured(1).isEmpty() ? value : -value;
 }
 
 QString ExactText(const odds::PokerFraction& f) {
@@ -63,9 +70,9 @@ TEST_F(OddsWindowTest, ShowsThePokerReturnAndTheChanceOfEveryFinalCombination) {
     EXPECT_EQ(odds.progress->value(), odds.progress->maximum());
 
     const odds::PokerGameResult poker = odds::PlayWholePokerGame(odds::PokerDrawTable::FullDeck(), 4);
-    EXPECT_NEAR(LeadingPercent(odds.pokerBestReturn->text()), 100 * poker.bestReturn.ToDouble(), 0.00005);
+    EXPECT_NEAR(LeadingPercent(odds.pokerBestReturn->text(), 4), 100 * poker.bestReturn.ToDouble(), 0.00005);
     EXPECT_TRUE(odds.pokerBestReturn->text().endsWith(ExactText(poker.bestReturn)));
-    EXPECT_NEAR(LeadingPercent(odds.pokerStandReturn->text()), 100 * poker.standReturn.ToDouble(), 0.00005);
+    EXPECT_NEAR(LeadingPercent(odds.pokerStandReturn->text(), 4), 100 * poker.standReturn.ToDouble(), 0.00005);
     EXPECT_TRUE(odds.pokerStandReturn->text().endsWith(ExactText(poker.standReturn)));
 
     ASSERT_EQ(odds.pokerFinals->rowCount(), odds::kPokerCombinationCount);
@@ -78,8 +85,8 @@ TEST_F(OddsWindowTest, ShowsThePokerReturnAndTheChanceOfEveryFinalCombination) {
         const int multiplier = odds::kPokerMultipliers[c];
         EXPECT_EQ(odds.pokerFinals->item(row, 0)->text(),
                   multiplier == 0 ? QStringLiteral("—") : QStringLiteral("x%1").arg(multiplier));
-        EXPECT_NEAR(LeadingPercent(odds.pokerFinals->item(row, 1)->text()), 100 * poker.bestFinals[c].ToDouble(), 0.000005);
-        EXPECT_NEAR(LeadingPercent(odds.pokerFinals->item(row, 2)->text()), 100 * poker.standFinals[c].ToDouble(), 0.000005);
+        EXPECT_NEAR(LeadingPercent(odds.pokerFinals->item(row, 1)->text(), 5), 100 * poker.bestFinals[c].ToDouble(), 0.000005);
+        EXPECT_NEAR(LeadingPercent(odds.pokerFinals->item(row, 2)->text(), 5), 100 * poker.standFinals[c].ToDouble(), 0.000005);
     }
 }
 
@@ -88,9 +95,9 @@ TEST_F(OddsWindowTest, ShowsBlackJacksThreeFiguresAndTheChartOfTotalsInColour) {
     ui::OddsWindow& odds = OpenAndWait();
     ASSERT_TRUE(odds.Ready());
     const odds::GameOdds game = odds::AnalyseGame();
-    EXPECT_NEAR(LeadingPercent(odds.blackJackBest->text()), 100 * game.compositionDependent, 0.00005);
-    EXPECT_NEAR(LeadingPercent(odds.blackJackChart->text()), 100 * game.totalDependent, 0.00005);
-    EXPECT_NEAR(LeadingPercent(odds.blackJackHitBelow17->text()), 100 * game.hitBelow17, 0.00005);
+    EXPECT_NEAR(LeadingPercent(odds.blackJackBest->text(), 4), 100 * game.compositionDependent, 0.00005);
+    EXPECT_NEAR(LeadingPercent(odds.blackJackChart->text(), 4), 100 * game.totalDependent, 0.00005);
+    EXPECT_NEAR(LeadingPercent(odds.blackJackHitBelow17->text(), 4), 100 * game.hitBelow17, 0.00005);
     EXPECT_LT(game.hitBelow17, game.totalDependent);  // three different figures, told apart
 
     const int ups[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 1};

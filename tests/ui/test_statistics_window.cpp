@@ -17,6 +17,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTextDocument>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +194,7 @@ TEST(StatisticsFormat, MoneyAndReturns) {
         const char* expected;
     };
     const Case cases[] = {
+        {"a number", plugins::FormatNumber(10770), "10_770"},
         {"whole dollars", plugins::FormatDollars(5000), "$5_000"},
         {"no grouping below a thousand", plugins::FormatDollars(999), "$999"},
         {"a loss", plugins::FormatDollars(-35), "−$35"},
@@ -461,6 +464,41 @@ TEST_F(StatisticsWindowTest, EveryResultIsNamedInFullHoweverSmallTheWindow) {
             EXPECT_EQ(CutTexts(chart).join(QStringLiteral(" | ")).toStdString(), "")
                 << chart->objectName().toStdString() << " at " << size.width() << " x " << size.height();
         }
+    }
+}
+
+// The visible texts of a chart that are numbers, its axes' labels and its bars'
+// counts, as (text, value read with any separator dropped).
+std::vector<std::pair<QString, std::int64_t>> NumberTexts(QChartView* view, const QString& prefix) {
+    std::vector<std::pair<QString, std::int64_t>> numbers;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (text == nullptr || !text->isVisible()) continue;
+        // The raw text: the plain one turns no-break spaces into spaces.
+        const QString shown = text->document()->toRawText();
+        if (!shown.startsWith(prefix) || shown.size() == prefix.size() || !shown.back().isDigit()) continue;
+        QString digits = shown.mid(prefix.size());
+        digits.remove(kNbsp);
+        bool ok = false;
+        const std::int64_t value = digits.toLongLong(&ok);
+        if (ok) numbers.emplace_back(shown, value);
+    }
+    return numbers;
+}
+
+// Vasya's money goes past $10 000: the money axis writes it as the table does.
+TEST_F(StatisticsWindowTest, TheChartsWriteTheirNumbersAsTheFiguresDo) {
+    Open(Store(VasyasRows()));
+    window->resize(1120, 780);
+    QCoreApplication::processEvents();
+    const auto dollars = NumberTexts(window->MoneyChart(), QStringLiteral("$"));
+    EXPECT_GE(dollars.size(), 3u);
+    EXPECT_TRUE(std::any_of(dollars.begin(), dollars.end(), [](const auto& d) { return d.second >= 10000; }));
+    for (const auto& [text, value] : dollars) EXPECT_EQ(text.toStdString(), plugins::FormatDollars(value).toStdString());
+    for (const Game game : {Game::Poker, Game::BlackJack}) {
+        const auto counts = NumberTexts(window->ResultsChart(game), QString());
+        EXPECT_GE(counts.size(), 3u) << int(game);
+        for (const auto& [text, value] : counts) EXPECT_EQ(text.toStdString(), plugins::FormatNumber(value).toStdString());
     }
 }
 

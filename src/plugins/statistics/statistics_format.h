@@ -1,14 +1,16 @@
 #pragma once
-// How the statistics window writes its figures: Russian number forms whatever
-// the desktop's locale, the dollar sign in front as on the table, a true
-// minus sign.
+// How the statistics window writes its figures: the one number style of the
+// windows beside the table (core/number_text.h) as QString, and the Russian
+// forms of the nouns its counts go with.
 
 #include <QString>
 #include <cstdint>
 
 namespace zolvena::plugins {
 
-// "$1 250", "−$35"; the thousands apart by a no-break space.
+// "7", "10 770"; the thousands apart by a no-break space.
+QString FormatNumber(std::int64_t n);
+// "$1 250", "−$35".
 QString FormatDollars(std::int64_t dollars);
 // To the cent: "$12,50", "−$0,75"; with `showPlus` "+$3,00". Rounded half away from zero.
 QString FormatCents(double dollars, bool showPlus = false);

@@ -40,13 +40,6 @@ const QString kSansSerif = QStringLiteral("MS Sans Serif");
 // would cost more than the rest of the window together.
 constexpr qsizetype kSmoothPointsLimit = 20'000;
 
-const QLocale& Russian() {
-    static const QLocale locale(QLocale::Russian, QLocale::Russia);
-    return locale;
-}
-
-QString Number(std::int64_t n) { return Russian().toString(static_cast<qlonglong>(n)); }
-
 // The store's reasons end without a full stop.
 QString Sentence(QString text) {
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!'))) text += QLatin1Char('.');
@@ -145,6 +138,11 @@ QChartView* MakeChartView(QWidget* parent, QChart* chart, const char* name) {
     title.setPixelSize(kFontPixels + 1);
     title.setBold(true);
     chart->setTitleFont(title);
+    // Qt Charts writes the axes' and bars' numbers itself: in the Russian forms,
+    // as the figures beside them ("$6 000", not "$6000"). Localized, a label
+    // format is read only with a precision: "%.0d", as "%d" shows nothing.
+    chart->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    chart->setLocalizeNumbers(true);
     auto* view = new QChartView(chart, parent);
     view->setObjectName(QString::fromLatin1(name));
     view->setMinimumSize(320, 220);
@@ -278,9 +276,9 @@ void StatisticsWindow::ShowFigures(const PlayerFigures& figures) {
             } else if (key == "biggestWin") {
                 text = of.biggestWin > 0 ? FormatDollars(of.biggestWin) : QStringLiteral("выигрышей не было");
             } else if (key == "winningRun") {
-                text = Number(of.longestWinningRun);
+                text = FormatNumber(of.longestWinningRun);
             } else if (key == "losingRun") {
-                text = Number(of.longestLosingRun);
+                text = FormatNumber(of.longestLosingRun);
             } else {
                 const bool mistakes = key == "mistakes";
                 const std::int64_t known = mistakes ? of.rowsWithMistakes : of.rowsWithLuck;
@@ -289,7 +287,7 @@ void StatisticsWindow::ShowFigures(const PlayerFigures& figures) {
                 } else {
                     text = mistakes ? FormatCents(of.mistakes) : FormatCents(of.luck, true);
                     if (known < of.played)
-                        text += QStringLiteral(" (по ") + Number(known) + QStringLiteral(" из ") + Number(of.played) +
+                        text += QStringLiteral(" (по ") + FormatNumber(known) + QStringLiteral(" из ") + FormatNumber(of.played) +
                                 QStringLiteral(")");
                 }
             }
@@ -362,7 +360,7 @@ QChartView* StatisticsWindow::MakeMoneyChart(const PlayerFigures& figures) {
     chart->setTitle(QStringLiteral("Деньги после каждой раздачи и игры"));
     chart->addSeries(series);
     auto* x = new QValueAxis;
-    x->setLabelFormat(QStringLiteral("%d"));
+    x->setLabelFormat(QStringLiteral("%.0d"));
     x->setRange(1, std::max<double>(2, static_cast<double>(money.size())));
     x->setTickType(QValueAxis::TicksDynamic);
     x->setTickAnchor(0);
@@ -376,7 +374,7 @@ QChartView* StatisticsWindow::MakeMoneyChart(const PlayerFigures& figures) {
     y->setRange(std::max(0.0, static_cast<double>(low) - pad), static_cast<double>(high) + pad);
     y->applyNiceNumbers();
     if (y->min() < 0 && low >= 0) y->setMin(0);
-    y->setLabelFormat(QStringLiteral("$%d"));
+    y->setLabelFormat(QStringLiteral("$%.0d"));
     for (QValueAxis* axis : {x, y}) {
         axis->setLabelsFont(AxisFont());
         axis->setTitleFont(AxisFont());
@@ -422,7 +420,7 @@ QChartView* StatisticsWindow::MakeResultsChart(Game game, const GameFigures& fig
     // Room right of the longest bar for its count.
     counts->setRange(0, std::max<double>(5, static_cast<double>(most) * 1.18));
     counts->applyNiceNumbers();
-    counts->setLabelFormat(QStringLiteral("%d"));
+    counts->setLabelFormat(QStringLiteral("%.0d"));
     counts->setLabelsFont(AxisFont());
     chart->addAxis(names, Qt::AlignLeft);
     chart->addAxis(counts, Qt::AlignBottom);

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setWindowIcon(QIcon(QCoreApplication::applicationDirPath() + QStringLiteral("/zolvena.png")));
     zolvena::ui::TForm1 form(QCoreApplication::applicationDirPath());
     form.FormShow();
+    if (app.Terminating()) return 0;  // ended in the player dialog
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     form.move(screen.center() - form.frameGeometry().center() + form.pos());
     form.show();

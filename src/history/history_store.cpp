@@ -6,10 +6,14 @@
 #include <QTimer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QCoreApplication>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <deque>
 #include <map>
@@ -166,6 +170,8 @@ Header HeaderOf(const std::string& path) {
     return file.gcount() == sizeof magic && std::equal(magic, magic + 16, kMagic) ? Header::Sqlite : Header::Foreign;
 }
 
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
 QString NewConnectionName() {
     static std::atomic<unsigned long long> next{0};
     return QStringLiteral("zolvena-history-%1").arg(next.fetch_add(1));
@@ -205,12 +211,19 @@ struct HistoryStore::Impl {
         // The program is ending: a last wait for the file rather than rows
         // lost, and nobody told, who may be gone already.
         onStatus = nullptr;
-        if (!unwritten.empty() && writable) {
+        if (writable) {
             QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
-            Flush();
+            if (!unwritten.empty()) Flush();
+            // No journal is left behind: all of it folded into the file, the
+            // log emptied, also while another program has the file open.
+            QSqlQuery(db).exec("PRAGMA wal_checkpoint(TRUNCATE)");
         }
+        const bool wrote = writable;
         retry.reset();
         Close();
+        // The last to close took the journal away: none is to be found beside
+        // the file until this program writes again.
+        if (wrote && !std::filesystem::exists(path + "-wal")) WriteLogId(kNoLog);
     }
 
     void Off(std::string reason, std::string technical) {
@@ -241,29 +254,55 @@ struct HistoryStore::Impl {
         }
         for (int attempt = 0; attempt < 2; ++attempt) {
             const FileIdentity identity = IdentityOf(path);
+            if (ForeignLog()) {
+                if (attempt > 0 || !SetAsideForeign(identity)) return;
+                continue;
+            }
             const Found found = Look();
             if (found == Found::Failed || found == Found::Newer) return;
             if (found == Found::Damaged) {
                 if (attempt > 0 || !SetAsideDamaged(identity)) return;
                 continue;  // a fresh one, or whatever another copy of the game put there
             }
-            if (!Connect(false)) return;
+            if (!Connect(Mode::Write)) return ReadOnly();
             readable = true;
             EnsureWritable(found == Found::Fresh);
+            if (writable) {
+                KnowLog();
+            } else if (!CanRead()) {
+                ReadOnly();
+            }
             return;
         }
     }
 
-    bool Connect(bool readOnly) {
+    // Write: the program's own connection. Read: read-only, for a file
+    // whose journal must be read too. Look: the file alone, as it stands,
+    // creating nothing beside it (no -wal, no -shm).
+    enum class Mode { Write, Read, Look };
+
+    bool Connect(Mode mode) {
         db = QSqlDatabase::addDatabase("QSQLITE", connection);
-        db.setDatabaseName(QString::fromStdString(path));
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1%2")
-                                 .arg(kBusyTimeoutMs)
-                                 .arg(readOnly ? ";QSQLITE_OPEN_READONLY" : ""));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+        if (mode == Mode::Look) {
+            QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+            url.setQuery(QStringLiteral("immutable=1"));
+            db.setDatabaseName(QString::fromUtf8(url.toEncoded()));
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+        } else {
+            db.setDatabaseName(QString::fromStdString(path));
+            if (mode == Mode::Read) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        }
+        db.setConnectOptions(options);
         if (db.open()) return true;
         Off(ReasonFor(db.lastError(), false), Technical(db.lastError()));
         Close();
         return false;
+    }
+
+    bool HasLog() const {
+        std::error_code error;
+        return std::filesystem::file_size(path + "-wal", error) > 0 && !error;
     }
 
     // Decides what the file is without writing a byte of it or of its
@@ -277,19 +316,20 @@ struct HistoryStore::Impl {
             case Header::Foreign: return Found::Damaged;
             case Header::Sqlite: break;
         }
-        Found found = Examine(true);
+        // With no journal beside it the file is all there is to see.
+        Found found = Examine(HasLog() ? Mode::Read : Mode::Look);
         Close();
         if (found == Found::Failed) {
             // A journal left hot by a crash, or a WAL file the read-only
             // connection may not open: only a writer can look.
-            found = Examine(false);
+            found = Examine(Mode::Write);
             Close();
         }
         return found;
     }
 
-    Found Examine(bool readOnly) {
-        if (!Connect(readOnly)) return Found::Failed;
+    Found Examine(Mode mode) {
+        if (!Connect(mode)) return Found::Failed;
         QSqlQuery query(db);
         const auto failed = [&](const QSqlError& error) {
             if (IsDamage(error)) return Found::Damaged;
@@ -317,6 +357,79 @@ struct HistoryStore::Impl {
         return columns == kColumns ? Found::Ours : Found::Damaged;
     }
 
+    // A file that could not be opened for writing is still shown when it can
+    // be read as it stands (in a folder the player may only read, say); the
+    // status keeps saying why nothing new is kept.
+    void ReadOnly() {
+        const HistoryStatus why = status;
+        Close();
+        if (HeaderOf(path) != Header::Sqlite || HasLog() || !Connect(Mode::Look) || !CanRead()) {
+            Close();
+            status = why;
+            return;
+        }
+        readable = true;
+        status = why;
+        status.keeping = false;
+    }
+
+    bool CanRead() const {
+        QSqlQuery query(db);
+        return query.exec("SELECT count(*) FROM hands") && query.next();
+    }
+
+    // The journal is this history's own when it is the very file this
+    // program last wrote through: a journal from elsewhere put beside it
+    // would be replayed into the history and replace its rows. history.sqlite-logid
+    // names the journal by its device and inode, or says there is none
+    // since the last close; without it (a history of an older program) the
+    // journal is trusted.
+    static constexpr const char* kNoLog = "none\n";
+    std::string LogIdPath() const { return path + "-logid"; }
+
+    static std::string IdText(const struct stat& st) {
+        return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + "\n";
+    }
+
+    bool ForeignLog() const {
+        if (!HasLog()) return false;
+        std::ifstream file(LogIdPath());
+        if (!file) return false;  // kept by a program from before: trusted
+        std::string known;
+        std::getline(file, known);
+        struct stat st {};
+        if (stat((path + "-wal").c_str(), &st) != 0) return false;
+        return known + "\n" != IdText(st);
+    }
+
+    void KnowLog() const {
+        struct stat st {};
+        if (stat((path + "-wal").c_str(), &st) == 0) WriteLogId(IdText(st));
+    }
+
+    void WriteLogId(const std::string& id) const {
+        std::string known;
+        if (std::ifstream file(LogIdPath()); std::getline(file, known) && known + "\n" == id) return;
+        const std::string temporary = LogIdPath() + ".new";
+        if (std::ofstream(temporary, std::ios::trunc) << id) std::rename(temporary.c_str(), LogIdPath().c_str());
+        else std::remove(temporary.c_str());
+    }
+
+    bool SetAsideForeign(const FileIdentity& identity) {
+        const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        const SetAsideResult moved = SetAside(path, identity, now);
+        if (moved.kind == SetAsideResult::Kind::Failed) {
+            Off(std::string(kNotKept) + "рядом с history.sqlite лежит чужой журнал, и отложить их не удалось", moved.error);
+            return false;
+        }
+        if (moved.kind == SetAsideResult::Kind::Moved) {
+            status.setAsidePath = moved.newPath;
+            status.notice = "Рядом с историей лежал журнал другой истории (history.sqlite-wal). История и журнал "
+                            "отложены как " + FileName(moved.newPath) + ", начата новая история.";
+        }
+        return true;
+    }
+
     bool SetAsideDamaged(const FileIdentity& identity) {
         const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
         const SetAsideResult moved = SetAside(path, identity, now);
@@ -325,6 +438,9 @@ struct HistoryStore::Impl {
             return false;
         }
         status.setAsidePath = moved.newPath;
+        if (moved.kind == SetAsideResult::Kind::Moved)
+            status.notice = "Файл истории был повреждён. Он отложен как " + FileName(moved.newPath) +
+                            ", начата новая история.";
         return true;
     }
 
@@ -352,6 +468,9 @@ struct HistoryStore::Impl {
         if (!run("PRAGMA user_version = 1") || !run("COMMIT")) return;
         // From here on the table's own thread writes: it never waits for another program.
         query.exec("PRAGMA busy_timeout = 0");
+        // The journal stays small: folded into the file every hundred pages.
+        query.exec("PRAGMA wal_autocheckpoint = 100");
+        query.exec("PRAGMA journal_size_limit = 1048576");
 
         begin.emplace(db);
         insert.emplace(db);

@@ -75,6 +75,7 @@ struct HistoryStatus {
     std::string reason;       // for the player, in Russian; empty while keeping
     std::string technical;    // the database's own error text
     std::string setAsidePath; // where this store moved a damaged file, if it did
+    std::string notice;       // for the player, once: what the opening found and did, if anything
 };
 
 class HistoryStore final : public HistorySink {

@@ -1,14 +1,49 @@
 #include "application.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <QLibraryInfo>
+#include <QSocketNotifier>
 #include <QTranslator>
+#include <array>
 
 #include "error_box.h"
 #include "window_style.h"
 
 namespace zolvena::ui {
 
+namespace {
+
+constexpr std::array kTerminationSignals = {SIGTERM, SIGINT, SIGHUP};
+
+// A signal handler may do next to nothing: it writes a byte that the event
+// loop reads.
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] {
+            char bytes[16];
+            while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
+            }
+            Terminate();
+        });
+        struct sigaction action {};
+        action.sa_handler = OnTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (const int signal : kTerminationSignals) sigaction(signal, &action, nullptr);
+    }
     InstallFontSubstitutes();
     setFont(StyleFont(kSansSerif, 11));
     // The table speaks Russian whatever the desktop does, and so do Qt's own
@@ -18,6 +53,21 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
         installTranslator(translator);
     else
         delete translator;
+}
+
+Application::~Application() {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kTerminationSignals) sigaction(signal, &action, nullptr);
+}
+
+// As if every window were closed by hand: a dialog is answered No, a hand in
+// play ends as a close ends it.
+void Application::Terminate() {
+    terminating_ = true;
+    closeAllWindows();
+    quit();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

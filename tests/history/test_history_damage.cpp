@@ -208,7 +208,8 @@ TEST(HistoryDamage, AFileReplacedSinceItWasLookedAtIsNotMoved) {
                                                              std::chrono::system_clock::now()));
     EXPECT_EQ(result.kind, SetAsideResult::Kind::Replaced);
     EXPECT_EQ(ReadBytes(path), fresh);
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"history.sqlite", "history.sqlite.elsewhere"}));
+    EXPECT_EQ(FolderNames(folder),
+              (std::vector<std::string>{"history.sqlite", "history.sqlite-logid", "history.sqlite.elsewhere"}));
 }
 
 // A newer program's history may hold what this one cannot read: it is
@@ -230,7 +231,23 @@ TEST(HistoryNewer, ANewerVersionIsLeftAloneAndNotWritten) {
     EXPECT_EQ(store.ReadHands("Ann"), std::nullopt);
     EXPECT_EQ(store.Statistics("Ann"), std::nullopt);
     EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"history.sqlite"});
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"history.sqlite", "history.sqlite-logid"}));
+}
+
+// Looked at, a newer program's history in WAL mode gains no journal nor
+// shared memory file beside it: nothing is created to look.
+TEST(HistoryNewer, ANewerVersionInWalModeIsLookedAtWithoutCreatingAnything) {
+    TempFolder folder;
+    const std::string path = folder.File("history.sqlite");
+    WriteHistory(folder, 2);
+    ASSERT_EQ(Sqlite3(path, "PRAGMA user_version = 2; PRAGMA journal_mode"), "wal\n");
+    ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+    const Bytes before = ReadBytes(path);
+    HistoryStore store(folder.WithSlash());
+    EXPECT_FALSE(store.Keeping());
+    EXPECT_EQ(store.Status().technical, "user_version 2 is newer than 1");
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"history.sqlite", "history.sqlite-logid"}));
 }
 
 }  // namespace

@@ -229,10 +229,9 @@ TEST(HistoryUnwritable, AFolderOrFileThatCannotBeWrittenIsReportedAndPlayGoesOn)
          "off|" + cannotOpen + "|not appended|not read|technical text"},
         {"a history that may not be written", 0777, 0444,
          "off|" + cannotWrite + "|not appended|1 rows|technical text"},
-        // Its WAL journal cannot even be read without its shared memory file beside it.
+        // Read as it stands: new hands are not kept, the old ones still shown.
         {"a history in a folder that may not be written", 0555, 0666,
-         "off|История не ведётся: файл history.sqlite нельзя открыть (нет прав на запись)|not appended|not read|"
-         "technical text"},
+         "off|" + cannotWrite + "|not appended|1 rows|technical text"},
         {"a folder that may not even be entered", 0700, std::nullopt,
          "off|" + cannotOpen + "|not appended|not read|technical text"},
     };

@@ -43,65 +43,9 @@ namespace zolvena::ui {
 
 namespace {
 
-constexpr int kClientWidth = 626;
-constexpr int kClientHeight = 448;
-
 QString WithSlash(QString folder) {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QString& text, const QFont& font,
-                  const QColor& colour, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);  // names from the file are never markup
-    label->setAlignment(alignment);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-QFrame* MakeBevel(QWidget* parent, const char* name, QRect geometry) {
-    auto* bevel = new QFrame(parent);
-    bevel->setObjectName(QString::fromLatin1(name));
-    bevel->setGeometry(geometry);
-    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    bevel->setLineWidth(1);
-    bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return bevel;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const QString& caption, bool enabled) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    button->setEnabled(enabled);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLineEdit* MakeBetEdit(QWidget* parent, const char* name, QRect geometry, int pixels) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(geometry);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);  // never reached by Tab
-    edit->setFont(StyleFont(kSansSerif, pixels));
-    return edit;
-}
-
-QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setGeometry(geometry);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(1);
-    panel->setAutoFillBackground(true);
-    return panel;
 }
 
 // Calls `then` once, on `context`, just after the window's first expose has
@@ -157,12 +101,12 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(StyleFont(kSansSerif, 11));
 
-    Panel1 = MakePanel(this, "Panel1", QRect(0, 0, kClientWidth, kClientHeight));
-    setCentralWidget(Panel1);
-    BuildPokerTable();
-    BuildBlackJackTable();
-    BuildMenu();
-    BuildAdvisorMenu();
+    BuildPokerTable(*this);
+    BuildBlackJackTable(*this, *Panel1);
+    BuildMenu(*this);
+    BuildAdvisorMenu(*this);
+    ConnectTables();
+    ConnectMenu();
     Panel1->setFixedSize(kClientWidth, kClientHeight);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
@@ -184,192 +128,30 @@ TForm1::~TForm1() {
     }
 }
 
-void TForm1::BuildPokerTable() {
-    // Pictures, labels and bevels first: the windowed controls lie above them.
-    for (int box = 1; box <= 5; ++box) {
-        auto* image = new CardImage(Panel1, true);
-        image->setObjectName(QStringLiteral("Image%1").arg(box));
-        image->setGeometry(kPokerBoxLefts[static_cast<std::size_t>(box - 1)], kCardRowTop, pacing::kCardWidth,
-                           pacing::kCardHeight);
-        connect(image, &CardImage::pressed, this, [this, box] { Guard([this, box] { poker_.Image1MouseDown(box); }); });
-        PokerImages[static_cast<std::size_t>(box - 1)] = image;
-    }
-    Bevel4 = MakeBevel(Panel1, "Bevel4", QRect(48, 56, 529, 129));
-
-    // Places and names of the pay rows; their captions come from the pay table.
-    struct PayRow {
-        int row;
-        const char* name;
-        const char* amountName;
-        int left;
-        int top;
-    };
-    static constexpr PayRow kRows[] = {
-        {9, "cm9", "cmi9", 48, 64},   {8, "cm8", "cmi8", 48, 88},   {7, "cm7", "cmi7", 48, 112},
-        {6, "cm6", "cmi6", 48, 136},  {5, "cm5", "cmi5", 312, 64},  {4, "cm4", "cmi4", 312, 88},
-        {3, "cm3", "cmi3", 312, 112}, {2, "cm2", "CMI2", 312, 136}, {1, "cm1", "cmi1", 312, 160},
-    };
-    for (const auto& row : kRows) {
-        cm[static_cast<std::size_t>(row.row)] =
-            MakeLabel(Panel1, row.name, QRect(row.left, row.top, 177, 25), QString::fromStdString(PayRowCaption(row.row)),
-                      StyleFont(kSansSerif, 13, true), kMaroon, Qt::AlignRight | Qt::AlignTop);
-        cmi[static_cast<std::size_t>(row.row)] =
-            MakeLabel(Panel1, row.amountName, QRect(row.left + 184, row.top, 73, 25), QStringLiteral("10"),
-                      StyleFont(kSansSerif, 13), kNavy);
-    }
-    const QColor text = palette().color(QPalette::WindowText);
-    Label4 = MakeLabel(Panel1, "Label4", QRect(55, 236, 136, 27), QStringLiteral("У тебя:"), StyleFont(kTimesCyr, 27),
-                       text, Qt::AlignRight | Qt::AlignTop);
-    Label3 = MakeLabel(Panel1, "Label3", QRect(201, 236, 97, 33), QStringLiteral("1000"), StyleFont(kTimes, 27), kRed);
-    Label5 = MakeLabel(Panel1, "Label5", QRect(328, 236, 125, 31), QStringLiteral("Ставка:"), StyleFont(kTimesCyr, 27),
-                       text, Qt::AlignRight | Qt::AlignTop);
-
-    StaticText1 = MakeLabel(Panel1, "StaticText1", QRect(136, 8, 361, 41), QStringLiteral("Video Poker"),
-                            StyleFont(kArial, 27, true), kRed, Qt::AlignCenter);
-    StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Button1 = MakeButton(Panel1, "Button1", QRect(208, 192, 201, 33), QStringLiteral("Раздать"), true);
-    Button1->setFocusPolicy(Qt::StrongFocus);
-    // Drawn as the default button; keyPressEvent gives it Enter.
-    Button1->setDefault(true);
+void TForm1::ConnectTables() {
+    for (int box = 1; box <= 5; ++box)
+        connect(PokerImages[static_cast<std::size_t>(box - 1)], &CardImage::pressed, this,
+                [this, box] { Guard([this, box] { poker_.Image1MouseDown(box); }); });
     ConnectButton(Button1, [this] { poker_.Button1Click(); });
-
-    stavka = MakeBetEdit(Panel1, "stavka", QRect(456, 236, 57, 32), 20);
-    UpDown1 = new UpDown(Panel1, stavka, kMinPokerBet, kMaxPokerBet, kPokerBetStep, kStartPokerBet);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->setGeometry(513, 236, 15, 32);
     UpDown1->SetChangingHandler([this](int newValue) {
         bool allow = true;
         Guard([&] { poker_.UpDown1ChangingEx(allow, newValue); });
         return allow;
     });
 
-    Stat1 = MakeLabel(Panel1, "Stat1", QRect(1, 430, 624, 17), QStringLiteral("Stat1"), font(),
-                      palette().color(QPalette::WindowText), Qt::AlignCenter);
-    Stat1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-}
-
-void TForm1::BuildBlackJackTable() {
-    Panel2 = MakePanel(Panel1, "Panel2", QRect(1, 1, 624, 429));
-    Panel2->hide();
-
-    Image6 = new CardImage(Panel2, false);
-    Image6->setObjectName(QStringLiteral("Image6"));
-    Image6->setGeometry(kDeckLeft, kDeckTop, pacing::kCardWidth, pacing::kCardHeight);
-    const QFont heading = StyleFont(kSansSerif, 13, true);
-    Bevel2 = MakeBevel(Panel2, "Bevel2", QRect(-1, 138, 625, 9));
-    Label7 = MakeLabel(Panel2, "Label7", QRect(0, 133, 625, 17), QStringLiteral("Карты крупье"), heading, kNavy,
-                       Qt::AlignHCenter | Qt::AlignTop);
-    Bevel1 = MakeBevel(Panel2, "Bevel1", QRect(0, 286, 625, 9));
-    Label8 = MakeLabel(Panel2, "Label8", QRect(-1, 281, 625, 17), QStringLiteral("Твои карты"), heading, kNavy,
-                       Qt::AlignHCenter | Qt::AlignTop);
-    Bevel3 = MakeBevel(Panel2, "Bevel3", QRect(56, 146, 5, 140));
-    Label9 = MakeLabel(Panel2, "Label9", QRect(0, 152, 57, 31), QStringLiteral("0"), StyleFont(kTimes, 27, true), kNavy,
-                       Qt::AlignHCenter | Qt::AlignTop);
-    Label10 = MakeLabel(Panel2, "Label10", QRect(0, 248, 57, 31), QStringLiteral("0"), StyleFont(kTimes, 27, true),
-                        kMaroon, Qt::AlignHCenter | Qt::AlignTop);
-    const QColor text = palette().color(QPalette::WindowText);
-    Label13 = MakeLabel(Panel2, "Label13", QRect(29, 156, 136, 27), QStringLiteral("У тебя:"), StyleFont(kTimesCyr, 20),
-                        text, Qt::AlignRight | Qt::AlignTop);
-    Label12 = MakeLabel(Panel2, "Label12", QRect(171, 151, 97, 33), QStringLiteral("1000"), StyleFont(kTimes, 27), kRed);
-    Label11 = MakeLabel(Panel2, "Label11", QRect(40, 188, 125, 31), QStringLiteral("Ставка:"), StyleFont(kTimesCyr, 20),
-                        text, Qt::AlignRight | Qt::AlignTop);
-    Label14 = MakeLabel(Panel2, "Label14", QRect(8, 296, 201, 25), QStringLiteral("Label14"), font(), text);
-    Label14->hide();
-
-    bstavka = MakeBetEdit(Panel2, "bstavka", QRect(168, 189, 57, 24), 13);
-    lowestWindowedControl_ = bstavka;
-    UpDown2 = new UpDown(Panel2, bstavka, kMinBlackJackBet, kMaxBlackJackBet, kBlackJackBetStep, kStartBlackJackBet);
-    UpDown2->setObjectName(QStringLiteral("UpDown2"));
-    UpDown2->setGeometry(225, 189, 16, 24);
     UpDown2->SetChangingHandler([this](int newValue) {
         bool allow = true;
         Guard([&] { blackjack_.UpDown2ChangingEx(allow, newValue); });
         return allow;
     });
-    // Created in the tab order: Игра, Ещё карту, Хватит!, Сдаюсь, Удвоить.
-    Button2 = MakeButton(Panel2, "Button2", QRect(248, 248, 73, 25), QStringLiteral("Игра"), true);
-    Button5 = MakeButton(Panel2, "Button5", QRect(248, 216, 73, 25), QStringLiteral("Ещё карту"), false);
-    Button6 = MakeButton(Panel2, "Button6", QRect(88, 248, 73, 25), QStringLiteral("Хватит!"), false);
-    Button7 = MakeButton(Panel2, "Button7", QRect(88, 216, 73, 25), QStringLiteral("Сдаюсь"), false);
-    Button4 = MakeButton(Panel2, "Button4", QRect(168, 216, 73, 25), QStringLiteral("Удвоить"), false);
     ConnectButton(Button2, [this] { blackjack_.Button2Click(); });
     ConnectButton(Button5, [this] { blackjack_.Button5Click(); });
     ConnectButton(Button6, [this] { blackjack_.Button6Click(); });
     ConnectButton(Button7, [this] { blackjack_.Button7Click(); });
     ConnectButton(Button4, [this] { blackjack_.Button4Click(); });
-
-    Panel3 = new Banner(Panel2);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setGeometry(80, 104, 465, 65);
-    Panel3->setFont(StyleFont(kSansSerif, 33));
-    Panel3->hide();
-
-    GroupBox1 = new QGroupBox(QStringLiteral("  Shafling   "), Panel2);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(80, 112, 465, 57);
-    GroupBox1->setAutoFillBackground(true);
-    // The caption sits on the frame's top line, as a group box caption does.
-    GroupBox1->setStyleSheet(QStringLiteral(
-        "QGroupBox#GroupBox1 { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px;"
-        " background-color: palette(window); }"
-        "QGroupBox#GroupBox1::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px;"
-        " background-color: palette(window); }"));
-    ProgressBar1 = new QProgressBar(GroupBox1);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(40, 24, 385, 17);
-    ProgressBar1->setRange(0, kShoeSize);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setAutoFillBackground(true);  // opaque: a step repaints the bar, not what lies under it
-    GroupBox1->hide();
 }
 
-void TForm1::BuildMenu() {
-    auto* bar = menuBar();
-    auto action = [this](const char* name, const QString& caption) {
-        auto* item = new QAction(caption, this);
-        item->setObjectName(QString::fromLatin1(name));
-        return item;
-    };
-    auto* game = bar->addMenu(QStringLiteral("Игра"));
-    N1 = game->menuAction();
-    N1->setObjectName(QStringLiteral("N1"));
-    N8 = action("N8", QStringLiteral("Начать заново"));
-    N4 = action("N4", QStringLiteral("Сменить игрока"));
-    game->addAction(N8);
-    game->addAction(N4);
-    auto* options = game->addMenu(QStringLiteral("Опции"));
-    N9 = options->menuAction();
-    N9->setObjectName(QStringLiteral("N9"));
-    BlackJack2 = action("BlackJack2", QStringLiteral("Показывать кол-во очков в Black Jack"));
-    N10 = action("N10", QStringLiteral("Звуки"));
-    for (auto* ticked : {BlackJack2, N10}) {
-        ticked->setCheckable(true);
-        ticked->setChecked(true);
-        options->addAction(ticked);
-    }
-    game->addSeparator()->setObjectName(QStringLiteral("N3"));
-    N2 = action("N2", QStringLiteral("Перейти в покер"));
-    N2->setEnabled(false);
-    BlackJack1 = action("BlackJack1", QStringLiteral("Перейти в Black Jack"));
-    game->addAction(N2);
-    game->addAction(BlackJack1);
-    game->addSeparator()->setObjectName(QStringLiteral("N5"));
-    N6 = action("N6", QStringLiteral("Десятка богачей"));
-    N7 = action("N7", QStringLiteral("Выйти из игры"));
-    game->addAction(N6);
-    game->addAction(N7);
-
-    auto* rules = bar->addMenu(QStringLiteral("Правила"));
-    N11 = rules->menuAction();
-    N11->setObjectName(QStringLiteral("N11"));
-    BlackJack3 = action("BlackJack3", QStringLiteral("Black Jack"));
-    VideoPoker1 = action("VideoPoker1", QStringLiteral("VideoPoker"));
-    rules->addAction(BlackJack3);
-    rules->addAction(VideoPoker1);
-    N12 = action("N12", QStringLiteral("О программе"));
-    bar->addAction(N12);
-
+void TForm1::ConnectMenu() {
     Connect(N8, [this] { N8Click(); });
     Connect(N4, [this] { N4Click(); });
     Connect(BlackJack2, [this] { BlackJack2Click(); });
@@ -381,23 +163,6 @@ void TForm1::BuildMenu() {
     Connect(BlackJack3, [this] { BlackJack3Click(); });
     Connect(VideoPoker1, [this] { VideoPoker1Click(); });
     Connect(N12, [this] { N12Click(); });
-}
-
-void TForm1::BuildAdvisorMenu() {
-    // After the designed entries, which keep their places.
-    auto* advice = menuBar()->addMenu(QStringLiteral("Советник"));
-    advisorMenu = advice->menuAction();
-    advisorMenu->setObjectName(QStringLiteral("advisorMenu"));
-    hintsAction = new QAction(QStringLiteral("Подсказки"), this);
-    hintsAction->setObjectName(QStringLiteral("hintsAction"));
-    hintsAction->setCheckable(true);
-    oddsAction = new QAction(QStringLiteral("Шансы игры…"), this);
-    oddsAction->setObjectName(QStringLiteral("oddsAction"));
-    statisticsAction = new QAction(QStringLiteral("Статистика…"), this);
-    statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
-    advice->addAction(hintsAction);
-    advice->addAction(oddsAction);
-    advice->addAction(statisticsAction);
     Connect(hintsAction, [this] { HintsClick(); });
     Connect(oddsAction, [this] { OddsClick(); });
     Connect(statisticsAction, [this] { StatisticsClick(); });
@@ -719,7 +484,7 @@ void TForm1::CreatePicture(const std::string& name, int left, int top, const std
     auto* card = new CardImage(Panel2, false);
     card->setObjectName(QString::fromStdString(name));
     card->setGeometry(left, top, pacing::kCardWidth, pacing::kCardHeight);
-    card->stackUnder(lowestWindowedControl_);  // above every earlier picture, below the controls
+    card->stackUnder(LowestWindowedControl());  // above every earlier picture, below the controls
     card->show();
     card->LoadFromFile(QString::fromStdString(path));
 }

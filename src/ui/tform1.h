@@ -19,7 +19,10 @@
 #include "history/history_store.h"
 #include "poker/poker_table.h"
 #include "poker/poker_view.h"
+#include "ui/blackjack_panel.h"
+#include "ui/main_menu.h"
 #include "ui/platform.h"
+#include "ui/poker_panel.h"
 
 class QAction;
 class QDialog;
@@ -52,7 +55,12 @@ struct TForm1Services {
     std::function<int(QDialog&)> runDialog;
 };
 
+// The controls are the panels' and the menu's, under their designed names:
+// `window->Button1`, `window->Panel2`, `window->hintsAction`.
 class TForm1 : public QMainWindow,
+               public PokerPanel,
+               public BlackJackPanel,
+               public MainMenu,
                public MoneyDisplay,
                public PokerView,
                public BlackJackView,
@@ -144,75 +152,14 @@ public:
     void Pump() override;
     void Pause(int ms) override;
 
-    // The controls, under their own names.
-    QFrame* Panel1;
-    QFrame* Panel2;
-    QLabel* Stat1;
-    std::array<CardImage*, 5> PokerImages{};  // Image1 .. Image5
-    CardImage* Image6;
-    QLabel* StaticText1;
-    QFrame* Bevel1;
-    QFrame* Bevel2;
-    QFrame* Bevel3;
-    QFrame* Bevel4;
-    std::array<QLabel*, 10> cm{};   // cm1 .. cm9 (index 0 unused)
-    std::array<QLabel*, 10> cmi{};  // cmi1, CMI2, cmi3 .. cmi9 (index 0 unused)
-    QPushButton* Button1;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLineEdit* stavka;
-    UpDown* UpDown1;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    QLabel* Label12;
-    QLabel* Label13;
-    QLineEdit* bstavka;
-    UpDown* UpDown2;
-    QPushButton* Button2;
-    QPushButton* Button4;
-    QPushButton* Button5;
-    QPushButton* Button6;
-    QPushButton* Button7;
-    QLabel* Panel3;  // the result banner
-    QGroupBox* GroupBox1;
-    QProgressBar* ProgressBar1;
-    QLabel* Label14;
-
-    QAction* N1;
-    QAction* N8;
-    QAction* N4;
-    QAction* N9;
-    QAction* BlackJack2;
-    QAction* N10;
-    QAction* N2;
-    QAction* BlackJack1;
-    QAction* N6;
-    QAction* N7;
-    QAction* N11;
-    QAction* BlackJack3;
-    QAction* VideoPoker1;
-    QAction* N12;
-
-    // Not the designed menu's: one entry after it.
-    QAction* advisorMenu;  // "Советник"
-    QAction* hintsAction;  // "Подсказки"
-    QAction* oddsAction;   // "Шансы игры…"
-    QAction* statisticsAction;  // "Статистика…"
-
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildPokerTable();
-    void BuildBlackJackTable();
-    void BuildMenu();
-    void BuildAdvisorMenu();
+    void ConnectTables();
+    void ConnectMenu();
     advice::OddsService& Odds();
     void StartHistory();
     // Says in the advisor why the history is not kept, if it is not.
@@ -242,7 +189,6 @@ private:
     PokerTable poker_;
     BlackJackTable blackjack_;
     PlayerChoice choice_{state_, bankroll_, *this};
-    QWidget* lowestWindowedControl_ = nullptr;  // dealt cards are stacked just under it
     std::unique_ptr<CloseRequestFilter> closeRequests_;
     // The odds of the additions, begun when one first asks; before them, so it outlives them.
     std::unique_ptr<WindowOdds> oddsService_;

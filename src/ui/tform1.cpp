@@ -1,42 +1,29 @@
 #include "tform1.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDir>
-#include <QGroupBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QTimer>
 #include <QWindow>
-#include <chrono>
-#include <thread>
-#include <sys/prctl.h>
 
-#include "core/pacing.h"
 #include "core/top_ten.h"
+#include "history/hand_recorder.h"
 #include "ui/advisor.h"
 #include "ui/advisor_window.h"
-#include "ui/window_odds.h"
-#include "ui/banner.h"
+#include "ui/after_first_expose.h"
 #include "ui/card_image.h"
 #include "ui/close_request.h"
 #include "ui/error_box.h"
-#include "history/hand_recorder.h"
 #include "ui/hints_setting.h"
 #include "ui/odds_window.h"
 #include "ui/statistics_opener.h"
-#include "ui/tform2.h"
 #include "ui/tform3.h"
 #include "ui/up_down.h"
+#include "ui/window_odds.h"
 #include "ui/window_style.h"
 
 namespace zolvena::ui {
@@ -48,30 +35,6 @@ QString WithSlash(QString folder) {
     return folder;
 }
 
-// Calls `then` once, on `context`, just after the window's first expose has
-// been handled: by then what it shows is painted and on the screen.
-class AfterFirstExpose final : public QObject {
-public:
-    AfterFirstExpose(QWindow& window, QObject& context, std::function<void()> then)
-        : QObject(&window), context_(&context), then_(std::move(then)) {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-            watched->removeEventFilter(this);
-            if (context_) QMetaObject::invokeMethod(context_, then_, Qt::QueuedConnection);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QPointer<QObject> context_;
-    std::function<void()> then_;
-};
-
 }  // namespace
 
 TForm1::TForm1(const QString& appPath, TForm1Services services)
@@ -81,19 +44,17 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
       ownSounds_(services_.sounds ? nullptr : std::make_unique<QtSoundPlayer>(WithSlash(appPath))),
       ownSlots_(services_.slotSource ? nullptr : std::make_unique<RandomSlotSource>()),
       ownDocuments_(services_.documents ? nullptr : std::make_unique<DesktopDocumentOpener>()),
-      bankroll_(state_, *this, services_.errors ? *services_.errors : *ownErrors_),
-      poker_(state_, bankroll_, *this, services_.boxes ? *services_.boxes : *ownBoxes_,
+      choiceView_(*this, *this, *this, [this](QDialog& dialog) { return RunDialog(dialog); }, closing_),
+      bankroll_(state_, money_, services_.errors ? *services_.errors : *ownErrors_),
+      poker_(state_, bankroll_, pokerView_, services_.boxes ? *services_.boxes : *ownBoxes_,
              services_.errors ? *services_.errors : *ownErrors_, services_.sounds ? *services_.sounds : *ownSounds_,
              services_.slotSource ? *services_.slotSource : *ownSlots_),
-      blackjack_(state_, bankroll_, *this, services_.boxes ? *services_.boxes : *ownBoxes_,
+      blackjack_(state_, bankroll_, blackJackView_, services_.boxes ? *services_.boxes : *ownBoxes_,
                  services_.errors ? *services_.errors : *ownErrors_,
                  services_.sounds ? *services_.sounds : *ownSounds_, services_.slotSource ? *services_.slotSource : *ownSlots_) {
     if (!services_.errors) services_.errors = ownErrors_.get();
     if (!services_.documents) services_.documents = ownDocuments_.get();
     state_.AppPath = WithSlash(appPath).toStdString();  // FormCreate sets it again, in its place
-    // The effects pace themselves with many 2 ms pauses: the kernel's default
-    // 50 us of slack on each would add up.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zolvena (by Mirtano)"));
@@ -260,36 +221,6 @@ void TForm1::ShowHistoryStatus() {
     if (advisor_ && history_) advisor_->Window().historyStatus->setText(QString::fromStdString(history_->Status().reason));
 }
 
-void TForm1::ClearTypedName() { Label14->setText(QString()); }
-
-std::optional<std::string> TForm1::RunPlayerDialog(PlayerNames names) {
-    TForm2 dialog(this, Label14);
-    dialog.SetPlayerNames(std::move(names));
-    dialog.ComboBox1->setEditText(QString());
-    if (!isVisible()) {  // at start-up there is no window to centre on yet
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        dialog.move(screen.center() - dialog.rect().center());
-    }
-    if (!isVisible() && dialog.winId() != 0 && dialog.windowHandle()) {
-        // While the player types, the table's first paint (its fonts above
-        // all) is done once aside, so that after Enter it costs little. Not
-        // before a tenth of a second, sooner than anyone answers: it never
-        // holds up the dialog itself.
-        new AfterFirstExpose(*dialog.windowHandle(), dialog, [this, &dialog] {
-            QTimer::singleShot(100, &dialog, [this] { Panel1->grab(); });
-        });
-    }
-    if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
-    return Label14->text().toStdString();
-}
-
-void TForm1::SetWindowCaption(const std::string& caption) {
-    // "[*]" in a title is Qt's mark of a modified document; doubled it shows as written.
-    QString title = QString::fromStdString(caption);
-    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(title);
-}
-
 // ---- menu -----------------------------------------------------------------
 
 void TForm1::N6Click() {
@@ -410,130 +341,5 @@ void TForm1::closeEvent(QCloseEvent* event) {
     closing_ = true;
     event->accept();
 }
-
-// ---- views ----------------------------------------------------------------
-
-void TForm1::ShowMoneyText(const std::string& text) {
-    Label3->setText(QString::fromStdString(text));
-    Label12->setText(Label3->text());
-}
-
-void TForm1::Pump() {
-    if (closing_) return;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (closing_) return;
-    // What that pass changed has only asked to be painted: a shown child posts
-    // its repaint while the pass runs, after the pass took its events. Paint
-    // it now, or the pause after this pump keeps it off the screen.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-}
-
-void TForm1::Pause(int ms) {
-    if (closing_) return;
-    // A plain sleep wakes late by a fraction of a millisecond, which matters
-    // for pauses of 2 ms: sleep most of it, then wait out the rest.
-    using Clock = std::chrono::steady_clock;
-    constexpr auto kWakeUpMargin = std::chrono::microseconds(400);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    if (const auto sleep = deadline - Clock::now() - kWakeUpMargin; sleep > Clock::duration::zero())
-        std::this_thread::sleep_for(sleep);
-    while (Clock::now() < deadline) {
-    }
-}
-
-void TForm1::LoadPicture(int box, const std::string& path) {
-    PokerImages.at(static_cast<std::size_t>(box - 1))->LoadFromFile(QString::fromStdString(path));
-}
-
-int TForm1::BoxTop(int box) const { return PokerImages.at(static_cast<std::size_t>(box - 1))->y(); }
-
-void TForm1::SetBoxTop(int box, int top) {
-    auto* image = PokerImages.at(static_cast<std::size_t>(box - 1));
-    image->move(image->x(), top);
-}
-
-int TForm1::BoxLeft(int box) const { return PokerImages.at(static_cast<std::size_t>(box - 1))->x(); }
-
-int TForm1::BoxWidth(int box) const { return PokerImages.at(static_cast<std::size_t>(box - 1))->width(); }
-
-void TForm1::SetBoxLeftAndWidth(int box, int left, int width) {
-    auto* image = PokerImages.at(static_cast<std::size_t>(box - 1));
-    image->setGeometry(left, image->y(), width, image->height());
-}
-
-void TForm1::SetButton1Caption(const std::string& caption) { Button1->setText(QString::fromStdString(caption)); }
-
-void TForm1::SetButton1Enabled(bool enabled) { Button1->setEnabled(enabled); }
-
-void TForm1::SetStatusText(const std::string& text) { Stat1->setText(QString::fromStdString(text)); }
-
-void TForm1::SetPayAmountText(int row, const std::string& text) {
-    cmi.at(static_cast<std::size_t>(row))->setText(QString::fromStdString(text));
-}
-
-bool TForm1::PayNameVisible(int row) const { return !cm.at(static_cast<std::size_t>(row))->isHidden(); }
-
-void TForm1::SetPayNameVisible(int row, bool visible) { cm.at(static_cast<std::size_t>(row))->setVisible(visible); }
-
-CardImage* TForm1::FindCard(const std::string& name) const {
-    return Panel2->findChild<CardImage*>(QString::fromStdString(name), Qt::FindDirectChildrenOnly);
-}
-
-void TForm1::CreatePicture(const std::string& name, int left, int top, const std::string& path) {
-    auto* card = new CardImage(Panel2, false);
-    card->setObjectName(QString::fromStdString(name));
-    card->setGeometry(left, top, pacing::kCardWidth, pacing::kCardHeight);
-    card->stackUnder(LowestWindowedControl());  // above every earlier picture, below the controls
-    card->show();
-    card->LoadFromFile(QString::fromStdString(path));
-}
-
-void TForm1::MovePicture(const std::string& name, int left, int top) {
-    if (auto* card = FindCard(name)) card->move(left, top);
-}
-
-void TForm1::LoadPicture(const std::string& name, const std::string& path) {
-    if (auto* card = FindCard(name)) card->LoadFromFile(QString::fromStdString(path));
-}
-
-void TForm1::FreePicture(const std::string& name) { delete FindCard(name); }
-
-void TForm1::SetDealerScoreText(const std::string& text) { Label9->setText(QString::fromStdString(text)); }
-
-void TForm1::SetPlayerScoreText(const std::string& text) { Label10->setText(QString::fromStdString(text)); }
-
-QPushButton* TForm1::BlackJackButtonWidget(BlackJackButton button) const {
-    switch (button) {
-        case BlackJackButton::Button2: return Button2;
-        case BlackJackButton::Button4: return Button4;
-        case BlackJackButton::Button5: return Button5;
-        case BlackJackButton::Button6: return Button6;
-        case BlackJackButton::Button7: return Button7;
-    }
-    return Button2;
-}
-
-void TForm1::SetButtonEnabled(BlackJackButton button, bool enabled) {
-    BlackJackButtonWidget(button)->setEnabled(enabled);
-}
-
-void TForm1::SetBetText(const std::string& text) { bstavka->setText(QString::fromStdString(text)); }
-
-void TForm1::ShowBanner(const std::string& caption, BannerColour colour) {
-    Panel3->setText(QString::fromStdString(caption));
-    QPalette palette = Panel3->palette();
-    palette.setColor(QPalette::WindowText, colour == BannerColour::Red    ? kRed
-                                           : colour == BannerColour::Blue ? kBlue
-                                                                          : QColor(Qt::black));
-    Panel3->setPalette(palette);
-    Panel3->show();
-}
-
-void TForm1::HideBanner() { Panel3->hide(); }
-
-void TForm1::SetShoeBoxVisible(bool visible) { GroupBox1->setVisible(visible); }
-
-void TForm1::SetShoeProgress(int position) { ProgressBar1->setValue(std::min(position, ProgressBar1->maximum())); }
 
 }  // namespace zolvena::ui

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "blackjack/blackjack_table.h"
-#include "blackjack/blackjack_view.h"
 #include "core/bankroll.h"
 #include "core/player_choice.h"
 #include "core/random_slots.h"
@@ -18,11 +17,13 @@
 #include "history/hand_recorder.h"
 #include "history/history_store.h"
 #include "poker/poker_table.h"
-#include "poker/poker_view.h"
 #include "ui/blackjack_panel.h"
 #include "ui/main_menu.h"
 #include "ui/platform.h"
+#include "ui/player_choice_window.h"
 #include "ui/poker_panel.h"
+#include "ui/pump.h"
+#include "ui/table_views.h"
 
 class QAction;
 class QDialog;
@@ -60,11 +61,7 @@ struct TForm1Services {
 class TForm1 : public QMainWindow,
                public PokerPanel,
                public BlackJackPanel,
-               public MainMenu,
-               public MoneyDisplay,
-               public PokerView,
-               public BlackJackView,
-               public PlayerChoiceView {
+               public MainMenu {
     Q_OBJECT
 public:
     explicit TForm1(const QString& appPath, TForm1Services services = {});
@@ -111,46 +108,10 @@ public:
     // The About box's text: four lines separated by carriage returns.
     static QString AboutText();
 
-    // MoneyDisplay
-    void ShowMoneyText(const std::string& text) override;
-
-    // PokerView
-    void LoadPicture(int box, const std::string& path) override;
-    int BoxTop(int box) const override;
-    void SetBoxTop(int box, int top) override;
-    int BoxLeft(int box) const override;
-    int BoxWidth(int box) const override;
-    void SetBoxLeftAndWidth(int box, int left, int width) override;
-    void SetButton1Caption(const std::string& caption) override;
-    void SetButton1Enabled(bool enabled) override;
-    void SetStatusText(const std::string& text) override;
-    void SetPayAmountText(int row, const std::string& text) override;
-    bool PayNameVisible(int row) const override;
-    void SetPayNameVisible(int row, bool visible) override;
-
-    // BlackJackView
-    void CreatePicture(const std::string& name, int left, int top, const std::string& path) override;
-    void MovePicture(const std::string& name, int left, int top) override;
-    void LoadPicture(const std::string& name, const std::string& path) override;
-    void FreePicture(const std::string& name) override;
-    void SetDealerScoreText(const std::string& text) override;
-    void SetPlayerScoreText(const std::string& text) override;
-    void SetButtonEnabled(BlackJackButton button, bool enabled) override;
-    void SetBetText(const std::string& text) override;
-    void ShowBanner(const std::string& caption, BannerColour colour) override;
-    void HideBanner() override;
-    void SetShoeBoxVisible(bool visible) override;
-    void SetShoeProgress(int position) override;
-
-    // PlayerChoiceView
-    void ClearTypedName() override;
-    std::optional<std::string> RunPlayerDialog(PlayerNames names) override;
-    void SetWindowCaption(const std::string& caption) override;
-    bool Closing() const override { return closing_; }
-
-    // Both views
-    void Pump() override;
-    void Pause(int ms) override;
+    // What the game classes draw on, and the one pump and pause of both.
+    PokerTableView& PokerScreen() { return pokerView_; }
+    BlackJackTableView& BlackJackScreen() { return blackJackView_; }
+    TablePump& Pacer() { return pump_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -173,8 +134,6 @@ private:
     template <class F>
     void Guard(F body);
     int RunDialog(QDialog& dialog);
-    QPushButton* BlackJackButtonWidget(BlackJackButton button) const;
-    CardImage* FindCard(const std::string& name) const;
 
     bool closing_ = false;  // first: the adapters below watch it
     bool startPending_ = false;  // a player chosen, FinishStart not run yet
@@ -185,10 +144,16 @@ private:
     std::unique_ptr<QtSoundPlayer> ownSounds_;
     std::unique_ptr<SlotSource> ownSlots_;
     std::unique_ptr<DocumentOpener> ownDocuments_;
+    TablePump pump_{closing_};
+    // The views hold the panels, whose controls are made in the constructor's body.
+    PokerTableView pokerView_{*this, pump_};
+    BlackJackTableView blackJackView_{*this, pump_};
+    MoneyLabels money_{*this, *this};
+    PlayerChoiceWindow choiceView_;
     Bankroll bankroll_;
     PokerTable poker_;
     BlackJackTable blackjack_;
-    PlayerChoice choice_{state_, bankroll_, *this};
+    PlayerChoice choice_{state_, bankroll_, choiceView_};
     std::unique_ptr<CloseRequestFilter> closeRequests_;
     // The odds of the additions, begun when one first asks; before them, so it outlives them.
     std::unique_ptr<WindowOdds> oddsService_;

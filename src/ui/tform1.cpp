@@ -4,26 +4,15 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QWindow>
 
 #include "core/top_ten.h"
-#include "history/hand_recorder.h"
-#include "ui/advisor.h"
-#include "ui/advisor_window.h"
-#include "ui/after_first_expose.h"
 #include "ui/card_image.h"
 #include "ui/close_request.h"
-#include "ui/error_box.h"
-#include "ui/hints_setting.h"
-#include "ui/odds_window.h"
-#include "ui/statistics_opener.h"
 #include "ui/tform3.h"
 #include "ui/up_down.h"
-#include "ui/window_odds.h"
 #include "ui/window_style.h"
 
 namespace zolvena::ui {
@@ -73,21 +62,11 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
 
     closeRequests_ = std::make_unique<CloseRequestFilter>(this);
     Guard([this] { FormCreate(); });
-    // Left ticked at the last run: the advisor comes up with the table, once
-    // it is first shown, so the way to the player dialog costs nothing more.
-    hintsAction->setChecked(HintsTicked());
+    additions_ = std::make_unique<Additions>(Additions::Table{*this, state_, poker_, blackjack_, *this, *this,
+                                                              *hintsAction, *services_.errors, ownSounds_.get()});
 }
 
-TForm1::~TForm1() {
-    if (advisor_) {
-        poker_.RemoveObserver(*advisor_);
-        blackjack_.RemoveObserver(*advisor_);
-    }
-    if (recorder_) {
-        poker_.RemoveObserver(*recorder_);
-        blackjack_.RemoveObserver(*recorder_);
-    }
-}
+TForm1::~TForm1() = default;
 
 void TForm1::ConnectTables() {
     for (int box = 1; box <= 5; ++box)
@@ -127,17 +106,6 @@ void TForm1::ConnectMenu() {
     Connect(hintsAction, [this] { HintsClick(); });
     Connect(oddsAction, [this] { OddsClick(); });
     Connect(statisticsAction, [this] { StatisticsClick(); });
-}
-
-template <class F>
-void TForm1::Guard(F body) {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        services_.errors->ShowError(error.what());
-    } catch (...) {
-        services_.errors->ShowError("Unknown error");
-    }
 }
 
 template <class F>
@@ -190,35 +158,7 @@ void TForm1::FormCreate() {
 void TForm1::FormShow() {
     Guard([this] { ChoosePlayer(); });
     Button1->setFocus();
-    startPending_ = true;  // the rest once the table is on the screen: showEvent
-}
-
-// The database and the audio libraries would cost the table's first showing
-// some 15 ms: they come just after it, or before a hand, whichever is first.
-void TForm1::FinishStart() {
-    if (!startPending_) return;
-    startPending_ = false;
-    StartHistory();
-    if (ownSounds_) ownSounds_->Prepare();
-}
-
-advice::OddsService& TForm1::Odds() {
-    if (!oddsService_) oddsService_ = std::make_unique<WindowOdds>();
-    return oddsService_->Service();
-}
-
-void TForm1::StartHistory() {
-    if (history_) return;
-    history_ = std::make_unique<history::HistoryStore>(state_.AppPath);
-    recorder_ = std::make_unique<history::HandRecorder>(*history_, state_, Odds());
-    recorder_->SetAfterWrite([this] { ShowHistoryStatus(); });
-    poker_.AddObserver(*recorder_);
-    blackjack_.AddObserver(*recorder_);
-    ShowHistoryStatus();
-}
-
-void TForm1::ShowHistoryStatus() {
-    if (advisor_ && history_) advisor_->Window().historyStatus->setText(QString::fromStdString(history_->Status().reason));
+    additions_->DeferStart();  // the rest once the table is on the screen: showEvent
 }
 
 // ---- menu -----------------------------------------------------------------
@@ -271,45 +211,6 @@ QString TForm1::AboutText() {
     return QStringLiteral("Игра Zolvena! v.1.0\r\rВопросы и пожелания: файл README.md в папке игры\r");
 }
 
-void TForm1::HintsClick() {
-    const bool ticked = hintsAction->isChecked();
-    SaveHintsTicked(ticked);
-    if (ticked)
-        ShowAdvisor();
-    else if (advisor_)
-        advisor_->SetShown(false);
-}
-
-void TForm1::ShowAdvisor() {
-    if (!advisor_) {
-        advisor_ = std::make_unique<Advisor>(*this, *Panel2, Odds());
-        poker_.AddObserver(*advisor_);
-        blackjack_.AddObserver(*advisor_);
-        // Ticked in the middle of a hand: what the player sees now.
-        if (state_.PokerDrawPending == 1 && Button1->isEnabled()) advisor_->PokerDealt(poker_.DealtHand());
-        if (state_.BlackJackActive != 0 && Button5->isEnabled())
-            advisor_->BlackJackDecision(blackjack_.DecisionPoint());
-    }
-    ShowHistoryStatus();
-    advisor_->SetShown(true);
-}
-
-void TForm1::StatisticsClick() {
-    StartHistory();  // a window shown before any player was chosen has none yet
-    QWidget* statistics =
-        MakeStatisticsWindow(this, *history_, Odds(), state_.PlayerName, QString::fromStdString(state_.AppPath));
-    statistics->show();
-    statistics->raise();
-    statistics->activateWindow();
-}
-
-void TForm1::OddsClick() {
-    if (odds_ == nullptr) odds_ = new OddsWindow(this, Odds());
-    odds_->show();
-    odds_->raise();
-    odds_->activateWindow();
-}
-
 void TForm1::N12Click() {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Zolvena!"),
                     AboutText().replace(QLatin1Char('\r'), QLatin1Char('\n')), QMessageBox::Ok, this);
@@ -321,9 +222,7 @@ void TForm1::N12Click() {
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (hintsAction->isChecked() && !advisor_) Guard([this] { ShowAdvisor(); });
-    if (startPending_ && windowHandle())
-        new AfterFirstExpose(*windowHandle(), *this, [this] { Guard([this] { FinishStart(); }); });
+    additions_->TableShown();
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

@@ -14,10 +14,11 @@
 #include "core/random_slots.h"
 #include "core/services.h"
 #include "core/table_state.h"
-#include "history/hand_recorder.h"
 #include "history/history_store.h"
 #include "poker/poker_table.h"
+#include "ui/additions.h"
 #include "ui/blackjack_panel.h"
+#include "ui/guard.h"
 #include "ui/main_menu.h"
 #include "ui/platform.h"
 #include "ui/player_choice_window.h"
@@ -38,12 +39,7 @@ class QPushButton;
 
 namespace zolvena::ui {
 
-class UpDown;
-class CardImage;
 class CloseRequestFilter;
-class Advisor;
-class OddsWindow;
-class WindowOdds;
 
 // What the window uses of the world; tests replace any of them.
 struct TForm1Services {
@@ -69,10 +65,8 @@ public:
 
     // The first showing: the player choice, before the window is visible.
     void FormShow();
-    // The rest of the start, once: the hand history and its recorder, the
-    // sound module. Run just after the table's first showing, or before the
-    // first hand if that comes sooner.
-    void FinishStart();
+    // The rest of the start, once (Additions::FinishStart).
+    void FinishStart() { additions_->FinishStart(); }
 
     // Handlers named after their control and event.
     void FormCreate();
@@ -90,16 +84,16 @@ public:
     void VideoPoker1Click();
     void N12Click();
 
-    // The advisor's menu: "Подсказки" (its tick already flipped) and "Шансы игры…".
-    void HintsClick();
-    void OddsClick();
-    // The current player's statistics from the hand history.
-    void StatisticsClick();
+    // The advisor's menu: "Подсказки" (its tick already flipped), "Шансы игры…",
+    // and the current player's statistics from the hand history.
+    void HintsClick() { additions_->HintsClick(); }
+    void OddsClick() { additions_->OddsClick(); }
+    void StatisticsClick() { additions_->StatisticsClick(); }
     // Made the first time each is asked for (the history by FinishStart);
     // null until then.
-    Advisor* AdvisorOrNull() { return advisor_.get(); }
-    history::HistoryStore* HistoryOrNull() { return history_.get(); }
-    OddsWindow* OddsOrNull() { return odds_; }
+    Advisor* AdvisorOrNull() { return additions_->AdvisorOrNull(); }
+    history::HistoryStore* HistoryOrNull() { return additions_->HistoryOrNull(); }
+    OddsWindow* OddsOrNull() { return additions_->OddsOrNull(); }
 
     TableState& State() { return state_; }
     PokerTable& Poker() { return poker_; }
@@ -121,22 +115,18 @@ protected:
 private:
     void ConnectTables();
     void ConnectMenu();
-    advice::OddsService& Odds();
-    void StartHistory();
-    // Says in the advisor why the history is not kept, if it is not.
-    void ShowHistoryStatus();
-    void ShowAdvisor();
     template <class F>
     void Connect(QAction* action, F body);
     template <class F>
     void ConnectButton(QPushButton* button, F body);
     // Runs a handler body; an exception ends it and is shown in the error box.
     template <class F>
-    void Guard(F body);
+    void Guard(F body) {
+        RunGuarded(*services_.errors, body);
+    }
     int RunDialog(QDialog& dialog);
 
     bool closing_ = false;  // first: the adapters below watch it
-    bool startPending_ = false;  // a player chosen, FinishStart not run yet
     TableState state_;
     TForm1Services services_;
     std::unique_ptr<MessageBoxes> ownBoxes_;
@@ -155,14 +145,8 @@ private:
     BlackJackTable blackjack_;
     PlayerChoice choice_{state_, bankroll_, choiceView_};
     std::unique_ptr<CloseRequestFilter> closeRequests_;
-    // The odds of the additions, begun when one first asks; before them, so it outlives them.
-    std::unique_ptr<WindowOdds> oddsService_;
-    std::unique_ptr<Advisor> advisor_;
-    // The hand history, begun once a player is chosen; kept whether or not
-    // the advisor is shown.
-    std::unique_ptr<history::HistoryStore> history_;
-    std::unique_ptr<history::HandRecorder> recorder_;
-    OddsWindow* odds_ = nullptr;
+    // After the tables it follows, so it goes before them.
+    std::unique_ptr<Additions> additions_;
 };
 
 }  // namespace zolvena::ui

@@ -19,6 +19,12 @@ namespace zolvena::ui {
 
 namespace {
 
+// The stand-in a test gave, or else the window's own.
+template <class Service, class Own>
+Service& GivenOrOwn(Service* given, const std::unique_ptr<Own>& own) {
+    return given ? *given : *own;
+}
+
 QString WithSlash(QString folder) {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;
@@ -34,13 +40,15 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
       ownSlots_(services_.slotSource ? nullptr : std::make_unique<RandomSlotSource>()),
       ownDocuments_(services_.documents ? nullptr : std::make_unique<DesktopDocumentOpener>()),
       choiceView_(*this, *this, *this, [this](QDialog& dialog) { return RunDialog(dialog); }, closing_),
-      bankroll_(state_, money_, services_.errors ? *services_.errors : *ownErrors_),
-      poker_(state_, bankroll_, pokerView_, services_.boxes ? *services_.boxes : *ownBoxes_,
-             services_.errors ? *services_.errors : *ownErrors_, services_.sounds ? *services_.sounds : *ownSounds_,
-             services_.slotSource ? *services_.slotSource : *ownSlots_),
-      blackjack_(state_, bankroll_, blackJackView_, services_.boxes ? *services_.boxes : *ownBoxes_,
-                 services_.errors ? *services_.errors : *ownErrors_,
-                 services_.sounds ? *services_.sounds : *ownSounds_, services_.slotSource ? *services_.slotSource : *ownSlots_) {
+      bankroll_(state_, money_, GivenOrOwn(services_.errors, ownErrors_)),
+      tableServices_{state_,
+                     bankroll_,
+                     GivenOrOwn(services_.boxes, ownBoxes_),
+                     GivenOrOwn(services_.errors, ownErrors_),
+                     GivenOrOwn(services_.sounds, ownSounds_),
+                     GivenOrOwn(services_.slotSource, ownSlots_)},
+      poker_(tableServices_, pokerView_),
+      blackjack_(tableServices_, blackJackView_) {
     if (!services_.errors) services_.errors = ownErrors_.get();
     if (!services_.documents) services_.documents = ownDocuments_.get();
     state_.AppPath = WithSlash(appPath).toStdString();  // FormCreate sets it again, in its place

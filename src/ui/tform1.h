@@ -141,6 +141,7 @@ private:
     MoneyLabels money_{*this, *this};
     PlayerChoiceWindow choiceView_;
     Bankroll bankroll_;
+    TableServices tableServices_;
     PokerTable poker_;
     BlackJackTable blackjack_;
     PlayerChoice choice_{state_, bankroll_, choiceView_};

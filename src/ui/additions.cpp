@@ -26,8 +26,8 @@
 namespace zolvena::ui {
 
 Additions::Additions(Table table) : table_(table) {
-    // Left ticked at the last run: the advisor comes up with the table, once
-    // it is first shown, so the way to the player dialog costs nothing more.
+    // Left ticked at the last run: the advisor comes up just after the table
+    // is first shown, so neither the player dialog nor the table waits for it.
     table_.hints.setChecked(HintsTicked());
 }
 
@@ -45,8 +45,10 @@ Additions::~Additions() {
 void Additions::DeferStart() { startPending_ = true; }
 
 void Additions::TableShown() {
-    if (table_.hints.isChecked() && !advisor_) RunGuarded(table_.errors, [this] { ShowAdvisor(); });
-    if (startPending_ && table_.window.windowHandle())
+    // Building and showing the advisor would hold up the table's first
+    // showing by some 15 ms: it comes up just after, with the rest of the start.
+    if (table_.hints.isChecked() && !advisor_) advisorPending_ = true;
+    if ((startPending_ || advisorPending_) && table_.window.windowHandle())
         new AfterFirstExpose(*table_.window.windowHandle(), table_.window,
                              [this] { RunGuarded(table_.errors, [this] { FinishStart(); }); });
 }
@@ -54,6 +56,13 @@ void Additions::TableShown() {
 // The database and the audio libraries would cost the table's first showing
 // some 15 ms: they come just after it, or before a hand, whichever is first.
 void Additions::FinishStart() {
+    if (advisorPending_) {
+        advisorPending_ = false;
+        // Its own guard: an advisor that cannot be shown stops neither the history nor the hand.
+        RunGuarded(table_.errors, [this] {
+            if (table_.hints.isChecked() && !advisor_) ShowAdvisor();
+        });
+    }
     if (!startPending_) return;
     startPending_ = false;
     StartHistory();

@@ -58,9 +58,9 @@ public:
     void DeferStart();
     // The table is being shown.
     void TableShown();
-    // The rest of the start, once: the hand history and its recorder, the
-    // sound module. Run just after the table's first showing, or before the
-    // first hand if that comes sooner.
+    // The rest of the start, once: the advisor if "Подсказки" is ticked, the
+    // hand history and its recorder, the sound module. Run just after the
+    // table's first showing, or before the first hand if that comes sooner.
     void FinishStart();
 
     // "Подсказки" (its tick already flipped), "Шансы игры…", "Статистика…".
@@ -82,6 +82,7 @@ private:
 
     Table table_;
     bool startPending_ = false;  // a player chosen, FinishStart not run yet
+    bool advisorPending_ = false;  // shown with "Подсказки" ticked, the advisor not up yet
     // The odds of the additions, begun when one first asks; before them, so it outlives them.
     std::unique_ptr<WindowOdds> oddsService_;
     std::unique_ptr<Advisor> advisor_;

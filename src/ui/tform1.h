@@ -65,7 +65,7 @@ public:
 
     // The first showing: the player choice, before the window is visible.
     void FormShow();
-    // The rest of the start, once (Additions::FinishStart).
+    // The rest of the start, once, the advisor among it (Additions::FinishStart).
     void FinishStart() { additions_->FinishStart(); }
 
     // Handlers named after their control and event.

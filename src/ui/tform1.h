@@ -1,10 +1,10 @@
 #pragma once
-// The main window: the poker table, the Black Jack table lying over it, the
-// shared status line and the menu. Its handlers forward to the game classes;
-// it draws for them through their views.
+// The main window, where the parts are put together: the poker table, the
+// Black Jack table lying over it and the menu (each made in its own file),
+// the views the game classes draw on, the game classes themselves, and the
+// additions behind their one controller. Its handlers forward to them.
 
 #include <QMainWindow>
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -28,13 +28,6 @@
 
 class QAction;
 class QDialog;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QProgressBar;
 class QPushButton;
 
 namespace zolvena::ui {

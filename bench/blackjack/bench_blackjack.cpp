@@ -107,7 +107,7 @@ private:
     NoAnswers boxes_;
     NoSounds sounds_;
     RandomSlotSource slots_;
-    BlackJackTable table_{state_, bankroll_, view_, boxes_, errors_, sounds_, slots_};
+    BlackJackTable table_{{state_, bankroll_, boxes_, errors_, sounds_, slots_}, view_};
 };
 
 void MillionGames(benchmark::State& bench, bool offTheTop) {

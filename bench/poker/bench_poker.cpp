@@ -59,7 +59,7 @@ void BM_DealPokerHand(benchmark::State& state) {
     Bankroll bankroll(table, money, errors);
     NullView view;
     RandomSlotSource slots(1);
-    PokerTable poker(table, bankroll, view, boxes, errors, sounds, slots);
+    PokerTable poker({table, bankroll, boxes, errors, sounds, slots}, view);
     for (auto _ : state) {
         poker.DealPokerHand();
         benchmark::DoNotOptimize(table.PokerHand);

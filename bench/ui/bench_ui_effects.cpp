@@ -80,7 +80,7 @@ void BM_ShoeFillPausesOnly(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        for (int card = 0; card < zolvena::kShoeSize; ++card) table.window->Pause(pacing::kShoeCardPause);
+        for (int card = 0; card < zolvena::kShoeSize; ++card) table.window->Pacer().Pause(pacing::kShoeCardPause);
         const double took = Seconds(Clock::now() - start);
         state.SetIterationTime(took);
         total += took;

@@ -31,10 +31,9 @@ inline constexpr const char* kWonCaption = "Ты Выиграл!";
 
 class BlackJackTable {
 public:
-    BlackJackTable(TableState& state, Bankroll& bankroll, BlackJackView& view, MessageBoxes& boxes,
-                   ErrorSink& errors, SoundPlayer& sounds, SlotSource& slots)
-        : state_(state), bankroll_(bankroll), view_(view), boxes_(boxes), errors_(errors),
-          sounds_(sounds), slots_(slots) {}
+    BlackJackTable(const TableServices& services, BlackJackView& view)
+        : state_(services.state), bankroll_(services.bankroll), view_(view), boxes_(services.boxes),
+          errors_(services.errors), sounds_(services.sounds), slots_(services.slots) {}
 
     // The window's handlers. A card picture that fails to load is shown in
     // the error box and voids the game: the stake comes back and the table

@@ -1,6 +1,7 @@
 #pragma once
 // What the table needs from the world around it besides its own view: the
-// error box, the sounds. The window implements them; tests record them.
+// error box, the sounds, the message boxes, and all of it together as both
+// game classes take it. The window implements them; tests record them.
 
 #include <stdexcept>
 #include <string>
@@ -53,5 +54,19 @@ public:
 };
 
 inline constexpr const char* kNotEnoughMoney = "Не хватает денег на такую ставку.";
+
+class Bankroll;
+class SlotSource;
+struct TableState;
+
+// What both game classes share, handed to each in one piece; each adds its own view.
+struct TableServices {
+    TableState& state;
+    Bankroll& bankroll;
+    MessageBoxes& boxes;
+    ErrorSink& errors;
+    SoundPlayer& sounds;
+    SlotSource& slots;
+};
 
 }  // namespace zolvena

@@ -13,15 +13,14 @@ std::string DrawnForm(TCardCode code) { return " " + std::to_string(static_cast<
 
 }  // namespace
 
-PokerTable::PokerTable(TableState& state, Bankroll& bankroll, PokerView& view, MessageBoxes& boxes,
-                       ErrorSink& errors, SoundPlayer& sounds, SlotSource& slots)
-    : state_(state),
-      bankroll_(bankroll),
+PokerTable::PokerTable(const TableServices& services, PokerView& view)
+    : state_(services.state),
+      bankroll_(services.bankroll),
       view_(view),
-      boxes_(boxes),
-      errors_(errors),
-      sounds_(sounds),
-      slots_(slots) {}
+      boxes_(services.boxes),
+      errors_(services.errors),
+      sounds_(services.sounds),
+      slots_(services.slots) {}
 
 void PokerTable::Button1Click() {
     if (state_.PokerDrawPending == 0)

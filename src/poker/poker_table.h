@@ -68,8 +68,7 @@ inline std::string PayRowCaption(int row) {
 
 class PokerTable {
 public:
-    PokerTable(TableState& state, Bankroll& bankroll, PokerView& view, MessageBoxes& boxes,
-               ErrorSink& errors, SoundPlayer& sounds, SlotSource& slots);
+    PokerTable(const TableServices& services, PokerView& view);
 
     // Button1 (and Enter): deals when no hand is open, changes and pays otherwise.
     // A picture that fails to load is shown through ErrorSink and voids the

@@ -1,45 +1,38 @@
 #pragma once
-// The main window: the poker table, the Black Jack table lying over it, the
-// shared status line and the menu. Its handlers forward to the game classes;
-// it draws for them through their views.
+// The main window, where the parts are put together: the poker table, the
+// Black Jack table lying over it and the menu (each made in its own file),
+// the views the game classes draw on, the game classes themselves, and the
+// additions behind their one controller. Its handlers forward to them.
 
 #include <QMainWindow>
-#include <array>
 #include <functional>
 #include <memory>
 
 #include "blackjack/blackjack_table.h"
-#include "blackjack/blackjack_view.h"
 #include "core/bankroll.h"
 #include "core/player_choice.h"
 #include "core/random_slots.h"
 #include "core/services.h"
 #include "core/table_state.h"
-#include "history/hand_recorder.h"
 #include "history/history_store.h"
 #include "poker/poker_table.h"
-#include "poker/poker_view.h"
+#include "ui/additions.h"
+#include "ui/blackjack_panel.h"
+#include "ui/guard.h"
+#include "ui/main_menu.h"
 #include "ui/platform.h"
+#include "ui/player_choice_window.h"
+#include "ui/poker_panel.h"
+#include "ui/pump.h"
+#include "ui/table_views.h"
 
 class QAction;
 class QDialog;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QProgressBar;
 class QPushButton;
 
 namespace zolvena::ui {
 
-class UpDown;
-class CardImage;
 class CloseRequestFilter;
-class Advisor;
-class OddsWindow;
-class WindowOdds;
 
 // What the window uses of the world; tests replace any of them.
 struct TForm1Services {
@@ -52,11 +45,12 @@ struct TForm1Services {
     std::function<int(QDialog&)> runDialog;
 };
 
+// The controls are the panels' and the menu's, under their designed names:
+// `window->Button1`, `window->Panel2`, `window->hintsAction`.
 class TForm1 : public QMainWindow,
-               public MoneyDisplay,
-               public PokerView,
-               public BlackJackView,
-               public PlayerChoiceView {
+               public PokerPanel,
+               public BlackJackPanel,
+               public MainMenu {
     Q_OBJECT
 public:
     explicit TForm1(const QString& appPath, TForm1Services services = {});
@@ -64,10 +58,8 @@ public:
 
     // The first showing: the player choice, before the window is visible.
     void FormShow();
-    // The rest of the start, once: the hand history and its recorder, the
-    // sound module. Run just after the table's first showing, or before the
-    // first hand if that comes sooner.
-    void FinishStart();
+    // The rest of the start, once, the advisor among it (Additions::FinishStart).
+    void FinishStart() { additions_->FinishStart(); }
 
     // Handlers named after their control and event.
     void FormCreate();
@@ -85,16 +77,16 @@ public:
     void VideoPoker1Click();
     void N12Click();
 
-    // The advisor's menu: "Подсказки" (its tick already flipped) and "Шансы игры…".
-    void HintsClick();
-    void OddsClick();
-    // The current player's statistics from the hand history.
-    void StatisticsClick();
+    // The advisor's menu: "Подсказки" (its tick already flipped), "Шансы игры…",
+    // and the current player's statistics from the hand history.
+    void HintsClick() { additions_->HintsClick(); }
+    void OddsClick() { additions_->OddsClick(); }
+    void StatisticsClick() { additions_->StatisticsClick(); }
     // Made the first time each is asked for (the history by FinishStart);
     // null until then.
-    Advisor* AdvisorOrNull() { return advisor_.get(); }
-    history::HistoryStore* HistoryOrNull() { return history_.get(); }
-    OddsWindow* OddsOrNull() { return odds_; }
+    Advisor* AdvisorOrNull() { return additions_->AdvisorOrNull(); }
+    history::HistoryStore* HistoryOrNull() { return additions_->HistoryOrNull(); }
+    OddsWindow* OddsOrNull() { return additions_->OddsOrNull(); }
 
     TableState& State() { return state_; }
     PokerTable& Poker() { return poker_; }
@@ -103,105 +95,10 @@ public:
     // The About box's text: four lines separated by carriage returns.
     static QString AboutText();
 
-    // MoneyDisplay
-    void ShowMoneyText(const std::string& text) override;
-
-    // PokerView
-    void LoadPicture(int box, const std::string& path) override;
-    int BoxTop(int box) const override;
-    void SetBoxTop(int box, int top) override;
-    int BoxLeft(int box) const override;
-    int BoxWidth(int box) const override;
-    void SetBoxLeftAndWidth(int box, int left, int width) override;
-    void SetButton1Caption(const std::string& caption) override;
-    void SetButton1Enabled(bool enabled) override;
-    void SetStatusText(const std::string& text) override;
-    void SetPayAmountText(int row, const std::string& text) override;
-    bool PayNameVisible(int row) const override;
-    void SetPayNameVisible(int row, bool visible) override;
-
-    // BlackJackView
-    void CreatePicture(const std::string& name, int left, int top, const std::string& path) override;
-    void MovePicture(const std::string& name, int left, int top) override;
-    void LoadPicture(const std::string& name, const std::string& path) override;
-    void FreePicture(const std::string& name) override;
-    void SetDealerScoreText(const std::string& text) override;
-    void SetPlayerScoreText(const std::string& text) override;
-    void SetButtonEnabled(BlackJackButton button, bool enabled) override;
-    void SetBetText(const std::string& text) override;
-    void ShowBanner(const std::string& caption, BannerColour colour) override;
-    void HideBanner() override;
-    void SetShoeBoxVisible(bool visible) override;
-    void SetShoeProgress(int position) override;
-
-    // PlayerChoiceView
-    void ClearTypedName() override;
-    std::optional<std::string> RunPlayerDialog(PlayerNames names) override;
-    void SetWindowCaption(const std::string& caption) override;
-    bool Closing() const override { return closing_; }
-
-    // Both views
-    void Pump() override;
-    void Pause(int ms) override;
-
-    // The controls, under their own names.
-    QFrame* Panel1;
-    QFrame* Panel2;
-    QLabel* Stat1;
-    std::array<CardImage*, 5> PokerImages{};  // Image1 .. Image5
-    CardImage* Image6;
-    QLabel* StaticText1;
-    QFrame* Bevel1;
-    QFrame* Bevel2;
-    QFrame* Bevel3;
-    QFrame* Bevel4;
-    std::array<QLabel*, 10> cm{};   // cm1 .. cm9 (index 0 unused)
-    std::array<QLabel*, 10> cmi{};  // cmi1, CMI2, cmi3 .. cmi9 (index 0 unused)
-    QPushButton* Button1;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLineEdit* stavka;
-    UpDown* UpDown1;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    QLabel* Label12;
-    QLabel* Label13;
-    QLineEdit* bstavka;
-    UpDown* UpDown2;
-    QPushButton* Button2;
-    QPushButton* Button4;
-    QPushButton* Button5;
-    QPushButton* Button6;
-    QPushButton* Button7;
-    QLabel* Panel3;  // the result banner
-    QGroupBox* GroupBox1;
-    QProgressBar* ProgressBar1;
-    QLabel* Label14;
-
-    QAction* N1;
-    QAction* N8;
-    QAction* N4;
-    QAction* N9;
-    QAction* BlackJack2;
-    QAction* N10;
-    QAction* N2;
-    QAction* BlackJack1;
-    QAction* N6;
-    QAction* N7;
-    QAction* N11;
-    QAction* BlackJack3;
-    QAction* VideoPoker1;
-    QAction* N12;
-
-    // Not the designed menu's: one entry after it.
-    QAction* advisorMenu;  // "Советник"
-    QAction* hintsAction;  // "Подсказки"
-    QAction* oddsAction;   // "Шансы игры…"
-    QAction* statisticsAction;  // "Статистика…"
+    // What the game classes draw on, and the one pump and pause of both.
+    PokerTableView& PokerScreen() { return pokerView_; }
+    BlackJackTableView& BlackJackScreen() { return blackJackView_; }
+    TablePump& Pacer() { return pump_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -209,28 +106,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildPokerTable();
-    void BuildBlackJackTable();
-    void BuildMenu();
-    void BuildAdvisorMenu();
-    advice::OddsService& Odds();
-    void StartHistory();
-    // Says in the advisor why the history is not kept, if it is not.
-    void ShowHistoryStatus();
-    void ShowAdvisor();
+    void ConnectTables();
+    void ConnectMenu();
     template <class F>
     void Connect(QAction* action, F body);
     template <class F>
     void ConnectButton(QPushButton* button, F body);
     // Runs a handler body; an exception ends it and is shown in the error box.
     template <class F>
-    void Guard(F body);
+    void Guard(F body) {
+        RunGuarded(*services_.errors, body);
+    }
     int RunDialog(QDialog& dialog);
-    QPushButton* BlackJackButtonWidget(BlackJackButton button) const;
-    CardImage* FindCard(const std::string& name) const;
 
     bool closing_ = false;  // first: the adapters below watch it
-    bool startPending_ = false;  // a player chosen, FinishStart not run yet
     TableState state_;
     TForm1Services services_;
     std::unique_ptr<MessageBoxes> ownBoxes_;
@@ -238,20 +127,20 @@ private:
     std::unique_ptr<QtSoundPlayer> ownSounds_;
     std::unique_ptr<SlotSource> ownSlots_;
     std::unique_ptr<DocumentOpener> ownDocuments_;
+    TablePump pump_{closing_};
+    // The views hold the panels, whose controls are made in the constructor's body.
+    PokerTableView pokerView_{*this, pump_};
+    BlackJackTableView blackJackView_{*this, pump_};
+    MoneyLabels money_{*this, *this};
+    PlayerChoiceWindow choiceView_;
     Bankroll bankroll_;
+    TableServices tableServices_;
     PokerTable poker_;
     BlackJackTable blackjack_;
-    PlayerChoice choice_{state_, bankroll_, *this};
-    QWidget* lowestWindowedControl_ = nullptr;  // dealt cards are stacked just under it
+    PlayerChoice choice_{state_, bankroll_, choiceView_};
     std::unique_ptr<CloseRequestFilter> closeRequests_;
-    // The odds of the additions, begun when one first asks; before them, so it outlives them.
-    std::unique_ptr<WindowOdds> oddsService_;
-    std::unique_ptr<Advisor> advisor_;
-    // The hand history, begun once a player is chosen; kept whether or not
-    // the advisor is shown.
-    std::unique_ptr<history::HistoryStore> history_;
-    std::unique_ptr<history::HandRecorder> recorder_;
-    OddsWindow* odds_ = nullptr;
+    // After the tables it follows, so it goes before them.
+    std::unique_ptr<Additions> additions_;
 };
 
 }  // namespace zolvena::ui

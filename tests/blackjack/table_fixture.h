@@ -81,7 +81,7 @@ protected:
     RecordingBoxes boxes;
     RecordingSounds sounds;
     ScriptedSlots slots;
-    BlackJackTable table{state, bankroll, view, boxes, errors, sounds, slots};
+    BlackJackTable table{{state, bankroll, boxes, errors, sounds, slots}, view};
 };
 
 }  // namespace zolvena::testing

@@ -254,7 +254,7 @@ TEST_F(TableTest, AnObserverChangesNothingTheTableDoes) {
         RecordingBoxes answers;
         answers.answers = {true};
         ScriptedSlots fill;
-        BlackJackTable t{s, b, v, answers, errors, sounds, fill};
+        BlackJackTable t{{s, b, answers, errors, sounds, fill}, v};
         if (observer) t.AddObserver(*observer);
         const std::initializer_list<TCardCode> shoe = {kTwo, kSeven, kThree, kFour, kTen,  // hit, stand
                                                       kFive, kSix, kSix, kTen, kTen, kTen,  // double

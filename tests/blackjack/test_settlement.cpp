@@ -157,7 +157,7 @@ TEST_F(SettlementTotals, ASoundStartsBeforeTheBannerIsSet) {
         void Play(Sound sound) override { view->log.push_back(SoundFileName(sound)); }
     } ordered;
     ordered.view = &view;
-    BlackJackTable ownTable{state, bankroll, view, boxes, errors, ordered, slots};
+    BlackJackTable ownTable{{state, bankroll, boxes, errors, ordered, slots}, view};
     state.PlayerScore = 21;
     state.DealerScore = 4;
     state.PlayerBlackJack = true;

@@ -147,7 +147,7 @@ TEST(GameThroughTheTable, HitBelow17OverEveryOrderOfATinyShoe) {
     testing::RecordingBoxes boxes;
     testing::RecordingSounds sounds;
     testing::ScriptedSlots slots;
-    BlackJackTable table{state, bankroll, view, boxes, errors, sounds, slots};
+    BlackJackTable table{{state, bankroll, boxes, errors, sounds, slots}, view};
     constexpr TMoney kBet = 100;
     constexpr TMoney kPurse = 1'000'000;
     state.BlackJackBet = kBet;

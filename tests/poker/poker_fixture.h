@@ -73,7 +73,7 @@ protected:
     RecordingBoxes boxes;
     RecordingSounds sounds;
     ScriptedSlots slots = ScriptedSlots({}, ScriptedSlots::Mode::Strict);
-    PokerTable table{state, bankroll, view, boxes, errors, sounds, slots};
+    PokerTable table{{state, bankroll, boxes, errors, sounds, slots}, view};
 };
 
 }  // namespace zolvena::testing

@@ -71,7 +71,7 @@ double WorstChiSquare(const CountingView& view) {
 }
 
 struct Table {
-    explicit Table(SlotSource& slots) : table(state, bankroll, view, boxes, errors, sounds, slots) {}
+    explicit Table(SlotSource& slots) : table({state, bankroll, boxes, errors, sounds, slots}, view) {}
     TableState state;
     RecordingMoney money;
     RecordingErrors errors;

@@ -206,7 +206,7 @@ TEST_F(PokerTableTest, AnObserverChangesNothingTheTableDoes) {
         ScriptedSlots deal({}, ScriptedSlots::Mode::Strict);
         for (int pass = 1; pass <= 100; ++pass)
             for (TCardCode code : Cards<10>("Jc Jd 2h 5s 8c 3c 4d 7h 9s Qd")) deal.Push(SlotOf(code));
-        PokerTable t{s, b, v, boxes, errors, sounds, deal};
+        PokerTable t{{s, b, boxes, errors, sounds, deal}, v};
         if (observer) t.AddObserver(*observer);
         v.onPump = [&](int pump) {
             if (pump == 40) t.Image1MouseDown(3);

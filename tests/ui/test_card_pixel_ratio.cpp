@@ -60,7 +60,7 @@ protected:
     // The boxes of each kind: a stretched poker box, the deck and a Black
     // Jack card made during play, each with the picture it shows.
     std::vector<std::pair<ui::CardImage*, QString>> ShowingBoxes() {
-        window->LoadPicture(2, Face(kKing).toStdString());
+        window->PokerScreen().LoadPicture(2, Face(kKing).toStdString());
         ToBlackJack();
         StackShoe({kQueen});
         window->BlackJack().DealPlayerCard();
@@ -95,7 +95,7 @@ TEST_F(PixelRatioTest, BoxesTakeTheCopyOfTheScreenTheWindowIsMovedTo) {
         EXPECT_EQ(Seen(box), Picture(picture));
     }
     // Pictures shown there come plain too.
-    window->LoadPicture(3, Face(kJack).toStdString());
+    window->PokerScreen().LoadPicture(3, Face(kJack).toStdString());
     StackShoe({kTen});
     window->BlackJack().DealPlayerCard();
     boxes.emplace_back(window->PokerImages[2], Face(kJack));

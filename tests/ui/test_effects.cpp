@@ -157,9 +157,9 @@ TEST_F(EffectsTest, DealtCardsLieAboveEarlierOnesAndTheTableButBelowControlsAndB
         EXPECT_LT(StackIndex(user2), StackIndex(control)) << control->objectName().toStdString();
 
     // Where the banner crosses the dealer's card, the banner is seen.
-    window->ShowBanner("x", BannerColour::Red);
+    window->BlackJackScreen().ShowBanner("x", BannerColour::Red);
     EXPECT_EQ(window->Panel2->childAt(250, 110), window->Panel3);
-    window->HideBanner();
+    window->BlackJackScreen().HideBanner();
     EXPECT_EQ(window->Panel2->childAt(250, 110), comp1);
 }
 

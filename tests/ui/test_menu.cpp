@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QTest>
 #include <filesystem>
 
@@ -295,7 +296,9 @@ TEST_F(AdvisorMenuTest, HintsTicksAndUnticksItselfAndIsRememberedByTheNextWindow
     EXPECT_TRUE(window->hintsAction->isChecked()) << "left ticked, the next start has it ticked";
     EXPECT_EQ(window->AdvisorOrNull(), nullptr) << "nothing of it before the table is shown";
     window->show();
-    ASSERT_NE(window->AdvisorOrNull(), nullptr);
+    EXPECT_EQ(window->AdvisorOrNull(), nullptr) << "the table's first showing waited for the advisor";
+    // Up just after it, once the table is on the screen.
+    ASSERT_TRUE(WaitFor([this] { return window->AdvisorOrNull() != nullptr; }));
     EXPECT_TRUE(window->AdvisorOrNull()->Window().isVisible());
 
     window->hintsAction->trigger();
@@ -304,6 +307,26 @@ TEST_F(AdvisorMenuTest, HintsTicksAndUnticksItselfAndIsRememberedByTheNextWindow
     Create();
     EXPECT_FALSE(window->hintsAction->isChecked());
     EXPECT_EQ(window->AdvisorOrNull(), nullptr);
+}
+
+// A hand begun before the table's first paint was handled is followed from its deal.
+TEST_F(AdvisorMenuTest, LeftTickedTheAdvisorIsUpBeforeAHandBegunAtOnce) {
+    ui::SaveHintsTicked(true);
+    Create();
+    Expect(TypeAndOk("Ann"));
+    window->FormShow();
+    window->show();
+    ASSERT_EQ(window->AdvisorOrNull(), nullptr);
+    StackPokerDeal(kNothingDeal);
+    window->Button1->click();
+    ASSERT_NE(window->AdvisorOrNull(), nullptr);
+    ui::AdvisorWindow& advisor = window->AdvisorOrNull()->Window();
+    EXPECT_TRUE(advisor.isVisible());
+    EXPECT_EQ(advisor.pages->currentWidget(), advisor.pokerPage);
+    EXPECT_EQ(advisor.pokerHeading->text(), QStringLiteral("Видеопокер, ставка $100")) << "it saw the deal";
+    EXPECT_NE(window->HistoryOrNull(), nullptr) << "the rest of the start came with it";
+    EXPECT_EQ(window->State().PokerDrawPending, 1);
+    EXPECT_TRUE(errors.shown.empty());
 }
 
 TEST_F(AdvisorMenuTest, WithHintsOffNothingOfTheAdvisorIsMadeNorWritten) {

@@ -47,7 +47,7 @@ protected:
 // top right and bottom left, the bottom and right colour lies on top.
 TEST_F(PaintedLinesTest, BannerBorderAndBevelsLieOnWholePixelsAllRound) {
     ToBlackJack();
-    window->ShowBanner("Ты выиграл", BannerColour::Blue);
+    window->BlackJackScreen().ShowBanner("Ты выиграл", BannerColour::Blue);
     QLabel* banner = window->Panel3;
     const int ratio = Ratio();
     ASSERT_EQ(banner->devicePixelRatio(), ratio);

@@ -1,0 +1,133 @@
+#include "additions.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QWindow>
+
+#include "blackjack/blackjack_table.h"
+#include "core/table_state.h"
+#include "history/hand_recorder.h"
+#include "history/history_store.h"
+#include "poker/poker_table.h"
+#include "ui/advisor.h"
+#include "ui/advisor_window.h"
+#include "ui/after_first_expose.h"
+#include "ui/blackjack_panel.h"
+#include "ui/guard.h"
+#include "ui/hints_setting.h"
+#include "ui/odds_window.h"
+#include "ui/platform.h"
+#include "ui/poker_panel.h"
+#include "ui/statistics_opener.h"
+#include "ui/window_odds.h"
+
+namespace zolvena::ui {
+
+Additions::Additions(Table table) : table_(table) {
+    // Left ticked at the last run: the advisor comes up just after the table
+    // is first shown, so neither the player dialog nor the table waits for it.
+    table_.hints.setChecked(HintsTicked());
+}
+
+Additions::~Additions() {
+    if (advisor_) {
+        table_.poker.RemoveObserver(*advisor_);
+        table_.blackjack.RemoveObserver(*advisor_);
+    }
+    if (recorder_) {
+        table_.poker.RemoveObserver(*recorder_);
+        table_.blackjack.RemoveObserver(*recorder_);
+    }
+}
+
+void Additions::DeferStart() { startPending_ = true; }
+
+void Additions::TableShown() {
+    // Building and showing the advisor would hold up the table's first
+    // showing by some 15 ms: it comes up just after, with the rest of the start.
+    if (table_.hints.isChecked() && !advisor_) advisorPending_ = true;
+    if ((startPending_ || advisorPending_) && table_.window.windowHandle())
+        new AfterFirstExpose(*table_.window.windowHandle(), table_.window,
+                             [this] { RunGuarded(table_.errors, [this] { FinishStart(); }); });
+}
+
+// The database and the audio libraries would cost the table's first showing
+// some 15 ms: they come just after it, or before a hand, whichever is first.
+void Additions::FinishStart() {
+    if (advisorPending_) {
+        advisorPending_ = false;
+        // Its own guard: an advisor that cannot be shown stops neither the history nor the hand.
+        RunGuarded(table_.errors, [this] {
+            if (table_.hints.isChecked() && !advisor_) ShowAdvisor();
+        });
+    }
+    if (!startPending_) return;
+    startPending_ = false;
+    StartHistory();
+    if (table_.sounds) table_.sounds->Prepare();
+}
+
+advice::OddsService& Additions::Odds() {
+    if (!oddsService_) oddsService_ = std::make_unique<WindowOdds>();
+    return oddsService_->Service();
+}
+
+void Additions::StartHistory() {
+    if (history_) return;
+    history_ = std::make_unique<history::HistoryStore>(table_.state.AppPath);
+    history_->SetOnStatus([this] { ShowHistoryStatus(); });  // rows written by a retry, too
+    recorder_ = std::make_unique<history::HandRecorder>(*history_, table_.state, Odds());
+    recorder_->SetAfterWrite([this] { ShowHistoryStatus(); });
+    table_.poker.AddObserver(*recorder_);
+    table_.blackjack.AddObserver(*recorder_);
+    ShowHistoryStatus();
+}
+
+void Additions::ShowHistoryStatus() {
+    if (advisor_ && history_) advisor_->Window().historyStatus->setText(QString::fromStdString(history_->Status().reason));
+}
+
+void Additions::HintsClick() {
+    const bool ticked = table_.hints.isChecked();
+    SaveHintsTicked(ticked);
+    if (ticked)
+        ShowAdvisor();
+    else if (advisor_)
+        advisor_->SetShown(false);
+}
+
+void Additions::ShowAdvisor() {
+    if (!advisor_) {
+        advisor_ = std::make_unique<Advisor>(table_.window, *table_.blackJackPanel.Panel2, Odds());
+        table_.poker.AddObserver(*advisor_);
+        table_.blackjack.AddObserver(*advisor_);
+        // Ticked in the middle of a hand: what the player sees now.
+        const TableState& state = table_.state;
+        if (state.PokerDrawPending == 1 && table_.pokerPanel.Button1->isEnabled())
+            advisor_->PokerDealt(table_.poker.DealtHand());
+        if (state.BlackJackActive != 0 && table_.blackJackPanel.Button5->isEnabled())
+            advisor_->BlackJackDecision(table_.blackjack.DecisionPoint());
+    }
+    ShowHistoryStatus();
+    advisor_->SetShown(true);
+}
+
+void Additions::StatisticsClick() {
+    StartHistory();  // a window shown before any player was chosen has none yet
+    QWidget* statistics = MakeStatisticsWindow(&table_.window, *history_, Odds(), table_.state.PlayerName,
+                                               QString::fromStdString(table_.state.AppPath));
+    statistics->show();
+    statistics->raise();
+    statistics->activateWindow();
+}
+
+void Additions::OddsClick() {
+    if (odds_ == nullptr) odds_ = new OddsWindow(&table_.window, Odds());
+    odds_->show();
+    odds_->raise();
+    odds_->activateWindow();
+}
+
+}  // namespace zolvena::ui

@@ -1,0 +1,143 @@
+#include "table_views.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+
+#include "core/pacing.h"
+#include "ui/blackjack_panel.h"
+#include "ui/card_image.h"
+#include "ui/poker_panel.h"
+#include "ui/pump.h"
+#include "ui/window_style.h"
+
+namespace zolvena::ui {
+
+// ---- poker ----------------------------------------------------------------
+
+CardImage* PokerTableView::Box(int box) const { return panel_.PokerImages.at(static_cast<std::size_t>(box - 1)); }
+
+void PokerTableView::LoadPicture(int box, const std::string& path) { Box(box)->LoadFromFile(QString::fromStdString(path)); }
+
+int PokerTableView::BoxTop(int box) const { return Box(box)->y(); }
+
+void PokerTableView::SetBoxTop(int box, int top) {
+    auto* image = Box(box);
+    image->move(image->x(), top);
+}
+
+int PokerTableView::BoxLeft(int box) const { return Box(box)->x(); }
+
+int PokerTableView::BoxWidth(int box) const { return Box(box)->width(); }
+
+void PokerTableView::SetBoxLeftAndWidth(int box, int left, int width) {
+    auto* image = Box(box);
+    image->setGeometry(left, image->y(), width, image->height());
+}
+
+void PokerTableView::SetButton1Caption(const std::string& caption) {
+    panel_.Button1->setText(QString::fromStdString(caption));
+}
+
+void PokerTableView::SetButton1Enabled(bool enabled) { panel_.Button1->setEnabled(enabled); }
+
+void PokerTableView::SetStatusText(const std::string& text) { panel_.Stat1->setText(QString::fromStdString(text)); }
+
+void PokerTableView::SetPayAmountText(int row, const std::string& text) {
+    panel_.cmi.at(static_cast<std::size_t>(row))->setText(QString::fromStdString(text));
+}
+
+bool PokerTableView::PayNameVisible(int row) const { return !panel_.cm.at(static_cast<std::size_t>(row))->isHidden(); }
+
+void PokerTableView::SetPayNameVisible(int row, bool visible) {
+    panel_.cm.at(static_cast<std::size_t>(row))->setVisible(visible);
+}
+
+void PokerTableView::Pump() { pump_.Pump(); }
+
+void PokerTableView::Pause(int ms) { pump_.Pause(ms); }
+
+// ---- Black Jack -----------------------------------------------------------
+
+CardImage* BlackJackTableView::FindCard(const std::string& name) const {
+    return panel_.Panel2->findChild<CardImage*>(QString::fromStdString(name), Qt::FindDirectChildrenOnly);
+}
+
+void BlackJackTableView::CreatePicture(const std::string& name, int left, int top, const std::string& path) {
+    auto* card = new CardImage(panel_.Panel2, false);
+    card->setObjectName(QString::fromStdString(name));
+    card->setGeometry(left, top, pacing::kCardWidth, pacing::kCardHeight);
+    card->stackUnder(panel_.LowestWindowedControl());  // above every earlier picture, below the controls
+    card->show();
+    card->LoadFromFile(QString::fromStdString(path));
+}
+
+void BlackJackTableView::MovePicture(const std::string& name, int left, int top) {
+    if (auto* card = FindCard(name)) card->move(left, top);
+}
+
+void BlackJackTableView::LoadPicture(const std::string& name, const std::string& path) {
+    if (auto* card = FindCard(name)) card->LoadFromFile(QString::fromStdString(path));
+}
+
+void BlackJackTableView::FreePicture(const std::string& name) { delete FindCard(name); }
+
+void BlackJackTableView::SetDealerScoreText(const std::string& text) {
+    panel_.Label9->setText(QString::fromStdString(text));
+}
+
+void BlackJackTableView::SetPlayerScoreText(const std::string& text) {
+    panel_.Label10->setText(QString::fromStdString(text));
+}
+
+QPushButton* BlackJackTableView::ButtonWidget(BlackJackButton button) const {
+    switch (button) {
+        case BlackJackButton::Button2: return panel_.Button2;
+        case BlackJackButton::Button4: return panel_.Button4;
+        case BlackJackButton::Button5: return panel_.Button5;
+        case BlackJackButton::Button6: return panel_.Button6;
+        case BlackJackButton::Button7: return panel_.Button7;
+    }
+    return panel_.Button2;
+}
+
+void BlackJackTableView::SetButtonEnabled(BlackJackButton button, bool enabled) {
+    ButtonWidget(button)->setEnabled(enabled);
+}
+
+void BlackJackTableView::SetBetText(const std::string& text) { panel_.bstavka->setText(QString::fromStdString(text)); }
+
+void BlackJackTableView::ShowBanner(const std::string& caption, BannerColour colour) {
+    QLabel* banner = panel_.Panel3;
+    banner->setText(QString::fromStdString(caption));
+    QPalette palette = banner->palette();
+    palette.setColor(QPalette::WindowText, colour == BannerColour::Red    ? kRed
+                                           : colour == BannerColour::Blue ? kBlue
+                                                                          : QColor(Qt::black));
+    banner->setPalette(palette);
+    banner->show();
+}
+
+void BlackJackTableView::HideBanner() { panel_.Panel3->hide(); }
+
+void BlackJackTableView::SetShoeBoxVisible(bool visible) { panel_.GroupBox1->setVisible(visible); }
+
+void BlackJackTableView::SetShoeProgress(int position) {
+    panel_.ProgressBar1->setValue(std::min(position, panel_.ProgressBar1->maximum()));
+}
+
+void BlackJackTableView::Pump() { pump_.Pump(); }
+
+void BlackJackTableView::Pause(int ms) { pump_.Pause(ms); }
+
+// ---- money ----------------------------------------------------------------
+
+void MoneyLabels::ShowMoneyText(const std::string& text) {
+    poker_.Label3->setText(QString::fromStdString(text));
+    blackJack_.Label12->setText(poker_.Label3->text());
+}
+
+}  // namespace zolvena::ui

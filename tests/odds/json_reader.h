@@ -149,8 +149,17 @@ private:
                     if (at_ + 4 > text_.size()) Fail("short \\u");
                     const int code = std::stoi(std::string(text_.substr(at_, 4)), nullptr, 16);
                     at_ += 4;
-                    if (code >= 0x80) Fail("\\u beyond ASCII is not needed here");
-                    result += static_cast<char>(code);
+                    if (code >= 0xD800 && code <= 0xDFFF) Fail("surrogate pairs are not needed here");
+                    if (code < 0x80) {
+                        result += static_cast<char>(code);
+                    } else if (code < 0x800) {
+                        result += static_cast<char>(0xC0 | code >> 6);
+                        result += static_cast<char>(0x80 | (code & 0x3F));
+                    } else {
+                        result += static_cast<char>(0xE0 | code >> 12);
+                        result += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+                        result += static_cast<char>(0x80 | (code & 0x3F));
+                    }
                     break;
                 }
                 default: Fail("bad escape");

@@ -5,12 +5,15 @@
 #include <sstream>
 #include <string>
 
+#include "json_reader.h"
 #include "odds/cli/json_writer.h"
 
 namespace zolvena::odds {
 namespace {
 
 using Doubles = JsonWriter::Doubles;
+using zolvena::testing::Json;
+using zolvena::testing::JsonReader;
 
 std::string Written(double value, Doubles doubles) {
     std::ostringstream out;
@@ -84,6 +87,38 @@ TEST(JsonLayout, IndentsByLevelAndKeepsOneLinePartsOnTheirLine) {
               "  }\n"
               "}\n");
 }
+
+struct StringCase {
+    const char* what;
+    std::string value;
+    std::string written;  // between the quotes
+    std::string read;     // what a reader takes from it
+};
+
+void PrintTo(const StringCase& c, std::ostream* os) { *os << c.what; }
+
+class JsonStrings : public ::testing::TestWithParam<StringCase> {};
+
+TEST_P(JsonStrings, AreEscapedValidJson) {
+    const StringCase& c = GetParam();
+    std::ostringstream out;
+    JsonWriter(out).BeginArray(JsonWriter::Layout::kLine).String(c.value).EndArray();
+    EXPECT_EQ(out.str(), "[\"" + c.written + "\"]\n");
+    const Json read = JsonReader::Parse(out.str());
+    ASSERT_EQ(read.AsArray().size(), 1u);
+    EXPECT_EQ(read.AsArray()[0].AsString(), c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonStrings,
+    ::testing::Values(StringCase{"plain", "Ts", "Ts", "Ts"},
+                      StringCase{"quote_and_backslash", "a\"b\\c", "a\\\"b\\\\c", "a\"b\\c"},
+                      StringCase{"newline_and_controls", "a\n\t\x1b", "a\\n\\u0009\\u001b", "a\n\t\x1b"},
+                      StringCase{"cyrillic_and_a_spade", "Вася♠", "Вася♠", "Вася♠"},
+                      // A stray byte has no JSON form: it becomes U+FFFD.
+                      StringCase{"bytes_that_are_not_utf8", "a\xff\xc3z\xed\xa0\x80",
+                                 "a\\ufffd\\ufffdz\\ufffd\\ufffd\\ufffd", "a\uFFFD\uFFFDz\uFFFD\uFFFD\uFFFD"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace zolvena::odds

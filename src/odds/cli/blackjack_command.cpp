@@ -78,7 +78,7 @@ std::vector<Card> ParseList(const std::string& option, const std::string& text) 
         const std::string word =
             text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
         const std::optional<Card> card = ParseCard(word);
-        if (!card) throw Failure("unknown card \"" + word + "\" in " + option);
+        if (!card) throw Failure("unknown card " + Quoted(word, '"') + " in " + option);
         cards.push_back(*card);
         if (comma == std::string::npos) break;
         begin = comma + 1;
@@ -113,7 +113,7 @@ Options ParseOptions(const CommandArgs& args) {
                      : name == "--game"               ? &o.game
                      : name == "--json"               ? &o.json
                                                       : nullptr;
-        if (flag == nullptr || word.value) throw Failure("unknown option \"" + args[i] + "\"");
+        if (flag == nullptr || word.value) throw Failure("unknown option " + Quoted(args[i], '"'));
         *flag = true;
     }
     return o;

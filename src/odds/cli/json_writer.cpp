@@ -1,8 +1,11 @@
 #include "json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "odds/cli/tool_support.h"
 
 namespace zolvena::odds {
 
@@ -60,15 +63,21 @@ JsonWriter& JsonWriter::String(std::string_view value) {
 
 void JsonWriter::Quote(std::string_view value) {
     out_ << '"';
-    for (const char c : value) {
+    for (std::size_t i = 0; i < value.size();) {
+        const char c = value[i];
         const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') out_ << '\\' << c;
+        const std::size_t length = Utf8SequenceAt(value, i);
+        // JSON text is UTF-8 and has no way to carry a stray byte.
+        if (length == 0) out_ << "\\ufffd";
+        else if (length > 1) out_ << value.substr(i, length);
+        else if (c == '"' || c == '\\') out_ << '\\' << c;
         else if (c == '\n') out_ << "\\n";
         else if (u < 0x20) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
             out_ << escaped;
         } else out_ << c;
+        i += std::max<std::size_t>(length, 1);
     }
     out_ << '"';
 }

@@ -48,8 +48,8 @@ int RunOddsTool(const CommandArgs& args, std::ostream& out, std::ostream& err) {
     }
     for (const Command& command : kCommands)
         if (first == command.name) return command.run(CommandArgs(args.begin() + 1, args.end()), out, err);
-    if (first.starts_with("-")) return BadInput(err, "unknown option '" + first + "' before the command" + hint);
-    return BadInput(err, "unknown command '" + first + "'" + hint);
+    if (first.starts_with("-")) return BadInput(err, "unknown option " + Quoted(first) + " before the command" + hint);
+    return BadInput(err, "unknown command " + Quoted(first) + hint);
 }
 
 }  // namespace zolvena::odds

@@ -88,10 +88,11 @@ std::variant<Options, std::string> ParseOptions(const CommandArgs& args) {
             int threads = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
             if (error != std::errc{} || end != value.data() + value.size() || threads < 1 || threads > kMaxThreads)
-                return "--threads needs a whole number from 1 to " + std::to_string(kMaxThreads) + ", not '" + value + "'";
+                return "--threads needs a whole number from 1 to " + std::to_string(kMaxThreads) + ", not " +
+                       Quoted(value);
             options.threads = threads;
         } else if (arg.starts_with("-") && arg.size() > 1) {
-            return "unknown option '" + arg + "' for poker";
+            return "unknown option " + Quoted(arg) + " for poker";
         } else {
             options.cards.push_back(arg);
         }
@@ -112,10 +113,12 @@ std::variant<ParsedHand, std::string> ParseHand(const std::vector<std::string>& 
     ParsedHand hand;
     for (std::size_t i = 0; i < 5; ++i) {
         const auto card = ParseCardText(words[i]);
-        if (!card) return "unknown card '" + words[i] + "': write a code such as 94 or a rank and suit such as Ts";
+        if (!card)
+            return "unknown card " + Quoted(words[i]) + ": write a code such as 94 or a rank and suit such as Ts";
         for (std::size_t j = 0; j < i; ++j)
             if (hand.cards[j] == *card)
-                return "card " + CardText(*card) + " is given twice ('" + words[j] + "' and '" + words[i] + "')";
+                return "card " + CardText(*card) + " is given twice (" + Quoted(words[j]) + " and " +
+                       Quoted(words[i]) + ")";
         hand.cards[i] = *card;
     }
     return hand;
@@ -308,7 +311,7 @@ int RunPokerCommand(const CommandArgs& args, std::ostream& out, std::ostream& er
     }
 
     if (options.game) {
-        if (!options.cards.empty()) return BadInput(err, "--game takes no cards, but '" + options.cards.front() + "' was given" + hint);
+        if (!options.cards.empty()) return BadInput(err, "--game takes no cards, but " + Quoted(options.cards.front()) + " was given" + hint);
         Game game;
         game.threads = options.threads.value_or(AllCores());
         const auto start = std::chrono::steady_clock::now();

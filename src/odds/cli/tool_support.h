@@ -32,6 +32,18 @@ OptionWord SplitOption(std::string_view word);
 // next word, moving `i` onto it; none when the line ends first.
 std::optional<std::string> TakeValue(const OptionWord& word, const CommandArgs& args, std::size_t& i);
 
+// A word of the user's as a message shows it, between two `mark`s, so that
+// the message stays one line of valid UTF-8 whatever the word holds: a
+// control becomes \n, \r, \t, \xNN or \uNNNN (C1 controls, the Unicode line
+// and paragraph separators), each byte that is not UTF-8 \xNN, a backslash
+// \\; any other character, Cyrillic or a suit sign, stays as typed.
+std::string Quoted(std::string_view word, char mark = '\'');
+
+// The length of the UTF-8 sequence at text[at]; 0 when the bytes there are
+// none (a stray continuation, a cut or overlong sequence, a surrogate, a
+// code point past U+10FFFF).
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at);
+
 // Writes "zolvena-odds: <message>" as one line and gives kExitBadInput.
 int BadInput(std::ostream& err, std::string_view message);
 // The same naming the command: "zolvena-odds blackjack: <message>".

@@ -214,6 +214,10 @@ struct HistoryStore::Impl {
         if (writable) {
             QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
             if (!unwritten.empty()) Flush();
+            // Lost for good: the next start says how many.
+            if (const auto lost = static_cast<std::size_t>(std::count_if(
+                    unwritten.begin(), unwritten.end(), [](const Waiting& w) { return w.row.has_value(); })))
+                AddLost(lost);
             // No journal is left behind: all of it folded into the file, the
             // log emptied, also while another program has the file open.
             QSqlQuery(db).exec("PRAGMA wal_checkpoint(TRUNCATE)");
@@ -269,6 +273,7 @@ struct HistoryStore::Impl {
             EnsureWritable(found == Found::Fresh);
             if (writable) {
                 KnowLog();
+                SayLost();
             } else if (!CanRead()) {
                 ReadOnly();
             }
@@ -413,6 +418,25 @@ struct HistoryStore::Impl {
         const std::string temporary = LogIdPath() + ".new";
         if (std::ofstream(temporary, std::ios::trunc) << id) std::rename(temporary.c_str(), LogIdPath().c_str());
         else std::remove(temporary.c_str());
+    }
+
+    std::string LostPath() const { return path + "-lost"; }
+
+    void AddLost(std::size_t lost) const {
+        std::size_t before = 0;
+        if (std::ifstream file(LostPath()); file) file >> before;
+        std::ofstream(LostPath(), std::ios::trunc) << before + lost << '\n';
+    }
+
+    // Rows the last run could not write before it ended.
+    void SayLost() {
+        std::size_t lost = 0;
+        if (std::ifstream file(LostPath()); !(file && file >> lost)) return;
+        std::remove(LostPath().c_str());
+        if (lost == 0) return;
+        const std::string said =
+            "При прошлом выходе из игры в историю не попали раздачи и игры: " + std::to_string(lost) + ".";
+        status.notice = status.notice.empty() ? said : status.notice + " " + said;
     }
 
     bool SetAsideForeign(const FileIdentity& identity) {

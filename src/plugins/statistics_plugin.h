@@ -55,6 +55,8 @@ struct StatisticsData {
     std::string player;  // UTF-8
     bool historyKept = false;  // the history is being written
     std::string historyReason;  // for the player, why it is not; may be empty
+    std::string historyNotice;  // for the player: what the opening of the history found and did, if anything
+    std::int64_t rowsWaiting = 0;  // hands and games played but not written yet
     std::optional<PlayerFigures> figures;  // nothing when the history could not be read
 };
 
@@ -88,5 +90,5 @@ public:
 
 }  // namespace zolvena::plugins
 
-#define ZOLVENA_STATISTICS_IID "org.zolvena.StatisticsWindowFactory/2"
+#define ZOLVENA_STATISTICS_IID "org.zolvena.StatisticsWindowFactory/3"
 Q_DECLARE_INTERFACE(zolvena::plugins::StatisticsWindowFactory, ZOLVENA_STATISTICS_IID)

@@ -1,5 +1,7 @@
 #include "additions.h"
 
+#include <QStringList>
+
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
@@ -85,8 +87,15 @@ void Additions::StartHistory() {
     ShowHistoryStatus();
 }
 
+// What the opening of the history did (a file set aside), then why it is
+// not kept, if it is not: in the advisor only, never in a box during play.
 void Additions::ShowHistoryStatus() {
-    if (advisor_ && history_) advisor_->Window().historyStatus->setText(QString::fromStdString(history_->Status().reason));
+    if (!advisor_ || !history_) return;
+    const history::HistoryStatus& status = history_->Status();
+    QStringList said;
+    if (!status.notice.empty()) said << QString::fromStdString(status.notice);
+    if (!status.reason.empty()) said << QString::fromStdString(status.reason);
+    advisor_->Window().historyStatus->setText(said.join(QLatin1Char('\n')));
 }
 
 void Additions::HintsClick() {

@@ -93,6 +93,8 @@ plugins::StatisticsData ReadStatistics(const history::HistoryStore& store, const
     const history::HistoryStatus& status = store.Status();
     data.historyKept = status.keeping;
     data.historyReason = status.reason;
+    data.historyNotice = status.notice;
+    data.rowsWaiting = static_cast<std::int64_t>(store.Unwritten());
     if (std::optional<history::HistoryStatistics> figures = store.Statistics(playerName)) {
         plugins::PlayerFigures& to = data.figures.emplace();
         to.poker = Figures(figures->poker);

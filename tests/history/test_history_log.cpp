@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,38 @@ TEST(HistoryLog, AnotherHistorysLogIsNeverReplayedIntoThisOne) {
     const auto rows = store.ReadHands("Ann");
     ASSERT_TRUE(rows.has_value());
     EXPECT_TRUE(rows->empty()) << "a new history, none of the other's rows";
+}
+
+// Rows the file still refused when the program ended are lost; the next
+// start says how many, once.
+TEST(HistoryLog, RowsLostAtTheEndAreToldAtTheNextStart) {
+    TempFolder folder;
+    const std::string path = folder.File("history.sqlite");
+    { HistoryStore first(folder.WithSlash()); }
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+    other.setDatabaseName(QString::fromStdString(path));
+    ASSERT_TRUE(other.open());
+    {
+        auto store = std::make_unique<HistoryStore>(folder.WithSlash());
+        ASSERT_TRUE(store->Keeping());
+        QSqlQuery hold(other);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        EXPECT_FALSE(store->Append(PokerHand("Ann", 1, 10, "Nothing", 0, 4990)));
+        EXPECT_FALSE(store->Append(PokerHand("Ann", 2, 10, "Nothing", 0, 4980)));
+        EXPECT_EQ(store->Unwritten(), 2u);
+        store.reset();  // the program ends with the file still held
+        EXPECT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+    {
+        HistoryStore store(folder.WithSlash());
+        EXPECT_TRUE(store.Keeping());
+        EXPECT_EQ(store.Status().notice, "При прошлом выходе из игры в историю не попали раздачи и игры: 2.");
+    }
+    HistoryStore again(folder.WithSlash());
+    EXPECT_EQ(again.Status().notice, "") << "said once";
 }
 
 }  // namespace

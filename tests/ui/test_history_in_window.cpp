@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include <filesystem>
+#include <fstream>
 
 #include "history/history_store.h"
 #include "ui/advisor.h"
@@ -65,6 +66,28 @@ TEST_F(HistoryInTheWindowTest, AHistoryThatCannotBeKeptIsSaidInTheAdvisorNeverIn
     ASSERT_NE(window->AdvisorOrNull(), nullptr);
     const QString said = window->AdvisorOrNull()->Window().historyStatus->text();
     EXPECT_TRUE(said.startsWith(QStringLiteral("История не ведётся"))) << said.toStdString();
+    window->hintsAction->trigger();
+}
+
+// A damaged history is set aside at the start: the advisor says so, with
+// the name the old file now has; play goes on without a box.
+TEST_F(HistoryInTheWindowTest, AHistorySetAsideIsSaidInTheAdvisorWithItsNewName) {
+    {
+        std::ofstream damaged(folder.File("history.sqlite"), std::ios::binary);
+        damaged << std::string(4096, 'x');
+    }
+    StartAs(QStringLiteral("Ann"));
+    ASSERT_NE(window->HistoryOrNull(), nullptr);
+    const std::string aside = window->HistoryOrNull()->Status().setAsidePath;
+    ASSERT_FALSE(aside.empty());
+    window->hintsAction->trigger();
+    ASSERT_TRUE(WaitFor([&] { return window->AdvisorOrNull() != nullptr; }));
+    const QString said = window->AdvisorOrNull()->Window().historyStatus->text();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Файл истории был повреждён"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromStdString(std::filesystem::path(aside).filename().string())))
+        << said.toStdString();
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_TRUE(boxes.errors.empty());
     window->hintsAction->trigger();
 }
 

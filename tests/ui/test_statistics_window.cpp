@@ -334,6 +334,27 @@ TEST_F(StatisticsWindowTest, AHistoryNotKeptIsSaidInTheWindowWithTheStoresReason
     ExpectNoMessageBox();
 }
 
+// What the opening of the history did, and rows not written yet, come first.
+TEST_F(StatisticsWindowTest, TheHistorysNoticeAndRowsNotWrittenYetAreSaidOnTop) {
+    plugins::StatisticsData data = ui::ReadStatistics(Store(VasyasRows()), kPlayer);
+    data.historyNotice = "Файл истории был повреждён. Он отложен как history.sqlite.damaged-20261220T120000Z, "
+                         "начата новая история.";
+    data.historyKept = false;
+    data.historyReason = "История не ведётся: файл history.sqlite нельзя записать (его держит другая программа)";
+    data.rowsWaiting = 3;
+    window = std::make_unique<plugins::StatisticsWindow>(nullptr, data);
+    window->show();
+    QCoreApplication::processEvents();
+    const QLabel* notice = window->findChild<QLabel*>(QStringLiteral("noticeLabel"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    const QString text = notice->text();
+    EXPECT_TRUE(text.startsWith(QString::fromStdString(data.historyNotice))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("его держит другая программа"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(Nb("Ещё не записаны: 3_раздачи или игры"))) << text.toStdString();
+    EXPECT_EQ(FigureText(Game::BlackJack, "played"), Nb("7_игр")) << "and the figures still shown";
+}
+
 TEST_F(StatisticsWindowTest, APlayerWithNoHandsYetIsToldSo) {
     Open(Store({Row("Петя", 100, Game::Poker, 10, "Nothing", 0, 4990)}));
     ASSERT_TRUE(window->Notice()->isVisible());

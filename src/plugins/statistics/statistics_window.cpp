@@ -178,9 +178,14 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, const StatisticsData& data) 
     layout->addWidget(notice_);
 
     QStringList notices;
+    if (!data.historyNotice.empty()) notices << QString::fromStdString(data.historyNotice);
     if (!data.historyKept)
         notices << Sentence(data.historyReason.empty() ? QStringLiteral("История не ведётся")
                                                        : QString::fromStdString(data.historyReason));
+    if (data.rowsWaiting > 0)
+        notices << QStringLiteral("Ещё не записаны: %1 — они будут записаны, как только файл истории их примет, "
+                                  "и пропадут, если выйти из игры раньше.")
+                       .arg(FormatCount(data.rowsWaiting, "раздача или игра", "раздачи или игры", "раздач или игр"));
     // A history that cannot be written may still be read.
     const std::optional<PlayerFigures>& figures = data.figures;
     if (!figures) {

@@ -50,6 +50,7 @@ cmake --install "$build_dir" --prefix "$app" > "$work/install.log" \
 xvfb_pid=""
 app_pid=""
 cleanup() {
+  if [[ -n "${holder_pid:-}" ]]; then kill "$holder_pid" 2>/dev/null || true; fi
   if [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
   if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   wait 2>/dev/null || true
@@ -1079,6 +1080,61 @@ ledger)
     kill_in "$step"
     check_ledger "$step"
   done
+  # Another program holds the history's write lock 0.6 s in every 2 s while
+  # hands are played: a row it keeps back waits in the program, goes with the
+  # next or at the retry, and none is lost while the program runs.
+  holder_pid=""
+  hold_lock() {
+    while :; do
+      printf '.timeout 5000\nBEGIN EXCLUSIVE;\n.shell touch %s\n.shell sleep 0.6\n.shell rm -f %s\nCOMMIT;\n' \
+        "$work/locked" "$work/locked" | sqlite3 "$db" > /dev/null || exit 1
+      echo held >> "$work/holds"
+      sleep 1.4
+    done
+  }
+  last_row_money() { sqlite3 "$db" "SELECT money_after FROM hands ORDER BY id DESC LIMIT 1"; }
+  row_caught_up() { [[ "$(last_row_money)" == "$(money_in_file)" ]]; }
+  restart poker
+  whole_poker_hand
+  : > "$work/holds"
+  hold_lock &
+  holder_pid=$!
+  # A stake taken while the lock is held: users.pin has it, the file not yet.
+  poll 5 test -e "$work/locked" || fail "the lock holder took no lock"
+  before=$(money_in_file)
+  saved=$(stamp)
+  hint=$(status_line)
+  xdotool key Return
+  soon_saved_since "$saved" || fail "Enter dealt nothing while the lock was held"
+  stakes=$((stakes + 1))
+  after_stake=$((before - 100))
+  expect_money "$after_stake" "the stake under the lock"
+  [[ -e "$work/locked" ]] || fail "the lock was let go before the stake's row could be looked at"
+  [[ "$(last_row_money)" == "$before" ]] || fail "the stake's row went into a file another program held"
+  note "the stake's row waits while the lock is held"
+  # No click until it is in: the next row or the retry a second later.
+  poll 3 row_caught_up || fail "the stake's row was not written once the lock was let go"
+  note "the stake's row is written once the lock is let go"
+  poll 15 status_changed "$hint" || fail "the deal under the lock did not end"
+  dealt=$(poker_cards)
+  is_five_faces "$dealt" || fail "the hand dealt under the lock is not five faces: $dealt"
+  saved=$(stamp)
+  xdotool key Return
+  poll 20 saved_since "$saved" || fail "Enter drew nothing"
+  multiplier=$("$probe" poker-pay $(poker_cards))
+  expect_money $((after_stake + 100 * multiplier)) "the hand staked under the lock, x$multiplier"
+  expect_row poker 0 settled $((100 * multiplier)) "$(money_in_file)" "$dealt"
+  for hand in 1 2 3 4 5 6; do whole_poker_hand; done
+  kill "$holder_pid"
+  wait "$holder_pid" 2>/dev/null || true
+  holder_pid=""
+  holds=$(wc -l < "$work/holds")
+  ((holds >= 3)) || fail "the lock was held only $holds times"
+  # The retry writes what still waits; a kill then loses nothing.
+  sleep 1.5
+  kill_program
+  check_ledger "killed after $holds holds of the lock"
+
   restart poker
   whole_poker_hand
   quit_through_menu

@@ -3,7 +3,10 @@
 // neither has made yet; another program holding the file's write lock again
 // and again while the game plays; a disk that is full for a while.
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -291,6 +294,51 @@ TEST(HistoryProcesses, ADiskFullForAWhileLosesNoRowAndKeepsTheirOrder) {
     const std::string path = folder.File("history.sqlite");
     EXPECT_EQ(Sqlite3(path, "PRAGMA integrity_check"), "ok\n");
     EXPECT_EQ(Sqlite3(path, "SELECT result, money_after FROM hands ORDER BY id"), SettledRows(1, kHands));
+}
+
+// A real full disk: a small tmpfs of the test's own (root only, in a mount
+// namespace of the writing process), filled to its last byte while hands
+// are played, then given room again.
+TEST(HistoryProcesses, ARealFullDiskLosesNoRowAndKeepsTheirOrder) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system takes root";
+    TempFolder folder;
+    const std::string outcome = InApplication([&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            // Room enough for the journal's growth once the filler goes.
+            mount("tmpfs", folder.Path().c_str(), "tmpfs", 0, "size=8m") != 0)
+            return std::string("<no mount>");
+        HistoryStore store(folder.WithSlash());
+        if (!store.Keeping()) return std::string("<not opened>");
+        Pace before;
+        for (int i = 1; i <= 10; ++i) PlayHand(store, i, before);
+        const std::string filler = folder.File("filler");
+        const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+        if (fd < 0) return std::string("<no filler>");
+        static const char kPage[4096] = {};
+        while (write(fd, kPage, sizeof kPage) > 0) {
+        }
+        while (write(fd, kPage, 1) > 0) {  // the last bytes too
+        }
+        close(fd);
+        Pace full;
+        for (int i = 11; i <= 30; ++i) PlayHand(store, i, full);
+        const std::size_t waitingWhenFull = store.Unwritten();
+        const std::string reason = store.Status().reason;
+        unlink(filler.c_str());
+        const bool retried = RunUntilWritten(store, 2 * kRetryMs + 500);
+        Pace after;
+        for (int i = 31; i <= kHands; ++i) PlayHand(store, i, after);
+        const std::string rows = Sqlite3(folder.File("history.sqlite"), "SELECT result, money_after FROM hands ORDER BY id");
+        return std::to_string(before.notTaken) + " not taken before|" + std::to_string(waitingWhenFull) +
+               " waiting when full|" + reason + "|" + (retried ? "the retry wrote them" : "the retry wrote nothing") +
+               "|" + std::to_string(after.notTaken) + " not taken after|" + std::to_string(store.Unwritten()) +
+               " left|" + (store.Keeping() ? "keeping" : "off") + "|" +
+               (rows == SettledRows(1, kHands) ? "all rows in order" : rows);
+    });
+    if (outcome == "<no mount>") GTEST_SKIP() << "no small file system can be mounted here";
+    EXPECT_EQ(outcome,
+              "0 not taken before|20 waiting when full|История не ведётся: файл history.sqlite нельзя записать (на "
+              "диске нет места)|the retry wrote them|0 not taken after|0 left|keeping|all rows in order");
 }
 
 }  // namespace

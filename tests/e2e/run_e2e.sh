@@ -5,7 +5,8 @@
 #
 #   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
 #
-# SCENARIO: play | extras | screen | advisor | close-in-shoe-fill | close-in-deal-flicker | close-in-modal-dialog.
+# SCENARIO: play | extras | screen | advisor | close-in-shoe-fill | close-in-deal-flicker | close-in-modal-dialog
+# | ledger.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them.
 set -euo pipefail
@@ -49,6 +50,7 @@ cmake --install "$build_dir" --prefix "$app" > "$work/install.log" \
 xvfb_pid=""
 app_pid=""
 cleanup() {
+  if [[ -n "${holder_pid:-}" ]]; then kill "$holder_pid" 2>/dev/null || true; fi
   if [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
   if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   wait 2>/dev/null || true
@@ -766,6 +768,381 @@ close-in-modal-dialog)
   "$probe" close "$window"
   expect_clean_exit 5 "closed under the About box"
   expect_record "$vasya" 4 5000 "after the close"
+  ;;
+
+ledger)
+  # The history as a ledger, against kill -9 and the window manager's close at
+  # random moments within hands: after each restart one whole hand, then the
+  # rows read with sqlite3 against users.pin. Every stake the program took
+  # (the money dropped in users.pin) is one row; one cut short says so, paid
+  # nothing, with the money after its stake; one settled carries the money
+  # users.pin showed after its settlement; the last row's money is the record's.
+  # ZOLVENA_E2E_SEED replays a run's moments.
+  seed=${ZOLVENA_E2E_SEED:-20261220}
+  RANDOM=$seed
+  note "seed $seed"
+  db="$app/history.sqlite"
+  expected_rows="$work/expected-rows"
+  : > "$expected_rows"
+  # A row the history must hold: GAME DOUBLED KIND PAID MONEY DEALT, KIND
+  # "settled", "cut" or "cut-or-nothing" (the money says a hand was either
+  # cut short or settled paying nothing), DEALT "*" when not known.
+  expect_row() { printf '%s|%s|%s|%s|%s|%s\n' "$@" >> "$expected_rows"; }
+  stakes=0
+  between() { echo $(($1 + RANDOM % ($2 - $1 + 1))); }
+  sleep_ms() { sleep "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))"; }
+  # The save seen within a few milliseconds, not a tenth of a second: the
+  # moments that follow are that short.
+  soon_saved_since() {
+    local deadline=$((SECONDS + 5))
+    until saved_since "$1"; do
+      ((SECONDS < deadline)) || return 1
+      sleep 0.002
+    done
+  }
+
+  check_ledger() {  # check_ledger WHEN
+    local rows="$work/ledger-rows" pin_money
+    sqlite3 -separator '|' "$db" "SELECT game, doubled, result, paid, money_after, dealt FROM hands
+        WHERE player = 'Вася' ORDER BY id" > "$rows" || fail "$1: sqlite3 could not read history.sqlite"
+    [[ "$(sqlite3 "$db" "SELECT count(*) FROM hands WHERE player != 'Вася'")" == 0 ]] \
+      || fail "$1: history.sqlite holds rows of another player"
+    awk -F'|' -v expected="$expected_rows" '
+      {
+        if ((getline line < expected) <= 0) { print "row " NR " was never staked: " $0; bad = 1; exit }
+        split(line, want, "|")
+        if ($1 != want[1] || $2 != want[2] || $4 != want[4] || $5 != want[5] || (want[6] != "*" && $6 != want[6]))
+          { print "row " NR " is " $0 ", expected " line; bad = 1 }
+        if (want[3] == "cut" && $3 != "cut short") { print "row " NR " is not cut short: " $0; bad = 1 }
+        if (want[3] == "settled" && $3 == "cut short") { print "row " NR " is not settled: " $0; bad = 1 }
+        if ($3 == "cut short" && $4 != 0) { print "row " NR " is cut short but paid: " $0; bad = 1 }
+      }
+      END {
+        if (!bad && (getline line < expected) > 0) { print "the history lacks row " NR + 1 ", staked as " line; bad = 1 }
+        exit bad
+      }' "$rows" > "$work/ledger-check.txt" \
+      || fail "$1: history.sqlite is not the stakes taken: $(head -3 "$work/ledger-check.txt" | tr '\n' ';')
+(a kill within the moment between the money's save and the row's commit leaves the row behind users.pin; the seed was $seed)"
+    pin_money=$(money_in_file)
+    [[ "$(tail -n1 "$rows" | cut -d'|' -f5)" == "$pin_money" ]] \
+      || fail "$1: the last row's money $(tail -n1 "$rows" | cut -d'|' -f5) is not users.pin's $pin_money"
+    note "$1: $(wc -l < "$rows") rows, one a stake, the last with users.pin's \$$pin_money"
+  }
+
+  # The program, started again and the history checked; the player chosen, the table of GAME shown.
+  restart() {  # restart GAME
+    start_program
+    choose_new_player "Вася"
+    ((stakes > 0)) && check_ledger "started again"
+    # Enough for a cycle's stakes, a double among them: "Начать заново",
+    # which writes no row; the next stake's row starts from its money.
+    if (($(money_in_file) < 2500)); then
+      menu_game
+      menu_item 80 "$(game_item_y restart)"
+      poll 5 money_is 5000 || fail "\"Начать заново\" did not give 5000"
+      note "\"Начать заново\": users.pin holds \$5000"
+    fi
+    [[ "$1" == blackjack ]] && switch_to_blackjack
+    focus "$window"
+  }
+  kill_program() {
+    kill -KILL "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+  }
+  # A poker hand dealt: the stake counted and its row expected as cut short.
+  staked_poker_deal() {
+    local before
+    before=$(money_in_file)
+    deal_poker "$before"
+    stakes=$((stakes + 1))
+    after_stake=$((before - 100))
+  }
+  # Marks a random choice of the dealt cards to change, as $kept says.
+  mark_random() {
+    local box
+    read -r -a dealt_cards <<< "$dealt"
+    kept=""
+    for box in 0 1 2 3 4; do
+      if ((RANDOM % 2)); then
+        click_client $((80 + 96 * box + 40)) $((296 + 60))
+        kept+=0
+      else
+        kept+=1
+      fi
+    done
+    raised() {
+      local cards box
+      read -r -a cards <<< "$(poker_cards)"
+      for box in 0 1 2 3 4; do
+        [[ "${kept:box:1}" == 1 && "${cards[box]}" == "${dealt_cards[box]}" ]] && continue
+        [[ "${kept:box:1}" == 0 && "${cards[box]}" == "${dealt_cards[box]}^" ]] && continue
+        return 1
+      done
+    }
+    poll 5 raised || fail "the clicks left $(poker_cards) of $dealt, $kept kept"
+    focus "$window"
+  }
+  whole_poker_hand() {
+    local saved drawn multiplier money
+    staked_poker_deal
+    mark_random
+    saved=$(stamp)
+    xdotool key Return
+    poll 20 saved_since "$saved" || fail "Enter drew nothing"
+    drawn=$(poker_cards)
+    is_five_faces "$drawn" || fail "the drawn hand is not five faces: $drawn"
+    multiplier=$("$probe" poker-pay $drawn)
+    money=$(money_in_file)
+    ((money == after_stake + 100 * multiplier)) || fail "$dealt, $kept kept, drew $drawn: users.pin holds $money, not $after_stake + 100 x $multiplier"
+    expect_row poker 0 settled $((100 * multiplier)) "$money" "$dealt"
+    note "a whole hand: $dealt, drew $drawn, users.pin \$$money"
+  }
+  # "Игра" until the stake is taken; then the deal to its end: $decision is
+  # yes when the game waits for the player, no when it settled by itself.
+  staked_blackjack_deal() {
+    local stand_disabled saved
+    stand_disabled=$(stand_button)
+    before=$(money_in_file)
+    press_until_staked || fail "\"Игра\" took no stake"
+    stakes=$((stakes + 1))
+    after_stake=$((before - 500))
+    expect_money "$after_stake" "the Black Jack stake"
+    saved=$(stamp)
+    stake_or_decision() { saved_since "$saved" || stand_button_changed "$stand_disabled"; }
+    poll 30 stake_or_decision || fail "the Black Jack deal did not end (last look: $(table_cards))"
+    if saved_since "$saved"; then decision=no; else decision=yes; fi
+  }
+  blackjack_settled_row() {  # blackjack_settled_row DOUBLED STAKE_MONEY
+    local money
+    sleep 0.3
+    poll 10 table_settles || fail "the settled table did not come to rest"
+    money=$(money_in_file)
+    expect_row blackjack "$1" settled $((money - $2)) "$money" "*"
+    note "a whole game: $settled_table, users.pin \$$money"
+  }
+  whole_blackjack_game() {
+    local saved
+    staked_blackjack_deal
+    if [[ "$decision" == yes ]]; then
+      saved=$(stamp)
+      press_stand
+      poll 30 saved_since "$saved" || fail "\"Хватит!\" settled nothing"
+    fi
+    blackjack_settled_row 0 "$after_stake"
+  }
+  # A Black Jack game that waits for a decision; one that settles by itself is played out.
+  blackjack_decision() {
+    local try
+    for try in 1 2 3; do
+      staked_blackjack_deal
+      [[ "$decision" == yes ]] && return 0
+      blackjack_settled_row 0 "$after_stake"
+    done
+    fail "three games in a row settled by themselves"
+  }
+  press_hit() { click_client $((1 + 248 + 36)) $((1 + 216 + 12)); }
+  press_double() { click_client $((1 + 168 + 36)) $((1 + 216 + 12)); }
+
+  # After a kill mid-hand, users.pin says how far the hand went: the money
+  # after its stake STAKE_MONEY, or another sum, the settlement's.
+  expect_cut_row() {  # expect_cut_row GAME DOUBLED STAKE_MONEY DEALT
+    local money
+    money=$(money_in_file)
+    if ((money == $3)); then
+      expect_row "$1" "$2" cut-or-nothing 0 "$money" "$4"
+    else
+      expect_row "$1" "$2" settled $((money - $3)) "$money" "$4"
+    fi
+  }
+
+  # The kinds of moment, each in turn as the table below names them.
+  kill_in() {  # kill_in STEP
+    local before delay saved money
+    case $1 in
+    poker-click)  # just before the click is taken, or as its stake is
+      before=$(money_in_file)
+      delay=$(between 0 30)
+      xdotool key Return
+      sleep_ms "$delay"
+      kill_program
+      money=$(money_in_file)
+      if ((money == before - 100)); then
+        stakes=$((stakes + 1))
+        expect_row poker 0 cut 0 "$money" "*"
+        note "killed $delay ms after Enter: the stake was taken"
+      else
+        ((money == before)) || fail "killed as Enter was taken: users.pin holds $money of $before"
+        note "killed $delay ms after Enter: no stake yet"
+      fi
+      ;;
+    poker-deal)  # in the deal's flicker, some 50 ms from the stake
+      before=$(money_in_file)
+      saved=$(stamp)
+      delay=$(between 0 40)
+      xdotool key Return
+      soon_saved_since "$saved" || fail "Enter dealt nothing"
+      sleep_ms "$delay"
+      kill_program
+      stakes=$((stakes + 1))
+      expect_money $((before - 100)) "killed in the deal"
+      expect_row poker 0 cut 0 $((before - 100)) "*"
+      note "killed $delay ms after the stake's save, the row dealt \"$(sqlite3 "$db" 'SELECT dealt FROM hands ORDER BY id DESC LIMIT 1')\""
+      ;;
+    poker-dealt)  # the hand dealt, waiting for the change
+      staked_poker_deal
+      sleep_ms "$(between 0 400)"
+      kill_program
+      expect_money "$after_stake" "killed after the deal"
+      expect_row poker 0 cut 0 "$after_stake" "$dealt"
+      ;;
+    poker-draw)  # within the draw's flips (some 200 ms), or a paying row's blink (1.6 s more)
+      staked_poker_deal
+      mark_random
+      delay=$(between 0 600)
+      xdotool key Return
+      sleep_ms "$delay"
+      kill_program
+      expect_cut_row poker 0 "$after_stake" "$dealt"
+      note "killed $delay ms into the draw of $dealt, $kept kept: users.pin \$$(money_in_file)"
+      ;;
+    poker-close)  # the window manager's close, the hand dealt
+      staked_poker_deal
+      "$probe" close "$window"
+      expect_clean_exit 10 "closed with the hand dealt"
+      expect_money "$after_stake" "closed after the deal"
+      expect_row poker 0 cut 0 "$after_stake" "$dealt"
+      ;;
+    blackjack-deal)  # while the cards fly
+      staked_blackjack_deal_then_kill
+      ;;
+    blackjack-hit)
+      blackjack_decision
+      # The card's flight, then the next decision, or a bust's banner (1.5 s).
+      delay=$(between 0 500)
+      press_hit
+      sleep_ms "$delay"
+      kill_program
+      expect_cut_row blackjack 0 "$after_stake" "*"
+      note "killed $delay ms after a hit: users.pin \$$(money_in_file)"
+      ;;
+    blackjack-double)
+      blackjack_decision
+      saved=$(stamp)
+      press_double
+      poll 5 window_shown 'Подтверждение' || fail "\"Удвоить\" asked nothing"
+      focus "$(find_window 'Подтверждение')"
+      xdotool key Return
+      poll 10 saved_since "$saved" || fail "the double took no stake"
+      expect_money $((after_stake - 500)) "the double's stake"
+      # The card's flight, the dealer's cards, the banner (1.5 s).
+      delay=$(between 0 1800)
+      sleep_ms "$delay"
+      kill_program
+      expect_cut_row blackjack 1 $((after_stake - 500)) "*"
+      note "killed $delay ms after a double: users.pin \$$(money_in_file)"
+      ;;
+    blackjack-close)  # the window manager's close after a hit
+      blackjack_decision
+      press_hit
+      sleep_ms "$(between 0 300)"
+      "$probe" close "$window"
+      expect_clean_exit 10 "closed after a hit"
+      expect_cut_row blackjack 0 "$after_stake" "*"
+      ;;
+    *) fail "no moment $1" ;;
+    esac
+  }
+  # The deal of a Black Jack game, killed as its cards fly: the stake's
+  # save is seen first, so that the moment falls within the deal.
+  staked_blackjack_deal_then_kill() {
+    local saved delay
+    before=$(money_in_file)
+    saved=$(stamp)
+    delay=$(between 0 120)  # the cards take some 130 ms after the stake
+    press_blackjack_game
+    soon_saved_since "$saved" || fail "\"Игра\" took no stake"
+    sleep_ms "$delay"
+    kill_program
+    stakes=$((stakes + 1))
+    expect_cut_row blackjack 0 $((before - 500)) "*"
+    note "killed $delay ms into the deal: users.pin \$$(money_in_file)"
+  }
+
+  steps=(poker-deal poker-dealt poker-draw blackjack-deal blackjack-hit blackjack-double poker-close
+         poker-click poker-draw blackjack-deal blackjack-close poker-deal)
+  for step in "${steps[@]}"; do
+    game=poker
+    [[ "$step" == blackjack-* ]] && game=blackjack
+    restart "$game"
+    if [[ "$game" == poker ]]; then whole_poker_hand; else whole_blackjack_game; fi
+    check_ledger "a whole hand after the start"
+    kill_in "$step"
+    check_ledger "$step"
+  done
+  # Another program holds the history's write lock 0.6 s in every 2 s while
+  # hands are played: a row it keeps back waits in the program, goes with the
+  # next or at the retry, and none is lost while the program runs.
+  holder_pid=""
+  hold_lock() {
+    while :; do
+      printf '.timeout 5000\nBEGIN EXCLUSIVE;\n.shell touch %s\n.shell sleep 0.6\n.shell rm -f %s\nCOMMIT;\n' \
+        "$work/locked" "$work/locked" | sqlite3 "$db" > /dev/null || exit 1
+      echo held >> "$work/holds"
+      sleep 1.4
+    done
+  }
+  last_row_money() { sqlite3 "$db" "SELECT money_after FROM hands ORDER BY id DESC LIMIT 1"; }
+  row_caught_up() { [[ "$(last_row_money)" == "$(money_in_file)" ]]; }
+  restart poker
+  whole_poker_hand
+  : > "$work/holds"
+  hold_lock &
+  holder_pid=$!
+  # A stake taken while the lock is held: users.pin has it, the file not yet.
+  poll 5 test -e "$work/locked" || fail "the lock holder took no lock"
+  before=$(money_in_file)
+  saved=$(stamp)
+  hint=$(status_line)
+  xdotool key Return
+  soon_saved_since "$saved" || fail "Enter dealt nothing while the lock was held"
+  stakes=$((stakes + 1))
+  after_stake=$((before - 100))
+  expect_money "$after_stake" "the stake under the lock"
+  [[ -e "$work/locked" ]] || fail "the lock was let go before the stake's row could be looked at"
+  [[ "$(last_row_money)" == "$before" ]] || fail "the stake's row went into a file another program held"
+  note "the stake's row waits while the lock is held"
+  # No click until it is in: the next row or the retry a second later.
+  poll 3 row_caught_up || fail "the stake's row was not written once the lock was let go"
+  note "the stake's row is written once the lock is let go"
+  poll 15 status_changed "$hint" || fail "the deal under the lock did not end"
+  dealt=$(poker_cards)
+  is_five_faces "$dealt" || fail "the hand dealt under the lock is not five faces: $dealt"
+  saved=$(stamp)
+  xdotool key Return
+  poll 20 saved_since "$saved" || fail "Enter drew nothing"
+  multiplier=$("$probe" poker-pay $(poker_cards))
+  expect_money $((after_stake + 100 * multiplier)) "the hand staked under the lock, x$multiplier"
+  expect_row poker 0 settled $((100 * multiplier)) "$(money_in_file)" "$dealt"
+  for hand in 1 2 3 4 5 6; do whole_poker_hand; done
+  kill "$holder_pid"
+  wait "$holder_pid" 2>/dev/null || true
+  holder_pid=""
+  holds=$(wc -l < "$work/holds")
+  ((holds >= 3)) || fail "the lock was held only $holds times"
+  # The retry writes what still waits; a kill then loses nothing.
+  sleep 1.5
+  kill_program
+  check_ledger "killed after $holds holds of the lock"
+
+  restart poker
+  whole_poker_hand
+  quit_through_menu
+  expect_clean_exit 10 "\"Выйти из игры\""
+  check_ledger "the last start"
+  [[ $(wc -l < "$expected_rows") == "$stakes" ]] || fail "$stakes stakes, $(wc -l < "$expected_rows") rows expected"
+  [[ "$(sqlite3 "$db" 'PRAGMA integrity_check')" == ok ]] || fail "history.sqlite fails its integrity check"
+  note "$stakes stakes, each one row of history.sqlite, in order, with users.pin's money"
   ;;
 
 *)

@@ -11,8 +11,7 @@ class QWidget;
 
 namespace zolvena::ui {
 
-// Sets the name and, when it differs from the one before, tells the
-// accessibility bus.
+// Sets the name; a reader listening is told when it differs from the one before.
 void SetSpokenName(QWidget* widget, const QString& name);
 
 // An amount said with the caption beside it: "У тебя: $5000", "Ставка: 100"

@@ -12,6 +12,11 @@ packages=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
+  # The end-to-end test reads the tables as a screen reader does: a session bus
+  # (dbus-daemon, dbus-send), the accessibility bus and its registry
+  # (at-spi2-core), and Python's AT-SPI client (gir1.2-atspi-2.0, python3-gi).
+  # Qt's own bridge is in libqt6gui6.
+  dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi
   fonts-dejavu-core fonts-liberation
 )
 

@@ -12,6 +12,7 @@
 #include "ui/banner.h"
 #include "ui/card_image.h"
 #include "ui/controls.h"
+#include "ui/spoken_names.h"
 #include "ui/up_down.h"
 #include "ui/window_style.h"
 
@@ -24,6 +25,7 @@ void BlackJackPanel::BuildBlackJackTable(QWidget& window, QWidget& table) {
     Image6 = new CardImage(Panel2, false);
     Image6->setObjectName(QStringLiteral("Image6"));
     Image6->setGeometry(kDeckLeft, kDeckTop, pacing::kCardWidth, pacing::kCardHeight);
+    Image6->setAccessibleDescription(QStringLiteral("колода"));
     const QFont heading = StyleFont(kSansSerif, 13, true);
     Bevel2 = MakeBevel(Panel2, "Bevel2", QRect(-1, 138, 625, 9));
     Label7 = MakeLabel(Panel2, "Label7", QRect(0, 133, 625, 17), QStringLiteral("Карты крупье"), heading, kNavy,
@@ -44,11 +46,14 @@ void BlackJackPanel::BuildBlackJackTable(QWidget& window, QWidget& table) {
                         text, Qt::AlignRight | Qt::AlignTop);
     Label14 = MakeLabel(Panel2, "Label14", QRect(8, 296, 201, 25), QStringLiteral("Label14"), window.font(), text);
     Label14->hide();
+    SetSpokenName(Label12, WithCaption(*Label13, Label12->text()));
+    SpeakPoints();
 
     bstavka = MakeBetEdit(Panel2, "bstavka", QRect(168, 189, 57, 24), 13);
     UpDown2 = new UpDown(Panel2, bstavka, kMinBlackJackBet, kMaxBlackJackBet, kBlackJackBetStep, kStartBlackJackBet);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
     UpDown2->setGeometry(225, 189, 16, 24);
+    SpeakBetBox(bstavka, Label11);
     // Created in the tab order: Игра, Ещё карту, Хватит!, Сдаюсь, Удвоить.
     Button2 = MakeButton(Panel2, "Button2", QRect(248, 248, 73, 25), QStringLiteral("Игра"), true);
     Button5 = MakeButton(Panel2, "Button5", QRect(248, 216, 73, 25), QStringLiteral("Ещё карту"), false);
@@ -61,6 +66,8 @@ void BlackJackPanel::BuildBlackJackTable(QWidget& window, QWidget& table) {
     Panel3->setGeometry(80, 104, 465, 65);
     Panel3->setFont(StyleFont(kSansSerif, 33));
     Panel3->hide();
+    // Named by its caption while it stands; hidden, a reader finds no banner.
+    Panel3->setAccessibleDescription(QStringLiteral("итог игры"));
 
     GroupBox1 = new QGroupBox(QStringLiteral("  Shafling   "), Panel2);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -79,7 +86,14 @@ void BlackJackPanel::BuildBlackJackTable(QWidget& window, QWidget& table) {
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setAutoFillBackground(true);  // opaque: a step repaints the bar, not what lies under it
+    ProgressBar1->setAccessibleName(GroupBox1->title().trimmed());
     GroupBox1->hide();
+    Panel2->setAccessibleName(QStringLiteral("Black Jack"));
+}
+
+void BlackJackPanel::SpeakPoints() {
+    SetSpokenName(Label9, QStringLiteral("Очки крупье: ") + Label9->text());
+    SetSpokenName(Label10, QStringLiteral("Твои очки: ") + Label10->text());
 }
 
 QWidget* BlackJackPanel::LowestWindowedControl() const { return bstavka; }

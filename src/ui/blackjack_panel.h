@@ -24,6 +24,9 @@ struct BlackJackPanel {
     // controls, which were made after the pictures and labels.
     QWidget* LowestWindowedControl() const;
 
+    // The points labels named after whose hand they count: "Очки крупье: 17".
+    void SpeakPoints();
+
     QFrame* Panel2 = nullptr;
     CardImage* Image6 = nullptr;  // the deck
     QFrame* Bevel1 = nullptr;

@@ -8,8 +8,10 @@
 #include <QPixmap>
 
 #include "core/bitmap_file.h"
+#include "core/card_words.h"
 #include "core/cards.h"
 #include "core/services.h"
+#include "ui/spoken_names.h"
 
 namespace zolvena::ui {
 
@@ -28,6 +30,19 @@ void CardImage::LoadFromFile(const QString& path) {
     if (!LoadWholeBitmap(path, image)) throw PictureError("Bitmap image is not valid");
     loadedPath_ = path;
     ShowCopyFor(image);
+    SpeakCard();
+}
+
+void CardImage::SetRaised(bool raised) {
+    if (raised == raised_) return;
+    raised_ = raised;
+    SpeakCard();
+}
+
+void CardImage::SpeakCard() {
+    QString words = QString::fromStdString(PictureWords(loadedPath_.toStdString()));
+    if (raised_) words += QStringLiteral(", поднята");
+    SetSpokenName(this, words);
 }
 
 // Qt reads a bitmap cut short without complaint, black where bytes are

@@ -11,6 +11,7 @@
 #include "poker/poker_table.h"
 #include "ui/card_image.h"
 #include "ui/controls.h"
+#include "ui/spoken_names.h"
 #include "ui/up_down.h"
 #include "ui/window_style.h"
 
@@ -26,6 +27,7 @@ void PokerPanel::BuildPokerTable(QMainWindow& window) {
         image->setObjectName(QStringLiteral("Image%1").arg(box));
         image->setGeometry(kPokerBoxLefts[static_cast<std::size_t>(box - 1)], kCardRowTop, pacing::kCardWidth,
                            pacing::kCardHeight);
+        image->setAccessibleDescription(QStringLiteral("карта %1").arg(box));
         PokerImages[static_cast<std::size_t>(box - 1)] = image;
     }
     Bevel4 = MakeBevel(Panel1, "Bevel4", QRect(48, 56, 529, 129));
@@ -50,6 +52,7 @@ void PokerPanel::BuildPokerTable(QMainWindow& window) {
         cmi[static_cast<std::size_t>(row.row)] =
             MakeLabel(Panel1, row.amountName, QRect(row.left + 184, row.top, 73, 25), QStringLiteral("10"),
                       StyleFont(kSansSerif, 13), kNavy);
+        SpeakPayRow(row.row);
     }
     const QColor text = window.palette().color(QPalette::WindowText);
     Label4 = MakeLabel(Panel1, "Label4", QRect(55, 236, 136, 27), QStringLiteral("У тебя:"), StyleFont(kTimesCyr, 27),
@@ -66,14 +69,27 @@ void PokerPanel::BuildPokerTable(QMainWindow& window) {
     // Drawn as the default button; the window gives it Enter.
     Button1->setDefault(true);
 
+    SetSpokenName(Label3, WithCaption(*Label4, Label3->text()));
+
     stavka = MakeBetEdit(Panel1, "stavka", QRect(456, 236, 57, 32), 20);
     UpDown1 = new UpDown(Panel1, stavka, kMinPokerBet, kMaxPokerBet, kPokerBetStep, kStartPokerBet);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setGeometry(513, 236, 15, 32);
+    SpeakBetBox(stavka, Label5);
 
     Stat1 = MakeLabel(Panel1, "Stat1", QRect(1, 430, 624, 17), QStringLiteral("Stat1"), window.font(),
                       window.palette().color(QPalette::WindowText), Qt::AlignCenter);
     Stat1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // Named by its text, which Qt tells a reader as it changes.
+    Stat1->setAccessibleDescription(QStringLiteral("строка состояния"));
+    Panel1->setAccessibleName(QStringLiteral("Video Poker"));
+}
+
+void PokerPanel::SpeakPayRow(int row) {
+    const auto index = static_cast<std::size_t>(row);
+    const QString words = cm.at(index)->text() + QStringLiteral(": ") + cmi.at(index)->text();
+    SetSpokenName(cm.at(index), words);
+    SetSpokenName(cmi.at(index), words);
 }
 
 }  // namespace zolvena::ui

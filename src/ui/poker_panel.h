@@ -26,6 +26,10 @@ struct PokerPanel {
     // controls). Wiring them to the game is the window's.
     void BuildPokerTable(QMainWindow& window);
 
+    // Both labels of pay row `row` (1..9) named after the whole row as it
+    // shows: "Royal Flush: 25000".
+    void SpeakPayRow(int row);
+
     QFrame* Panel1 = nullptr;
     QLabel* Stat1 = nullptr;  // the status line, shared by both tables
     std::array<CardImage*, 5> PokerImages{};  // Image1 .. Image5

@@ -8,10 +8,12 @@
 #include <algorithm>
 
 #include "core/pacing.h"
+#include "core/table_state.h"
 #include "ui/blackjack_panel.h"
 #include "ui/card_image.h"
 #include "ui/poker_panel.h"
 #include "ui/pump.h"
+#include "ui/spoken_names.h"
 #include "ui/window_style.h"
 
 namespace zolvena::ui {
@@ -27,6 +29,7 @@ int PokerTableView::BoxTop(int box) const { return Box(box)->y(); }
 void PokerTableView::SetBoxTop(int box, int top) {
     auto* image = Box(box);
     image->move(image->x(), top);
+    image->SetRaised(top < kCardRowTop);
 }
 
 int PokerTableView::BoxLeft(int box) const { return Box(box)->x(); }
@@ -48,6 +51,7 @@ void PokerTableView::SetStatusText(const std::string& text) { panel_.Stat1->setT
 
 void PokerTableView::SetPayAmountText(int row, const std::string& text) {
     panel_.cmi.at(static_cast<std::size_t>(row))->setText(QString::fromStdString(text));
+    panel_.SpeakPayRow(row);
 }
 
 bool PokerTableView::PayNameVisible(int row) const { return !panel_.cm.at(static_cast<std::size_t>(row))->isHidden(); }
@@ -62,6 +66,19 @@ void PokerTableView::Pause(int ms) { pump_.Pause(ms); }
 
 // ---- Black Jack -----------------------------------------------------------
 
+namespace {
+
+// Which card of which hand a dealt picture is, by its name: "comp2" the
+// dealer's second card, "user1" the player's first.
+QString DealtCardDescription(const std::string& name) {
+    const QString text = QString::fromStdString(name);
+    if (text.startsWith(QStringLiteral("comp"))) return QStringLiteral("карта крупье ") + text.mid(4);
+    if (text.startsWith(QStringLiteral("user"))) return QStringLiteral("твоя карта ") + text.mid(4);
+    return {};
+}
+
+}  // namespace
+
 CardImage* BlackJackTableView::FindCard(const std::string& name) const {
     return panel_.Panel2->findChild<CardImage*>(QString::fromStdString(name), Qt::FindDirectChildrenOnly);
 }
@@ -69,6 +86,7 @@ CardImage* BlackJackTableView::FindCard(const std::string& name) const {
 void BlackJackTableView::CreatePicture(const std::string& name, int left, int top, const std::string& path) {
     auto* card = new CardImage(panel_.Panel2, false);
     card->setObjectName(QString::fromStdString(name));
+    card->setAccessibleDescription(DealtCardDescription(name));
     card->setGeometry(left, top, pacing::kCardWidth, pacing::kCardHeight);
     card->stackUnder(panel_.LowestWindowedControl());  // above every earlier picture, below the controls
     card->show();
@@ -87,10 +105,12 @@ void BlackJackTableView::FreePicture(const std::string& name) { delete FindCard(
 
 void BlackJackTableView::SetDealerScoreText(const std::string& text) {
     panel_.Label9->setText(QString::fromStdString(text));
+    panel_.SpeakPoints();
 }
 
 void BlackJackTableView::SetPlayerScoreText(const std::string& text) {
     panel_.Label10->setText(QString::fromStdString(text));
+    panel_.SpeakPoints();
 }
 
 QPushButton* BlackJackTableView::ButtonWidget(BlackJackButton button) const {
@@ -138,6 +158,8 @@ void BlackJackTableView::Pause(int ms) { pump_.Pause(ms); }
 void MoneyLabels::ShowMoneyText(const std::string& text) {
     poker_.Label3->setText(QString::fromStdString(text));
     blackJack_.Label12->setText(poker_.Label3->text());
+    SetSpokenName(poker_.Label3, WithCaption(*poker_.Label4, poker_.Label3->text()));
+    SetSpokenName(blackJack_.Label12, WithCaption(*blackJack_.Label13, blackJack_.Label12->text()));
 }
 
 }  // namespace zolvena::ui

@@ -29,6 +29,8 @@ UpDown::UpDown(QWidget* parent, QLineEdit* associate, int minimum, int maximum, 
     }
     up_->setObjectName(QStringLiteral("up"));
     down_->setObjectName(QStringLiteral("down"));
+    up_->setAccessibleName(QStringLiteral("больше"));
+    down_->setAccessibleName(QStringLiteral("меньше"));
     connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
     connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
     associate_->installEventFilter(this);

@@ -5,8 +5,8 @@
 #
 #   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
 #
-# SCENARIO: play | extras | screen | advisor | close-in-shoe-fill | close-in-deal-flicker | close-in-modal-dialog
-# | ledger.
+# SCENARIO: play | extras | screen | advisor | accessible | close-in-shoe-fill | close-in-deal-flicker |
+#           close-in-modal-dialog | ledger.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them.
 set -euo pipefail
@@ -49,9 +49,14 @@ cmake --install "$build_dir" --prefix "$app" > "$work/install.log" \
 # ---- a private X server --------------------------------------------------------
 xvfb_pid=""
 app_pid=""
+bus_pid=""
+launcher_pid=""
 cleanup() {
   if [[ -n "${holder_pid:-}" ]]; then kill "$holder_pid" 2>/dev/null || true; fi
   if [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
+  # The launcher ends its own accessibility bus and registry with it.
+  if [[ -n "$launcher_pid" ]]; then kill "$launcher_pid" 2>/dev/null || true; fi
+  if [[ -n "$bus_pid" ]]; then kill "$bus_pid" 2>/dev/null || true; fi
   if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   wait 2>/dev/null || true
 }
@@ -192,6 +197,39 @@ expect_record() {  # expect_record NAME_BYTES_ESCAPED NAME_LENGTH MONEY WHAT
   note "$4: users.pin is the one 28-byte record of the player with \$$money"
 }
 
+# ---- the accessibility bus -------------------------------------------------------------
+# What a desktop with a screen reader gives a program, and no more: a session
+# bus, the accessibility bus launcher on it (which starts the accessibility
+# bus; that bus starts the registry when the first reader asks), and the
+# launcher's IsEnabled set as a screen reader sets it. Qt sees that and opens
+# its bridge; the program is given only the session bus's address.
+app_env=()
+a11y() { /usr/bin/python3 "$here/a11y_tree.py" "$@"; }
+start_accessibility_bus() {
+  local launcher=/usr/libexec/at-spi-bus-launcher
+  for tool in dbus-daemon dbus-send "$launcher" /usr/bin/python3; do
+    command -v "$tool" > /dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+  done
+  /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2> /dev/null \
+    || fail "Python cannot read the accessibility bus (scripts/setup.sh installs gir1.2-atspi-2.0 and python3-gi)"
+  exec {bus_fd}> "$work/bus-address"
+  dbus-daemon --session --nofork --print-address="$bus_fd" > "$work/dbus.log" 2>&1 &
+  bus_pid=$!
+  exec {bus_fd}>&-
+  poll 10 test -s "$work/bus-address" || fail "the session bus did not start, see $work/dbus.log"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus-address")
+  export DBUS_SESSION_BUS_ADDRESS
+  "$launcher" --launch-immediately > "$work/at-spi.log" 2>&1 &
+  launcher_pid=$!
+  enable_accessibility() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+      string:org.a11y.Status string:IsEnabled variant:boolean:true > /dev/null 2>&1
+  }
+  poll 10 enable_accessibility || fail "the accessibility bus launcher did not come up, see $work/at-spi.log"
+  app_env=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
+  note "the accessibility bus is up, a screen reader's switch on"
+}
+
 # ---- start and the player's name ---------------------------------------------------
 start_program() {
   # Nothing of the caller's environment but what a bare session has: no
@@ -199,7 +237,7 @@ start_program() {
   (
     cd "$work"
     exec env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/run" PATH="$work/bin:$PATH" \
-      DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" QT_QPA_PLATFORM=xcb \
+      DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" QT_QPA_PLATFORM=xcb ${app_env[@]+"${app_env[@]}"} \
       LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
       ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
       "$app/zolvena" > "$work/zolvena.log" 2>&1
@@ -724,6 +762,139 @@ advisor)
   [[ -z "$(new_files)" ]] || fail "the program folder has new files: $(new_files)"
   note "nothing new in the program folder but users.pin and the history"
   check_history
+  ;;
+
+accessible)
+  # Poker hands and a Black Jack game read off the accessibility bus alone, as
+  # a screen reader reads them, each look checked against the pictures on the screen.
+  start_accessibility_bus
+  start_program
+  choose_new_player "Вася"
+  on_bus() { a11y poker > /dev/null 2>&1; }
+  poll 15 on_bus || fail "the program is not on the accessibility bus (see $work/zolvena.log)"
+  heard_cards=$(a11y poker)
+  [[ "$heard_cards" == "back back back back back" && "$(poker_cards)" == "$heard_cards" ]] \
+    || fail "before a deal a reader hears \"$heard_cards\", the screen shows $(poker_cards)"
+  heard_money() { [[ "$(a11y money)" == "У тебя: \$$1" ]]; }
+  heard_money 5000 || fail "a reader hears the money as \"$(a11y money)\""
+  note "a reader hears five backs and \"$(a11y money)\""
+
+  # A listener hears of every name as it changes.
+  listen() {  # listen OUT: in the background until stop_listening, once it is registered
+    listen_out=$1
+    a11y listen 120 > "$1" 2> "$1.err" &
+    listener_pid=$!
+    poll 10 grep -q listening "$1.err" || fail "the reader's listener did not start: $(cat "$1.err")"
+  }
+  # Once it has caught up: nothing more heard for a second.
+  stop_listening() {
+    local size=-1
+    while [[ "$(stat -c %s "$listen_out")" != "$size" ]]; do
+      size=$(stat -c %s "$listen_out")
+      sleep 1
+    done
+    kill "$listener_pid" 2>/dev/null || true
+    wait "$listener_pid" 2>/dev/null || true
+  }
+  # The last card a reader was told of for each described box, as tokens.
+  last_heard() {  # last_heard FILE DESCRIPTION...
+    local file=$1 description line=""
+    shift
+    for description in "$@"; do
+      line+=" $(awk -F'\t' -v d="$description" '$1 == d { token = $3 } END { print (token == "" ? "-" : token) }' "$file")"
+    done
+    echo "${line# }"
+  }
+
+  money=5000
+  patterns=(10101 01100 00000)
+  for hand in 1 2 3; do
+    focus "$window"
+    ((hand == 1)) && listen "$work/heard-deal"
+    deal_poker "$money"
+    money=$((money - 100))
+    heard_cards=$(a11y poker)
+    [[ "$heard_cards" == "$dealt" ]] || fail "hand $hand: a reader hears $heard_cards, the screen shows $dealt"
+    heard_money "$money" || fail "hand $hand: a reader hears \"$(a11y money)\" after the stake"
+    if ((hand == 1)); then
+      stop_listening
+      told=$(last_heard "$work/heard-deal" "карта 1" "карта 2" "карта 3" "карта 4" "карта 5")
+      [[ "$told" == "$dealt" ]] || fail "a reader was told of $told as the deal ended, the screen shows $dealt"
+      note "a reader was told of each dealt card as it came: $told"
+    fi
+    pattern=${patterns[hand - 1]}
+    read -r -a dealt_cards <<< "$dealt"
+    marks=""
+    for box in 0 1 2 3 4; do
+      if [[ "${pattern:box:1}" == 1 ]]; then
+        click_client $((80 + 96 * box + 40)) $((296 + 60))
+        marks+=" ${dealt_cards[box]}^"
+      else
+        marks+=" ${dealt_cards[box]}"
+      fi
+    done
+    marks=${marks# }
+    heard_marks() { [[ "$(a11y poker)" == "$marks" ]]; }
+    poll 5 heard_marks || fail "hand $hand: a reader hears $(a11y poker) after the clicks, expected $marks"
+    [[ "$(poker_cards)" == "$marks" ]] || fail "hand $hand: the screen shows $(poker_cards), a reader hears $marks"
+    focus "$window"
+    saved=$(stamp)
+    xdotool key Return
+    poll 20 saved_since "$saved" || fail "hand $hand: Enter drew nothing"
+    drawn=$(poker_cards)
+    is_five_faces "$drawn" || fail "hand $hand: the drawn hand is not five faces: $drawn"
+    heard_cards=$(a11y poker)
+    [[ "$heard_cards" == "$drawn" ]] || fail "hand $hand: after the draw a reader hears $heard_cards, the screen shows $drawn"
+    multiplier=$("$probe" poker-pay $drawn)
+    money=$((money + 100 * multiplier))
+    expect_money "$money" "hand $hand, drew $drawn, pays x$multiplier"
+    poll 5 heard_money "$money" || fail "hand $hand: a reader hears \"$(a11y money)\" after the payout"
+    note "hand $hand: a reader heard $dealt, raised $marks, drew $drawn"
+  done
+
+  switch_to_blackjack
+  heard_table=$(a11y blackjack)
+  [[ "$heard_table" == none ]] || fail "a reader hears cards on the empty Black Jack table: $heard_table"
+  heard_money "$money" || fail "a reader hears \"$(a11y money)\" on the Black Jack table"
+  stand_disabled=$(stand_button)
+  listen "$work/heard-game"
+  press_until_staked || fail "\"Игра\" took no stake"
+  money=$((money - 500))
+  saved=$(stamp)
+  stake_or_decision() { saved_since "$saved" || stand_button_changed "$stand_disabled"; }
+  poll 30 stake_or_decision || fail "the Black Jack deal did not end (last look: $(table_cards))"
+  if ! saved_since "$saved"; then
+    poll 10 table_settles || fail "the dealt table did not come to rest"
+    heard_table=$(a11y blackjack)
+    [[ "$heard_table" == "$settled_table" ]] || fail "at the decision a reader hears $heard_table, the screen shows $settled_table"
+    note "at the decision a reader hears $heard_table, $(a11y points); standing"
+    press_stand
+    poll 30 saved_since "$saved" || fail "\"Хватит!\" settled nothing"
+  fi
+  sleep 0.3
+  poll 10 table_settles || fail "the settled table did not come to rest"
+  stop_listening
+  heard_table=$(a11y blackjack)
+  [[ "$heard_table" == "$settled_table" ]] || fail "after the game a reader hears $heard_table, the screen shows $settled_table"
+  dealer=${settled_table#dealer } dealer=${dealer%%|*}
+  player=${settled_table#*|player }
+  # shellcheck disable=SC2086
+  expected_points="dealer $("$probe" points $dealer)|player $("$probe" points $player)"
+  [[ "$(a11y points)" == "$expected_points" ]] || fail "a reader hears the points as $(a11y points), the cards make $expected_points"
+  paid=$("$probe" blackjack-pay 500 "$settled_table") || fail "not a game these rules play: $settled_table"
+  money=$((money + paid))
+  expect_money "$money" "the game $settled_table, pays $paid"
+  poll 5 heard_money "$money" || fail "a reader hears \"$(a11y money)\" after the game"
+  # The banner stood while the program paused: a reader knows it only from what it was told then.
+  banner=$(awk -F'\t' '$1 == "итог игры" && $2 != "" { print $2; exit }' "$work/heard-game")
+  case "$banner" in
+  "Ты Выиграл!" | "Ты проиграл" | "Ничья" | "BLACK JACK!!! Ты Выиграл!" | "BLACK JACK!!! Ты проиграл") ;;
+  *) fail "a reader was told of no result banner (heard \"$banner\")" ;;
+  esac
+  note "a reader heard $heard_table, $(a11y points), the banner \"$banner\" and \"$(a11y money)\""
+
+  quit_through_menu
+  expect_clean_exit 10 "\"Выйти из игры\""
   ;;
 
 close-in-shoe-fill)

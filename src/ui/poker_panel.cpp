@@ -11,6 +11,7 @@
 #include "poker/poker_table.h"
 #include "ui/card_image.h"
 #include "ui/controls.h"
+#include "ui/table_keys.h"
 #include "ui/up_down.h"
 #include "ui/window_style.h"
 
@@ -65,6 +66,7 @@ void PokerPanel::BuildPokerTable(QMainWindow& window) {
     Button1->setFocusPolicy(Qt::StrongFocus);
     // Drawn as the default button; the window gives it Enter.
     Button1->setDefault(true);
+    Button1->setToolTip(PokerDealToolTip());
 
     stavka = MakeBetEdit(Panel1, "stavka", QRect(456, 236, 57, 32), 20);
     UpDown1 = new UpDown(Panel1, stavka, kMinPokerBet, kMaxPokerBet, kPokerBetStep, kStartPokerBet);

@@ -12,6 +12,7 @@ packages=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
+  x11-xkb-utils  # setxkbmap: the keyboard's end-to-end scenario plays on a Russian layout too
   fonts-dejavu-core fonts-liberation
 )
 

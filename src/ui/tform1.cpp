@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 #include "core/top_ten.h"
 #include "ui/card_image.h"
@@ -99,26 +100,17 @@ void TForm1::ConnectTables() {
     });
     // Every button of the table is disabled while cards are dealt, so the
     // focus is lost by then: it comes back to the next thing to press.
-    ConnectButton(Button2, [this] {
-        blackjack_.Button2Click();
-        FocusBlackJackTable();
-    });
-    ConnectButton(Button5, [this] {
-        blackjack_.Button5Click();
-        FocusBlackJackTable();
-    });
-    ConnectButton(Button6, [this] {
-        blackjack_.Button6Click();
-        FocusBlackJackTable();
-    });
-    ConnectButton(Button7, [this] {
-        blackjack_.Button7Click();
-        FocusBlackJackTable();
-    });
-    ConnectButton(Button4, [this] {
-        blackjack_.Button4Click();
-        FocusBlackJackTable();
-    });
+    const std::pair<QPushButton*, void (BlackJackTable::*)()> moves[] = {
+        {Button2, &BlackJackTable::Button2Click}, {Button5, &BlackJackTable::Button5Click},
+        {Button6, &BlackJackTable::Button6Click}, {Button7, &BlackJackTable::Button7Click},
+        {Button4, &BlackJackTable::Button4Click},
+    };
+    for (const auto& [button, handler] : moves) {
+        ConnectButton(button, [this, handler = handler] {
+            (blackjack_.*handler)();
+            FocusBlackJackTable();
+        });
+    }
 }
 
 void TForm1::CardBoxClick(int box) {

@@ -17,6 +17,7 @@ packages=(
   # (at-spi2-core), and Python's AT-SPI client (gir1.2-atspi-2.0, python3-gi).
   # Qt's own bridge is in libqt6gui6.
   dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi
+  x11-xkb-utils  # setxkbmap: the keyboard's end-to-end scenario plays on a Russian layout too
   fonts-dejavu-core fonts-liberation
 )
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <utility>
 
 #include "core/pacing.h"
 #include "core/table_state.h"
@@ -13,6 +14,7 @@
 #include "ui/card_image.h"
 #include "ui/controls.h"
 #include "ui/spoken_names.h"
+#include "ui/table_keys.h"
 #include "ui/up_down.h"
 #include "ui/window_style.h"
 
@@ -60,6 +62,10 @@ void BlackJackPanel::BuildBlackJackTable(QWidget& window, QWidget& table) {
     Button6 = MakeButton(Panel2, "Button6", QRect(88, 248, 73, 25), QStringLiteral("Хватит!"), false);
     Button7 = MakeButton(Panel2, "Button7", QRect(88, 216, 73, 25), QStringLiteral("Сдаюсь"), false);
     Button4 = MakeButton(Panel2, "Button4", QRect(168, 216, 73, 25), QStringLiteral("Удвоить"), false);
+    for (auto [button, key] : {std::pair{Button2, TableKey::Game}, std::pair{Button5, TableKey::Hit},
+                               std::pair{Button6, TableKey::Stand}, std::pair{Button7, TableKey::Surrender},
+                               std::pair{Button4, TableKey::Double}})
+        button->setToolTip(BlackJackToolTip(key));
 
     Panel3 = new Banner(Panel2);
     Panel3->setObjectName(QStringLiteral("Panel3"));

@@ -12,6 +12,7 @@
 #include "ui/card_image.h"
 #include "ui/controls.h"
 #include "ui/spoken_names.h"
+#include "ui/table_keys.h"
 #include "ui/up_down.h"
 #include "ui/window_style.h"
 
@@ -68,6 +69,7 @@ void PokerPanel::BuildPokerTable(QMainWindow& window) {
     Button1->setFocusPolicy(Qt::StrongFocus);
     // Drawn as the default button; the window gives it Enter.
     Button1->setDefault(true);
+    Button1->setToolTip(PokerDealToolTip());
 
     SetSpokenName(Label3, WithCaption(*Label4, Label3->text()));
 

@@ -7,10 +7,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 #include "core/top_ten.h"
 #include "ui/card_image.h"
 #include "ui/close_request.h"
+#include "ui/table_keys.h"
 #include "ui/tform3.h"
 #include "ui/up_down.h"
 #include "ui/window_style.h"
@@ -79,8 +81,12 @@ TForm1::~TForm1() = default;
 void TForm1::ConnectTables() {
     for (int box = 1; box <= 5; ++box)
         connect(PokerImages[static_cast<std::size_t>(box - 1)], &CardImage::pressed, this,
-                [this, box] { Guard([this, box] { poker_.Image1MouseDown(box); }); });
-    ConnectButton(Button1, [this] { poker_.Button1Click(); });
+                [this, box] { CardBoxClick(box); });
+    ConnectButton(Button1, [this] {
+        poker_.Button1Click();
+        // Disabled while it dealt or drew, Button1 lost the focus; Space presses it again.
+        if (Panel2->isHidden() && focusWidget() == nullptr && Button1->isEnabled()) Button1->setFocus();
+    });
     UpDown1->SetChangingHandler([this](int newValue) {
         bool allow = true;
         Guard([&] { poker_.UpDown1ChangingEx(allow, newValue); });
@@ -92,11 +98,34 @@ void TForm1::ConnectTables() {
         Guard([&] { blackjack_.UpDown2ChangingEx(allow, newValue); });
         return allow;
     });
-    ConnectButton(Button2, [this] { blackjack_.Button2Click(); });
-    ConnectButton(Button5, [this] { blackjack_.Button5Click(); });
-    ConnectButton(Button6, [this] { blackjack_.Button6Click(); });
-    ConnectButton(Button7, [this] { blackjack_.Button7Click(); });
-    ConnectButton(Button4, [this] { blackjack_.Button4Click(); });
+    // Every button of the table is disabled while cards are dealt, so the
+    // focus is lost by then: it comes back to the next thing to press.
+    const std::pair<QPushButton*, void (BlackJackTable::*)()> moves[] = {
+        {Button2, &BlackJackTable::Button2Click}, {Button5, &BlackJackTable::Button5Click},
+        {Button6, &BlackJackTable::Button6Click}, {Button7, &BlackJackTable::Button7Click},
+        {Button4, &BlackJackTable::Button4Click},
+    };
+    for (const auto& [button, handler] : moves) {
+        ConnectButton(button, [this, handler = handler] {
+            (blackjack_.*handler)();
+            FocusBlackJackTable();
+        });
+    }
+}
+
+void TForm1::CardBoxClick(int box) {
+    Guard([this, box] { poker_.Image1MouseDown(box); });
+}
+
+void TForm1::FocusBlackJackTable() {
+    if (Panel2->isHidden()) return;
+    // A move while one is open, else "Игра"; nothing when the game is being dealt.
+    for (QPushButton* button : {Button5, Button6, Button7, Button4, Button2}) {
+        if (button->isEnabled()) {
+            button->setFocus();
+            return;
+        }
+    }
 }
 
 void TForm1::ConnectMenu() {
@@ -188,7 +217,11 @@ void TForm1::BlackJack1Click() {
     // Button1 stays enabled under the panel, but no key may reach it there:
     // Space or Tab would otherwise play a hand nobody can see.
     Button1->setFocusPolicy(Qt::NoFocus);
-    if (Button1->hasFocus()) Button2->setFocus();
+    if (focusWidget() == Button1) {
+        FocusBlackJackTable();
+        // A game being dealt has no button to take it: Enter must not press the hidden Button1.
+        if (focusWidget() == Button1) Button1->clearFocus();
+    }
 }
 
 void TForm1::N2Click() {
@@ -234,13 +267,30 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
+    const bool blackJackShown = !Panel2->isHidden();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // Button1 is the window's default button; under the Black Jack table Enter leaves it alone.
-    if (enter && Panel2->isHidden()) {
+    if (enter && !blackJackShown) {
         if (Button1->isEnabled()) Button1->click();
         return;
     }
-    QMainWindow::keyPressEvent(event);
+    // The keys stand for clicks: through the same handlers, and a key for a
+    // button that is disabled does nothing.
+    const TableKey key = TableKeyFor(*event, blackJackShown);
+    if (key == TableKey::None) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    if (const int box = CardBoxOf(key)) {
+        CardBoxClick(box);
+        return;
+    }
+    QPushButton* button = key == TableKey::Game     ? Button2
+                          : key == TableKey::Hit    ? Button5
+                          : key == TableKey::Stand  ? Button6
+                          : key == TableKey::Double ? Button4
+                                                    : Button7;
+    if (button->isEnabled()) button->click();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

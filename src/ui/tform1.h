@@ -118,6 +118,10 @@ private:
         RunGuarded(*services_.errors, body);
     }
     int RunDialog(QDialog& dialog);
+    // A click on poker card box 1 to 5, by the mouse or by its key.
+    void CardBoxClick(int box);
+    // After a Black Jack button's handler: the focus on the move to make next.
+    void FocusBlackJackTable();
 
     bool closing_ = false;  // first: the adapters below watch it
     TableState state_;

@@ -15,7 +15,7 @@
 //   e2e_probe bindkeys TEXT                binds each character to a free key, prints keysym names
 //   e2e_probe poker-pay C1 .. C5           the multiplier of a final poker hand
 //   e2e_probe points C..                   a Black Jack hand's points
-//   e2e_probe blackjack-pay BET "dealer c..|player c.."   what the settlement adds
+//   e2e_probe blackjack-pay BET "dealer c..|player c.."   what the settlement adds (BET doubled after a double)
 //   e2e_probe blink WINDOW ROW SECONDS     watches the name of pay row ROW (1..9): its runs, "shown MS hidden MS .."
 //   e2e_probe watch-blackjack WINDOW CARDS_DIR SECONDS
 //                                          watches the Black Jack table: "flight N" places a face-down card was
@@ -451,10 +451,16 @@ int BlackJackPay(int argc, char** argv) {
     if (table.rfind("dealer", 0) != 0 || bar == std::string::npos) Fail("not a table: " + table);
     const std::vector<int> dealer = Codes(table.substr(6, bar - 6));
     const std::vector<int> player = Codes(table.substr(bar + 7));
-    if (dealer.empty() || player.size() != 2) Fail("a game without hits leaves two player cards: " + table);
+    if (dealer.empty() || player.size() < 2) Fail("a player holds two cards at least: " + table);
     const int playerPoints = Points(player);
     const int dealerFirst = Points({dealer[0]});
-    if (playerPoints == 21) {
+    if (playerPoints > 21) {
+        // A bust loses at once: the dealer never drew.
+        if (dealer.size() != 1) Fail("the dealer drew against a bust: " + table);
+        std::printf("0\n");
+        return 0;
+    }
+    if (playerPoints == 21 && player.size() == 2) {
         const std::size_t expected = dealerFirst >= 10 ? 2 : 1;
         if (dealer.size() != expected) Fail("a player's black jack against " + std::to_string(dealerFirst) +
                                             " deals the dealer " + std::to_string(expected) + " card(s)");
@@ -467,6 +473,11 @@ int BlackJackPay(int argc, char** argv) {
             Fail("the dealer drew on 17 or more: " + table);
     const int dealerPoints = Points(dealer);
     if (dealerPoints < 17) Fail("the dealer stood below 17: " + table);
+    // The dealer's black jack beats a 21 of three cards too.
+    if (dealer.size() == 2 && dealerPoints == 21) {
+        std::printf("0\n");
+        return 0;
+    }
     if (dealerPoints > 21 || playerPoints > dealerPoints) {
         std::printf("%d\n", 2 * bet);
     } else if (dealerPoints > playerPoints) {

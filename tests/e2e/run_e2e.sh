@@ -5,8 +5,8 @@
 #
 #   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
 #
-# SCENARIO: play | extras | screen | advisor | accessible | close-in-shoe-fill | close-in-deal-flicker |
-#           close-in-modal-dialog | ledger.
+# SCENARIO: play | extras | screen | advisor | accessible | keyboard | close-in-shoe-fill |
+#           close-in-deal-flicker | close-in-modal-dialog | ledger.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them.
 set -euo pipefail
@@ -1314,6 +1314,150 @@ ledger)
   [[ $(wc -l < "$expected_rows") == "$stakes" ]] || fail "$stakes stakes, $(wc -l < "$expected_rows") rows expected"
   [[ "$(sqlite3 "$db" 'PRAGMA integrity_check')" == ok ]] || fail "history.sqlite fails its integrity check"
   note "$stakes stakes, each one row of history.sqlite, in order, with users.pin's money"
+  ;;
+keyboard)
+  # A poker hand and Black Jack games by the keyboard alone: after the
+  # player's name no click, and the table's keys on either layout.
+  command -v setxkbmap > /dev/null || fail "setxkbmap is missing (scripts/setup.sh installs it)"
+  start_program
+  choose_new_player "Вася"
+  deal_poker 5000
+  shot "keys-dealt"
+  read -r -a dealt_cards <<< "$dealt"
+  # 1 and 5 on the main row, 3 on the keypad; 2 raised and lowered again.
+  xdotool key --delay 150 1 KP_3 5 2 2
+  expected_marks="${dealt_cards[0]}^ ${dealt_cards[1]} ${dealt_cards[2]}^ ${dealt_cards[3]} ${dealt_cards[4]}^"
+  keys_marked() { [[ "$(poker_cards)" == "$expected_marks" ]]; }
+  poll 5 keys_marked || fail "1, KP_3, 5 and 2 twice did not raise cards 1, 3 and 5: $(poker_cards), expected $expected_marks"
+  shot "keys-marked"
+  saved=$(stamp)
+  xdotool key Return
+  poll 20 saved_since "$saved" || fail "Enter drew nothing: no save after the change"
+  drawn=$(poker_cards)
+  is_five_faces "$drawn" || fail "the drawn hand is not five faces: $drawn"
+  read -r -a drawn_cards <<< "$drawn"
+  for box in 1 3; do
+    [[ "${drawn_cards[box]}" == "${dealt_cards[box]}" ]] || fail "card $((box + 1)) was not raised but changed ($dealt -> $drawn)"
+  done
+  for box in 0 2 4; do
+    [[ " $dealt " != *" ${drawn_cards[box]} "* ]] || fail "card $((box + 1)) was raised but is a dealt card ($dealt -> $drawn)"
+  done
+  money=$((4900 + 100 * $("$probe" poker-pay $drawn)))
+  expect_money "$money" "the poker hand played by keys"
+
+  # The menu by the keyboard: Alt to the bar, Down into "Игра", then past
+  # "Сменить игрока", "Опции" and the disabled "Перейти в покер".
+  xdotool key alt
+  sleep 0.3
+  xdotool key --delay 150 Down Down Down Down
+  sleep 0.3
+  shot "keys-blackjack-item"
+  xdotool key Return
+  poll 5 deck_shown || fail "Alt, Down and Return did not bring up the Black Jack table"
+  stand_disabled=$(stand_button)
+  note "the Black Jack table is shown, by the keyboard"
+
+  player_cards() { local cards; cards=$(table_cards); cards=${cards#*|}; wc -w <<< "${cards#player}"; }
+  # deal_by KEY: "Игра" by KEY until a game waits for its first decision;
+  # games a black jack settles by itself are checked and dealt again.
+  deal_by() {
+    local try saved
+    for try in 1 2 3 4 5; do
+      game_start=$(money_in_file)
+      saved=$(stamp)
+      xdotool key "$1"
+      poll 10 saved_since "$saved" || fail "$1 took no stake"
+      expect_money $((game_start - 500)) "the Black Jack stake by $1"
+      saved=$(stamp)
+      settled_or_decision() { saved_since "$saved" || stand_button_changed "$stand_disabled"; }
+      poll 30 settled_or_decision || fail "the Black Jack deal did not end (last look: $(table_cards))"
+      if ! saved_since "$saved"; then
+        note "dealt: $(table_cards)"
+        return 0
+      fi
+      expect_settled 500 500 "a black jack dealt"
+    done
+    fail "five black jacks in a row"
+  }
+  # expect_settled BET STAKE WHAT: the table at rest pays what these rules pay.
+  expect_settled() {
+    local paid
+    sleep 0.3  # the banner goes once the money is saved
+    poll 10 table_settles || fail "$3: the settled table did not come to rest"
+    paid=$("$probe" blackjack-pay "$1" "$settled_table") || fail "$3: the table is not a game these rules play: $settled_table"
+    expect_money $((game_start - $2 + paid)) "$3 ($settled_table) pays $paid"
+  }
+  # ask KEY ANSWER QUESTION: KEY asks QUESTION's box, ANSWER closes it.
+  ask() {
+    poll 5 window_gone 'Подтверждение' || fail "a question box is still open"
+    xdotool key "$1"
+    poll 5 window_shown 'Подтверждение' || fail "$1 asked no question ($3)"
+    sleep 0.3
+    shot "keys-question-$1"
+    xdotool key "$2"
+    poll 5 window_gone 'Подтверждение' || fail "$2 did not answer \"$3\""
+  }
+  # hit_by KEY: a card; true while the game waits for the next decision.
+  hit_by() {
+    local saved count
+    saved=$(stamp)
+    count=$(player_cards)
+    xdotool key "$1"
+    hit_over() { saved_since "$saved" || { (($(player_cards) == count + 1)) && stand_button_changed "$stand_disabled"; }; }
+    poll 30 hit_over || fail "$1 took no card (last look: $(table_cards))"
+    ! saved_since "$saved"
+  }
+  stand_by() {
+    local saved
+    saved=$(stamp)
+    xdotool key "$1"
+    poll 30 saved_since "$saved" || fail "$1 did not stand (last look: $(table_cards))"
+  }
+
+  # On the English layout: the double and the surrender refused, a hit and a stand.
+  deal_by Return
+  saved=$(stamp)
+  ask d Escape "Удвоить ставку?"
+  ask r Escape "Отказаться от игры за половину ставки?"
+  saved_since "$saved" && fail "a refused double or surrender changed the money"
+  if hit_by h; then stand_by s; fi
+  expect_settled 500 500 "h and s"
+
+  # On the Russian layout the same keys, where they lie: К on R, В on D, Р on H, Ы on S
+  # (xdotool presses the key that carries the letter in the server's key map).
+  setxkbmap -layout ru || fail "setxkbmap could not set the Russian layout"
+  sleep 0.5  # the program takes in the new key map
+  saved=$(stamp)
+  xdotool key --delay 100 Cyrillic_ka Cyrillic_ve Cyrillic_er Cyrillic_yeru
+  sleep 0.5
+  window_gone 'Подтверждение' || fail "К or В asked a question with no game open"
+  saved_since "$saved" && fail "a move's key with no game open changed the money"
+  deal_by KP_Enter
+  ask Cyrillic_ka Return "Отказаться от игры за половину ставки?"
+  poll 5 money_is $((game_start - 250)) || fail "К and Enter did not surrender: users.pin holds $(money_in_file)"
+  note "К and Enter surrendered: users.pin holds \$$(money_in_file)"
+
+  deal_by Return
+  saved=$(stamp)
+  ask Cyrillic_ve KP_Enter "Удвоить ставку?"
+  poll 5 saved_since "$saved" || fail "В and keypad Enter did not double"
+  expect_money $((game_start - 1000)) "the doubled stake by В"
+  saved=$(stamp)
+  poll 30 saved_since "$saved" || fail "the doubled game was not settled (last look: $(table_cards))"
+  expect_settled 1000 1000 "В, doubled"
+
+  deal_by Return
+  if hit_by Cyrillic_er; then stand_by Cyrillic_yeru; fi
+  expect_settled 500 500 "Р and Ы"
+  setxkbmap -layout us
+
+  # Quit by the menu: Alt, Down into "Игра", Up round to "Выйти из игры".
+  final=$(money_in_file)
+  xdotool key alt
+  sleep 0.3
+  xdotool key --delay 150 Down Up Return
+  expect_clean_exit 10 "\"Выйти из игры\" by the keyboard"
+  expect_record "$vasya" 4 "$final" "after the keyboard's games"
   ;;
 
 *)

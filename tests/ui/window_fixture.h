@@ -133,7 +133,7 @@ protected:
     // The window as the program creates it: FormCreate has run, no player yet.
     ui::TForm1& Create() {
         ui::TForm1Services services;
-        services.boxes = &boxes;
+        services.boxes = ownBoxes ? nullptr : &boxes;
         services.errors = &errors;
         services.sounds = ownSounds ? nullptr : &sounds;
         services.slotSource = &slots;
@@ -233,6 +233,7 @@ protected:
     RecordingErrors errors;
     RecordingSounds sounds;
     bool ownSounds = false;  // the window's own player of the sound module instead
+    bool ownBoxes = false;   // the window's own message boxes, run in their own loop
     ScriptedSlots slots;
     RecordingDocuments documents;
     std::deque<DialogScript> dialogs;

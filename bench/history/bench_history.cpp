@@ -141,7 +141,7 @@ void BM_Statistics100k(benchmark::State& state) {
     HistoryStore store(LargeHistory().WithSlash());
     for (auto _ : state) {
         const auto statistics = store.Statistics(kPlayer);
-        if (!statistics || statistics->money.size() != 100'000) state.SkipWithError("not every row was read");
+        if (!statistics || statistics->Rows() != 100'000) state.SkipWithError("not every row was read");
         benchmark::DoNotOptimize(statistics);
     }
     state.SetItemsProcessed(state.iterations() * 100'000);

@@ -1,9 +1,9 @@
 // The statistics window on the offscreen platform over a history of 100 000
-// rows of one player (and of 1 000, for the ratio), made as the game makes
-// it (its plugin from the build's program folder): from the reading of the
-// history to its figures and all three charts painted. The goal: within
-// 0.5 s at 100 000 rows. The first window loads the plugin, and Qt Charts
-// with it.
+// rows of one player (and of 1 000, for the ratio, and of 1 000 000), made as
+// the game makes it (its plugin from the build's program folder): from the
+// reading of the history to its figures and all three charts painted. The
+// goals: within 100 ms at 100 000 rows, within 300 ms at 1 000 000. The
+// first window loads the plugin, and Qt Charts with it.
 //
 // statistics_ms is the store's own reading of the same figures, timed in the
 // same run: what the window adds is the difference. The returns under best
@@ -21,12 +21,14 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "generated_history.h"
 #include "history/history_store.h"
 #include "temp_folder.h"
+#include "version_one_history.h"
 #include "ui/application.h"
 #include "ui/statistics_opener.h"
 #include "ui/window_odds.h"
@@ -44,14 +46,14 @@ zolvena::advice::OddsService& Odds() {
 
 const std::string kPlayer = "Вася";
 
-// Rows appended one by one through the store, as the game writes them.
+// Rows written in one transaction as an older version of the game kept
+// them, then opened by the store as the game opens a user's history.
 struct GeneratedHistory {
     explicit GeneratedHistory(int rows) {
         testing::HistoryGenerator generator(kPlayer, 20240301);
-        history::HistoryStore writer(folder.WithSlash());
-        for (int i = 0; i < rows; ++i)
-            if (!writer.Append(generator.Next())) throw std::runtime_error(writer.Status().technical);
+        testing::WriteVersionOneHistory(folder.File(history::kHistoryFileName), rows, [&] { return generator.Next(); });
         store = std::make_unique<history::HistoryStore>(folder.WithSlash());
+        if (!store->Keeping()) throw std::runtime_error(store->Status().technical);
     }
     testing::TempFolder folder;
     std::unique_ptr<history::HistoryStore> store;
@@ -149,7 +151,7 @@ void BM_StatisticsWindowOpen(benchmark::State& state) {
 
 // 100 000 first: its first window is the process's first, opened while the
 // returns under best play are being counted beside it; worst_ms is that one.
-BENCHMARK(BM_StatisticsWindowOpen)->Arg(100'000)->Arg(1'000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatisticsWindowOpen)->Arg(100'000)->Arg(1'000)->Arg(1'000'000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

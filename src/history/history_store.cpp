@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "history/history_figures.h"
 #include "history/set_aside.h"
 
 namespace zolvena::history {
@@ -89,9 +90,8 @@ const char* const kSelectHands =
     "player_cards, result, paid, money_after, best_ev, chosen_ev FROM hands WHERE player = ? "
     "ORDER BY played_at, id";
 
-const char* const kSelectFigures =
-    "SELECT played_at, game, bet, doubled, result, paid, money_after, best_ev, chosen_ev FROM hands "
-    "WHERE player = ? ORDER BY played_at, id";
+const char* const kWriteVersion = "PRAGMA user_version = 2";
+static_assert(kSchemaVersion == 2, "kWriteVersion writes it");
 
 int PrimaryCode(const QSqlError& error) {
     bool ok = false;
@@ -355,11 +355,13 @@ struct HistoryStore::Impl {
             if (!query.exec("SELECT count(*) FROM sqlite_master") || !query.next()) return failed(query.lastError());
             return query.value(0).toInt() == 0 ? Found::Fresh : Found::Damaged;
         }
-        if (version != kSchemaVersion) return Found::Damaged;
+        if (version < 1) return Found::Damaged;
         if (!query.exec("PRAGMA table_info(hands)")) return failed(query.lastError());
         QStringList columns;
         while (query.next()) columns << query.value(1).toString();
-        return columns == kColumns ? Found::Ours : Found::Damaged;
+        const std::optional<bool> figuresOurs = figures::ShapeIsOurs(query, version);
+        if (!figuresOurs) return failed(query.lastError());
+        return columns == kColumns && *figuresOurs ? Found::Ours : Found::Damaged;
     }
 
     // A file that could not be opened for writing is still shown when it can
@@ -489,7 +491,8 @@ struct HistoryStore::Impl {
             const bool made = query.next() && query.value(0).toInt() == kSchemaVersion;
             if (!made && !(run(kCreateTable) && run(kCreateIndex))) return;
         }
-        if (!run("PRAGMA user_version = 1") || !run("COMMIT")) return;
+        if (const QSqlError failed = figures::Upgrade(db); failed.isValid()) return WriteFailed(failed), RollBack();
+        if (!run(kWriteVersion) || !run("COMMIT")) return;
         // From here on the table's own thread writes: it never waits for another program.
         query.exec("PRAGMA busy_timeout = 0");
         // The journal stays small: folded into the file every hundred pages.
@@ -513,6 +516,7 @@ struct HistoryStore::Impl {
     }
 
     void WriteFailed(const QSqlError& error) { Off(ReasonFor(error, true), Technical(error)); }
+    void RollBack() { QSqlQuery(db).exec("ROLLBACK"); }
 
     void Kept() {
         status.keeping = true;
@@ -587,6 +591,7 @@ struct HistoryStore::Impl {
             if (failedAt != &*begin) QSqlQuery(db).exec("ROLLBACK");
             return false;
         }
+        if (waiting.row) figures::Advance(db, waiting.row->player);
         if (waiting.row && !waiting.last && id == ids.end()) ids.emplace(waiting.key, change->lastInsertId().toLongLong());
         if (waiting.last && id != ids.end()) ids.erase(id);
         return true;
@@ -704,36 +709,8 @@ std::optional<std::vector<HandRecord>> HistoryStore::ReadHands(const std::string
 
 std::optional<HistoryStatistics> HistoryStore::Statistics(const std::string& player) const {
     try {
-        StatisticsBuilder builder;
-        HandRecord row;  // only the figures' fields, one row reused
-        // A handful of distinct results: counted under Qt's own text, turned into std::string once each.
-        std::vector<std::pair<QString, std::int64_t>> results[2];
-        const QString poker = Text(kPokerName).toString();
-        const QString blackJack = Text(kBlackJackName).toString();
-        const bool ok = impl_->Select(kSelectFigures, player, [&](const QSqlQuery& query) {
-            const QString game = query.value(1).toString();
-            if (game != poker && game != blackJack) return;
-            row.game = game == poker ? Game::Poker : Game::BlackJack;
-            row.playedAt = TimeOf(query.value(0).toString());
-            row.bet = query.value(2).toLongLong();
-            row.doubled = query.value(3).toInt() != 0;
-            row.paid = query.value(5).toLongLong();
-            row.moneyAfter = query.value(6).toLongLong();
-            row.bestEv = RealOf(query.value(7));
-            row.chosenEv = RealOf(query.value(8));
-            builder.AddFigures(row);
-
-            const QString result = query.value(4).toString();
-            auto& counts = results[row.game == Game::Poker ? 0 : 1];
-            const auto seen = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == result; });
-            if (seen == counts.end()) counts.emplace_back(result, 1);
-            else ++seen->second;
-        });
-        if (!ok) return std::nullopt;
-        for (const Game game : {Game::Poker, Game::BlackJack})
-            for (const auto& [result, count] : results[game == Game::Poker ? 0 : 1])
-                builder.CountResult(game, result.toStdString(), count);
-        return builder.Take();
+        if (!impl_->readable) return std::nullopt;
+        return figures::Read(impl_->db, player, impl_->writable);
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -3,8 +3,9 @@
 // one row for every finished poker hand and every settled Black Jack game.
 // users.pin stays the one place the money lives; nothing here touches it.
 //
-// An SQLite database (WAL journal, synchronous=NORMAL), schema version 1 in
-// PRAGMA user_version, one table:
+// An SQLite database (WAL journal, synchronous=NORMAL), schema version 2 in
+// PRAGMA user_version: the table of rows, and beside it what the rows add up
+// to (below). Version 1 was the table alone:
 //
 //   hands
 //     id            INTEGER PRIMARY KEY   the order rows were written in
@@ -27,6 +28,30 @@
 //     chosen_ev     REAL                  NULL when unknown
 //   index hands_by_player (player, played_at)
 //
+// Rows go by (played_at, id), per player. Beside them, kept true by triggers
+// on hands under every INSERT, UPDATE and DELETE, by whichever program
+// (history_figures.cpp):
+//   figures_results (player, game, result, count)    each result's count, of every row
+//   figures_blocks  (player, last_played_at, last_id, low_place, low_money, low_at,
+//                    low_game, high_place, high_money, high_at, high_game)
+//     a player's rows from the first in blocks of kMoneyBlock (statistics.h),
+//     by the block's last row: the places (from 1) of its lowest and highest
+//     money, that money, the time (Unix seconds) and the game
+//   figures_totals  (player, last_played_at, last_id, game, played, staked, paid,
+//                    biggest_win, winning_run, losing_run, longest_winning_run,
+//                    longest_losing_run, mistakes, rows_with_mistakes, luck, rows_with_luck)
+//     each game's figures over the rows up to that block's last, with the
+//     runs still going there (statistics.h)
+//   triggers figures_row_added, figures_row_changed, figures_row_removed
+// A change of a row drops the blocks from its own on. The store sums rows
+// into blocks after it writes one, all but the newest 16 (whose hand may
+// still go on); the statistics are the last block's totals, the rows after
+// it, the blocks' extremes for the money chart, and the results' counts:
+// the same figures, to the last bit, as summing every row in time order.
+// A file the store only reads shows them the same way; one of version 1
+// from every row. A version 1 file opened for writing is upgraded once, in
+// the opening's transaction: the tables made and the rows summed up.
+//
 // Each row is written in a transaction of its own. Several programs may
 // write one file at once: SQLite's locks keep them apart. The table's
 // thread never waits for another program: a row the file does not take at
@@ -39,7 +64,8 @@
 // the store says why it keeps nothing (Status). Opening first looks at the
 // file without writing to it (its first bytes, then a read-only connection):
 // - a file that is no database, fails PRAGMA quick_check, or holds another
-//   schema (user_version 0 with tables, below 0, or 1 of another shape) is
+//   schema (user_version 0 with tables, below 0, 1 whose hands are of
+//   another shape, or 2 whose hands or figures' tables or triggers are) is
 //   damaged: it is renamed, with its -wal, -shm and -journal, to
 //   history.sqlite.damaged-<UTC time>[-n] (never onto a name in use, and
 //   only while the name still holds the file looked at) and a fresh history
@@ -65,7 +91,7 @@
 namespace zolvena::history {
 
 inline constexpr const char* kHistoryFileName = "history.sqlite";
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 inline constexpr int kBusyTimeoutMs = 250;   // at the opening, and once at the end
 inline constexpr int kRetryMs = 1000;
 inline constexpr std::size_t kMostUnwritten = 100000;
@@ -106,7 +132,8 @@ public:
     // One player's rows in time order, every field as written; nothing when
     // the store is off or the reading fails.
     std::optional<std::vector<HandRecord>> ReadHands(const std::string& player) const;
-    // The figures of one player's rows (statistics.h).
+    // The figures of one player's rows (statistics.h), the money series cut
+    // by MoneyReducer: every row up to kMoneyPointsWhole rows.
     std::optional<HistoryStatistics> Statistics(const std::string& player) const;
 
 private:

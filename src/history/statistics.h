@@ -53,6 +53,7 @@ struct MoneyPoint {
     std::chrono::sys_seconds playedAt{};
     Game game = Game::Poker;
     std::int64_t moneyAfter = 0;
+    std::int64_t place = 0;  // the row's place among the player's rows in time order, from 1
 
     friend bool operator==(const MoneyPoint&, const MoneyPoint&) = default;
 };
@@ -60,16 +61,72 @@ struct MoneyPoint {
 struct HistoryStatistics {
     GameStatistics poker;
     GameStatistics blackJack;
-    std::vector<MoneyPoint> money;  // after each row of either game, in time order
+    // The money after the rows of either game, in time order: after every
+    // row, or, from a history of more rows than a chart has pixels, after
+    // those that bear the lows and highs (MoneyReducer).
+    std::vector<MoneyPoint> money;
 
     const GameStatistics& Of(Game game) const { return game == Game::Poker ? poker : blackJack; }
+    std::int64_t Rows() const { return poker.played + blackJack.played; }
 };
+
+// The money series cut to what a chart can draw. Rows are taken in buckets
+// of consecutive places; of each bucket the row of its lowest and the row of
+// its highest money stay (the earlier of equal ones), and the first and the
+// last row of all. Up to kMoneyPointsWhole rows every row stays; above it a
+// bucket is a whole number of kMoneyBlock rows, at most kMoneyBuckets of them.
+inline constexpr std::int64_t kMoneyPointsWhole = 4096;
+inline constexpr std::int64_t kMoneyBuckets = 2048;
+inline constexpr std::int64_t kMoneyBlock = 32;
+
+class MoneyReducer {
+public:
+    explicit MoneyReducer(std::int64_t rows);
+    static std::int64_t BucketRows(std::int64_t rows);
+    std::int64_t BucketRows() const { return bucketRows_; }
+    // A row, in place order; or the lowest and highest of rows that lie
+    // within one bucket, after all rows before them.
+    void Add(const MoneyPoint& point) { Add(point, point); }
+    void Add(const MoneyPoint& low, const MoneyPoint& high);
+    // With the first and the last row of all.
+    std::vector<MoneyPoint> Take(const MoneyPoint& first, const MoneyPoint& last);
+
+private:
+    void Flush();
+
+    std::int64_t bucketRows_;
+    std::int64_t bucket_ = -1;
+    MoneyPoint low_, high_;
+    std::vector<MoneyPoint> points_;
+};
+
+// A whole series, in place order, cut as MoneyReducer cuts it.
+std::vector<MoneyPoint> ReduceMoney(const std::vector<MoneyPoint>& money);
 
 // Adds rows up one at a time, in time order. Only the fields the figures
 // read are used: game, time, bet, doubled, result, paid, money after and the
 // two expected values.
 class StatisticsBuilder {
 public:
+    struct Runs {
+        std::int64_t winning = 0;
+        std::int64_t losing = 0;
+        friend bool operator==(const Runs&, const Runs&) = default;
+    };
+    // Where a builder stands after some rows: to go on from there later.
+    struct State {
+        GameStatistics poker;  // with no results counted
+        GameStatistics blackJack;
+        Runs pokerRuns;  // the runs still going at the last row
+        Runs blackJackRuns;
+        std::int64_t rows = 0;
+    };
+
+    // keepMoney: the money after every row is kept (Result().money), each with its place.
+    explicit StatisticsBuilder(bool keepMoney = true) : keepMoney_(keepMoney) {}
+    StatisticsBuilder(const State& from, bool keepMoney);
+    State Where() const;
+
     void Add(const HandRecord& row) {
         AddFigures(row);
         CountResult(row.game, row.result, 1);
@@ -81,13 +138,11 @@ public:
     HistoryStatistics Take() { return std::move(statistics_); }
 
 private:
-    struct Runs {
-        std::int64_t winning = 0;
-        std::int64_t losing = 0;
-    };
     HistoryStatistics statistics_;
     Runs poker_;
     Runs blackJack_;
+    std::int64_t rows_ = 0;
+    bool keepMoney_ = true;
 };
 
 // The figures of rows already in time order, all of one player.

@@ -43,12 +43,16 @@ struct GameFigures {
 struct MoneyPoint {
     std::chrono::sys_seconds playedAt{};
     std::int64_t moneyAfter = 0;  // dollars
+    std::int64_t place = 0;  // the row's place among the player's hands and games, from 1
 };
 
 struct PlayerFigures {
     GameFigures poker;
     GameFigures blackJack;
-    std::vector<MoneyPoint> money;  // after each row of either game, in time order
+    // The money after rows of either game, in time order: after every row of
+    // a short history; of a long one, after the first and the last row and
+    // the rows of each stretch's lowest and highest money (history/statistics.h).
+    std::vector<MoneyPoint> money;
 };
 
 struct StatisticsData {

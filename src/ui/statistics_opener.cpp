@@ -100,7 +100,7 @@ plugins::StatisticsData ReadStatistics(const history::HistoryStore& store, const
         to.poker = Figures(figures->poker);
         to.blackJack = Figures(figures->blackJack);
         to.money.reserve(figures->money.size());
-        for (const history::MoneyPoint& point : figures->money) to.money.push_back({point.playedAt, point.moneyAfter});
+        for (const history::MoneyPoint& point : figures->money) to.money.push_back({point.playedAt, point.moneyAfter, point.place});
     }
     return data;
 }

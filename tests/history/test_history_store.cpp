@@ -26,7 +26,7 @@ using testing::PokerHand;
 using testing::Sqlite3;
 using testing::TempFolder;
 
-TEST(HistorySchema, MadeOnFirstUseAsVersionOneInWalMode) {
+TEST(HistorySchema, MadeOnFirstUseAsVersionTwoInWalMode) {
     TempFolder folder;
     const std::string path = folder.File("history.sqlite");
     {
@@ -35,13 +35,17 @@ TEST(HistorySchema, MadeOnFirstUseAsVersionOneInWalMode) {
         EXPECT_EQ(store.Path(), path);
         EXPECT_EQ(store.Status().reason, "");
     }
-    EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "1\n");
+    EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "2\n");
     EXPECT_EQ(Sqlite3(path, "PRAGMA journal_mode"), "wal\n");
     EXPECT_EQ(Sqlite3(path, "SELECT group_concat(name, ' ') FROM pragma_table_info('hands')"),
               "id player played_at game bet doubled surrendered dealt held actions final_cards dealer_cards "
               "player_cards result paid money_after best_ev chosen_ev\n");
     EXPECT_EQ(Sqlite3(path, "SELECT group_concat(name, ' ') FROM pragma_index_info('hands_by_player')"),
               "player played_at\n");
+    EXPECT_EQ(Sqlite3(path, "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
+                            "WHERE name LIKE 'figures%' ORDER BY name)"),
+              "figures_blocks figures_results figures_row_added figures_row_changed figures_row_removed "
+              "figures_totals\n");
 }
 
 TEST(HistorySchema, AnOpenedHistoryKeepsItsRowsAndGrows) {
@@ -57,7 +61,7 @@ TEST(HistorySchema, AnOpenedHistoryKeepsItsRowsAndGrows) {
     }
     EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "SELECT group_concat(result, ',') FROM hands"),
               "Nothing,Two pair\n");
-    EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "PRAGMA user_version"), "1\n");
+    EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "PRAGMA user_version"), "2\n");
 }
 
 // A hand's row goes in at its stake and is written over as the hand goes

@@ -101,7 +101,8 @@ GameStatistics AnnsBlackJack() {
 
 std::vector<MoneyPoint> AnnsMoney() {
     std::vector<MoneyPoint> money;
-    for (const HandRecord& row : AnnsRows()) money.push_back({row.playedAt, row.game, row.moneyAfter});
+    for (const HandRecord& row : AnnsRows())
+        money.push_back({row.playedAt, row.game, row.moneyAfter, static_cast<std::int64_t>(money.size()) + 1});
     return money;
 }
 

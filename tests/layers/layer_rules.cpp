@@ -32,8 +32,10 @@ constexpr std::array kFolders{
 };
 
 // The SQL storage behind history's sink; keep this list short.
-constexpr std::array<std::string_view, 1> kQtFilesInHistory{
+constexpr std::array<std::string_view, 3> kQtFilesInHistory{
     "src/history/history_store.cpp",
+    "src/history/history_figures.cpp",
+    "src/history/history_figures.h",
 };
 
 constexpr std::string_view kToolsFolder = "tools";

@@ -18,10 +18,13 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTextDocument>
+#include <QValueAxis>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -316,7 +319,7 @@ TEST_F(StatisticsWindowTest, AHistoryNotKeptIsSaidInTheWindowWithTheStoresReason
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
         db.setDatabaseName(QString::fromStdString(folder.File(history::kHistoryFileName)));
         ASSERT_TRUE(db.open());
-        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 2")));
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 3")));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("newer"));
@@ -376,6 +379,59 @@ TEST_F(StatisticsWindowTest, TheMoneyLineHasEveryHandOfBothGamesInTimeOrder) {
     for (std::size_t i = 0; i < money.size(); ++i) expected.emplace_back(static_cast<double>(i + 1), money[i]);
     const QList<QPointF> points = line->points();
     EXPECT_EQ(std::vector<QPointF>(points.begin(), points.end()), expected);
+}
+
+// A long history's money, as the program hands it: of each pixel column of
+// the plot the line keeps the lowest and the highest point, and the first
+// and the last point of all, at their places; the axis runs over every row.
+TEST_F(StatisticsWindowTest, TheMoneyLineOfALongHistoryKeepsEachPixelColumnsLowAndHigh) {
+    plugins::StatisticsData data;
+    data.player = kPlayer;
+    data.historyKept = true;
+    plugins::PlayerFigures& figures = data.figures.emplace();
+    const std::int64_t rows = 30'000;
+    figures.poker.played = rows;
+    std::int64_t money = 5000;
+    for (std::int64_t place = 1; place <= rows; ++place) {
+        money += (place * 7919) % 201 - 100 + (place == 12'345 ? 40'000 : 0) - (place == 23'456 ? 4000 : 0);
+        figures.money.push_back({std::chrono::sys_seconds{std::chrono::seconds{place * 20}}, std::max<std::int64_t>(money, 0), place});
+    }
+    window = std::make_unique<plugins::StatisticsWindow>(nullptr, data);
+    window->show();
+    QCoreApplication::processEvents();
+    for (const QSize size : {QSize(1120, 780), QSize(760, 600)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        QChart* chart = window->MoneyChart()->chart();
+        auto* line = qobject_cast<QLineSeries*>(chart->series().front());
+        ASSERT_NE(line, nullptr);
+        const QList<QPointF> points = line->points();
+        const int columns = static_cast<int>(std::ceil(chart->plotArea().width()));
+        ASSERT_GT(columns, 100);
+        EXPECT_LE(points.size(), 2 * columns + 2) << columns;
+        ASSERT_GE(points.size(), 2);
+        EXPECT_EQ(points.front(), QPointF(1, static_cast<double>(figures.money.front().moneyAfter)));
+        EXPECT_EQ(points.back(), QPointF(rows, static_cast<double>(figures.money.back().moneyAfter)));
+        const auto* x = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).front());
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->max(), rows);
+        // Column by column, as the line lies over the axis from 1 to the last row.
+        std::map<int, std::pair<double, double>> extremes, drawn;
+        const auto columnOf = [&](double place) {
+            return std::clamp(static_cast<int>((place - 1) / (static_cast<double>(rows - 1) / columns)), 0, columns - 1);
+        };
+        for (const plugins::MoneyPoint& p : figures.money) {
+            auto [it, fresh] = extremes.try_emplace(columnOf(static_cast<double>(p.place)), p.moneyAfter, p.moneyAfter);
+            it->second = {std::min<double>(it->second.first, p.moneyAfter), std::max<double>(it->second.second, p.moneyAfter)};
+        }
+        for (const QPointF& p : points) {
+            auto [it, fresh] = drawn.try_emplace(columnOf(p.x()), p.y(), p.y());
+            it->second = {std::min(it->second.first, p.y()), std::max(it->second.second, p.y())};
+            const auto& given = figures.money[static_cast<std::size_t>(p.x()) - 1];  // a point given, where it was given
+            ASSERT_EQ(p.y(), static_cast<double>(given.moneyAfter)) << p.x();
+        }
+        EXPECT_EQ(drawn, extremes) << size.width();
+    }
 }
 
 // The bars of a chart as (category, count), bottom up.

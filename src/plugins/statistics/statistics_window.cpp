@@ -36,8 +36,8 @@ constexpr QSize kPreferredSize{1120, 780};
 constexpr int kFontPixels = 13;
 // The table's face, which the program maps to a font with Cyrillic.
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
-// Beyond this many points the money line is drawn without antialiasing, which
-// would cost more than the rest of the window together.
+// Beyond this many hands the money line is drawn thin and without
+// antialiasing: a band of up and downs more than a line.
 constexpr qsizetype kSmoothPointsLimit = 20'000;
 
 // The store's reasons end without a full stop.
@@ -344,21 +344,66 @@ void StatisticsWindow::SetBestReturns(const std::optional<BestReturns>& returns)
     }
 }
 
-QChartView* StatisticsWindow::MakeMoneyChart(const PlayerFigures& figures) {
-    const std::vector<MoneyPoint>& money = figures.money;
+namespace {
+
+// The line over `columns` pixel columns: of each column the lowest and the
+// highest point, in their order, and the first and the last point of all;
+// every point where that is no fewer. No column (yet): every point.
+QList<QPointF> MoneyLine(const std::vector<MoneyPoint>& money, std::int64_t rows, int columns) {
     QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(money.size()));
+    const auto point = [](const MoneyPoint& p) { return QPointF(static_cast<double>(p.place), static_cast<double>(p.moneyAfter)); };
+    if (columns <= 0 || money.size() <= 2 * static_cast<std::size_t>(columns) + 2) {
+        points.reserve(static_cast<qsizetype>(money.size()));
+        for (const MoneyPoint& p : money) points.append(point(p));
+        return points;
+    }
+    // The axis runs from place 1 to `rows`.
+    const double perColumn = static_cast<double>(std::max<std::int64_t>(1, rows - 1)) / columns;
+    const auto columnOf = [&](const MoneyPoint& p) {
+        return std::clamp(static_cast<int>(static_cast<double>(p.place - 1) / perColumn), 0, columns - 1);
+    };
+    points.reserve(2 * columns + 2);
+    points.append(point(money.front()));
+    std::size_t i = 1;
+    const std::size_t end = money.size() - 1;  // the last point goes on its own
+    while (i < end) {
+        const int column = columnOf(money[i]);
+        std::size_t low = i, high = i;
+        for (; i < end && columnOf(money[i]) == column; ++i) {
+            if (money[i].moneyAfter < money[low].moneyAfter) low = i;
+            if (money[i].moneyAfter > money[high].moneyAfter) high = i;
+        }
+        points.append(point(money[std::min(low, high)]));
+        if (low != high) points.append(point(money[std::max(low, high)]));
+    }
+    points.append(point(money.back()));
+    return points;
+}
+
+}  // namespace
+
+void StatisticsWindow::DrawMoney(int columns) {
+    if (columns == moneyColumns_) return;
+    moneyColumns_ = columns;
+    moneySeries_->replace(MoneyLine(money_, moneyRows_, columns));
+}
+
+QChartView* StatisticsWindow::MakeMoneyChart(const PlayerFigures& figures) {
+    money_ = figures.money;
+    const std::vector<MoneyPoint>& money = money_;
+    const std::int64_t rows = std::max<std::int64_t>(figures.poker.played + figures.blackJack.played, money.back().place);
+    moneyRows_ = rows;
     std::int64_t low = money.front().moneyAfter, high = low;
-    for (std::size_t i = 0; i < money.size(); ++i) {
-        points.append(QPointF(static_cast<double>(i + 1), static_cast<double>(money[i].moneyAfter)));
-        low = std::min(low, money[i].moneyAfter);
-        high = std::max(high, money[i].moneyAfter);
+    for (const MoneyPoint& point : money) {
+        low = std::min(low, point.moneyAfter);
+        high = std::max(high, point.moneyAfter);
     }
     auto* series = new QLineSeries;
+    moneySeries_ = series;
     series->setName(QStringLiteral("Деньги"));
-    series->replace(points);
+    series->replace(MoneyLine(money, rows, 0));
     QPen pen(QColor(0x1F, 0x5F, 0xA8));
-    pen.setWidthF(points.size() <= kSmoothPointsLimit ? 1.5 : 1.0);
+    pen.setWidthF(rows <= kSmoothPointsLimit ? 1.5 : 1.0);
     series->setPen(pen);
 
     auto* chart = new QChart;
@@ -366,10 +411,10 @@ QChartView* StatisticsWindow::MakeMoneyChart(const PlayerFigures& figures) {
     chart->addSeries(series);
     auto* x = new QValueAxis;
     x->setLabelFormat(QStringLiteral("%.0d"));
-    x->setRange(1, std::max<double>(2, static_cast<double>(money.size())));
+    x->setRange(1, std::max<double>(2, static_cast<double>(rows)));
     x->setTickType(QValueAxis::TicksDynamic);
     x->setTickAnchor(0);
-    x->setTickInterval(NiceStep(static_cast<double>(money.size()), 6));
+    x->setTickInterval(NiceStep(static_cast<double>(rows), 6));
     const QString first = LocalDate(money.front().playedAt), last = LocalDate(money.back().playedAt);
     x->setTitleText(QStringLiteral("по порядку, ") +
                     (first == last ? first : QStringLiteral("с ") + first + QStringLiteral(" по ") + last));
@@ -390,7 +435,11 @@ QChartView* StatisticsWindow::MakeMoneyChart(const PlayerFigures& figures) {
     series->attachAxis(y);
 
     QChartView* view = MakeChartView(this, chart, "moneyChart");
-    view->setRenderHint(QPainter::Antialiasing, points.size() <= kSmoothPointsLimit);
+    view->setRenderHint(QPainter::Antialiasing, rows <= kSmoothPointsLimit);
+    // A few points for each pixel column of the plot, whatever its size.
+    connect(chart, &QChart::plotAreaChanged, this, [this, view](const QRectF& area) {
+        DrawMoney(static_cast<int>(std::ceil(area.width() * view->devicePixelRatioF())));
+    });
     return view;
 }
 

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "history/hand_record.h"
 #include "plugins/statistics_plugin.h"
@@ -20,13 +21,15 @@
 class QChartView;
 class QGridLayout;
 class QLabel;
+class QLineSeries;
+class QPointF;
 
 namespace zolvena::plugins {
 
 class StatisticsWindow : public QWidget, public StatisticsWindowInterface {
     Q_OBJECT
 public:
-    // A window of its own over `parent`; the data is not kept.
+    // A window of its own over `parent`; of the data only the money series is kept, to draw it at any size.
     StatisticsWindow(QWidget* parent, const StatisticsData& data);
 
     QWidget* Widget() override { return this; }
@@ -45,11 +48,16 @@ public:
 private:
     void ShowFigures(const PlayerFigures& figures);
     QChartView* MakeMoneyChart(const PlayerFigures& figures);
+    void DrawMoney(int columns);
     QChartView* MakeResultsChart(history::Game game, const GameFigures& figures);
 
     QLabel* notice_ = nullptr;
     QWidget* content_ = nullptr;
     QChartView* moneyChart_ = nullptr;
+    QLineSeries* moneySeries_ = nullptr;
+    std::vector<MoneyPoint> money_;
+    std::int64_t moneyRows_ = 0;
+    int moneyColumns_ = -1;
     std::array<QChartView*, 2> resultsCharts_{};
 };
 

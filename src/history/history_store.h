@@ -1,7 +1,8 @@
 #pragma once
 // The hand history: history.sqlite in the program folder, beside users.pin,
-// one row for every finished poker hand and every settled Black Jack game.
-// users.pin stays the one place the money lives; nothing here touches it.
+// one row for every poker hand and every Black Jack game, from its stake on
+// (HandRecorder). users.pin stays the one place the money lives; nothing
+// here touches it.
 //
 // An SQLite database (WAL journal, synchronous=NORMAL), schema version 2 in
 // PRAGMA user_version: the table of rows, and beside it what the rows add up
@@ -21,7 +22,7 @@
 //     final_cards   TEXT                  poker: the five after the draw; else NULL
 //     dealer_cards  TEXT                  Black Jack: the dealer's hand; else NULL
 //     player_cards  TEXT                  Black Jack: the player's hand; else NULL
-//     result        TEXT NOT NULL         the combination or the outcome
+//     result        TEXT NOT NULL         the combination or the outcome; 'cut short' until settled
 //     paid          INTEGER NOT NULL      dollars the settlement added
 //     money_after   INTEGER NOT NULL      dollars
 //     best_ev       REAL                  NULL when unknown (HandRecord)

@@ -37,7 +37,7 @@ zolvena::advice::OddsService& Odds() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT.png [ROWS] [missing|empty]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.png [ROWS] [nomodule|newer|empty|damaged|locked]\n", argv[0]);
         return 2;
     }
     zolvena::testing::TempFolder folder;
@@ -64,10 +64,25 @@ int main(int argc, char** argv) {
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    if (kind == "damaged") {  // set aside at the opening: the window says so
+        std::FILE* damaged = std::fopen(folder.File(zolvena::history::kHistoryFileName).c_str(), "w");
+        if (damaged == nullptr) return 1;
+        for (int i = 0; i < 4096; ++i) std::fputc('x', damaged);
+        std::fclose(damaged);
+    }
     zolvena::history::HistoryStore store(folder.WithSlash());
-    if (kind.empty() || kind == "nomodule") {
+    if (kind.empty() || kind == "nomodule" || kind == "damaged" || kind == "locked") {
         zolvena::testing::HistoryGenerator generator(player, 20240301);
         for (int i = 0; i < rows; ++i) store.Append(generator.Next());
+    }
+    QSqlDatabase holder;
+    if (kind == "locked") {  // another program holds the file: the last rows wait
+        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(QString::fromStdString(store.Path()));
+        holder.open();
+        QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        zolvena::testing::HistoryGenerator later(player, 20240302);
+        for (int i = 0; i < 3; ++i) store.Append(later.Next());
     }
     const QString pluginFolder = kind == "nomodule" ? QString::fromStdString(folder.Path().string())
                                                     : QStringLiteral(ZOLVENA_APP_DIR);

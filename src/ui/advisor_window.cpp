@@ -111,7 +111,9 @@ AdvisorWindow::AdvisorWindow(QWidget& table)
     blackJack->addWidget(dealerCards);
     blackJack->addWidget(playerCards);
     blackJack->addSpacing(6);
-    blackJack->addWidget(MakeCaption(blackJackPage, QStringLiteral("В среднем, если сейчас")));
+    actionsCaption = MakeCaption(blackJackPage, QStringLiteral("В среднем, если сейчас"));
+    actionsCaption->setObjectName(QStringLiteral("actionsCaption"));
+    blackJack->addWidget(actionsCaption);
     auto* actions = new QGridLayout;
     actions->setHorizontalSpacing(6);
     actions->setVerticalSpacing(2);

@@ -45,6 +45,7 @@ public:
     QLabel* blackJackHeading;
     QLabel* dealerCards;
     QLabel* playerCards;
+    QLabel* actionsCaption;  // over the actions, while there are any
     // Stand, hit, double, surrender: the name (the best marked) and the value.
     std::array<QLabel*, 4> actionNames{};
     std::array<QLabel*, 4> actionValues{};

@@ -8,6 +8,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "ui/after_first_expose.h"
+#include "ui/application.h"
 #include "ui/window_style.h"
 
 namespace zolvena::ui {
@@ -80,7 +82,7 @@ AdvisorWindow::AdvisorWindow(QWidget& table)
     poker->addWidget(bestHold);
     poker->addWidget(bestWin);
     poker->addSpacing(6);
-    poker->addWidget(MakeCaption(pokerPage, QStringLiteral("Твой выбор: не поднятые карты")));
+    poker->addWidget(MakeCaption(pokerPage, QStringLiteral("Твой выбор: поднятые карты")));
     chosenHold = MakeText(pokerPage, "chosenHold", true);
     chosenWin = MakeText(pokerPage, "chosenWin");
     holdDifference = MakeText(pokerPage, "holdDifference");
@@ -152,15 +154,29 @@ AdvisorWindow::AdvisorWindow(QWidget& table)
 void AdvisorWindow::Place() {
     const QScreen* screen = table_.screen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
-    setFixedHeight(table_.height());
-    move(AdvisorPosition(table_.frameGeometry(), frameGeometry().size(), available));
+    const QRect table = table_.frameGeometry();
+    // Its own title bar and edges, known once a window manager has framed it.
+    const int frame = frameGeometry().height() - height();
+    setFixedHeight(std::max(table.height() - frame, 1));
+    move(AdvisorPosition(table, frameGeometry().size(), available));
 }
 
 bool AdvisorWindow::event(QEvent* event) {
     // A platform that activates it all the same (some ignore the hints) gets
     // the table activated straight back: keys always go to the table.
     if (event->type() == QEvent::WindowActivate && table_.isVisible()) table_.activateWindow();
+    // A window manager may put a window where it likes when it maps it, and
+    // frames it only then: once it is on the screen, it is placed again.
+    if (event->type() == QEvent::Show && windowHandle() != nullptr)
+        new AfterFirstExpose(*windowHandle(), *this, [this] { Place(); });
     return QWidget::event(event);
+}
+
+void AdvisorWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    const auto* app = dynamic_cast<const Application*>(QCoreApplication::instance());
+    const bool ending = !table_.isVisible() || (app != nullptr && app->Terminating());
+    if (!ending && closedByPlayer) closedByPlayer();
 }
 
 void AdvisorWindow::ShowPokerPage() { pages->setCurrentWidget(pokerPage); }

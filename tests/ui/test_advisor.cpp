@@ -351,6 +351,30 @@ TEST_F(AdvisorTest, FollowsTheTableShownAndUntickingHidesIt) {
     EXPECT_EQ(a.y(), window->frameGeometry().top());
 }
 
+// The tick and the window always agree: closed by its own ×, the advisor is
+// unticked and saved so, and the next click brings it back. Closed as the
+// program ends, after the table, it stays ticked for the next run.
+TEST_F(AdvisorTest, ClosedByItsOwnCrossItIsUntickedAndSavedSo) {
+    StartAs("Ann");
+    TickHints();
+    ui::AdvisorWindow& a = Shown();
+    ASSERT_TRUE(ui::HintsTicked());
+    EXPECT_TRUE(a.close());
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_FALSE(window->hintsAction->isChecked());
+    EXPECT_FALSE(ui::HintsTicked());
+
+    window->hintsAction->trigger();
+    EXPECT_TRUE(window->hintsAction->isChecked());
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_TRUE(ui::HintsTicked());
+
+    window->close();
+    a.close();
+    EXPECT_TRUE(window->hintsAction->isChecked());
+    EXPECT_TRUE(ui::HintsTicked());
+}
+
 TEST_F(AdvisorTest, TickedInTheMiddleOfAHandOrAGameItShowsWhatIsOnTheTable) {
     StartAs("Ann");
     StackPokerDeal(kJacksDeal);

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "ui/after_first_expose.h"
 #include "ui/application.h"
@@ -154,11 +155,12 @@ AdvisorWindow::AdvisorWindow(QWidget& table)
 void AdvisorWindow::Place() {
     const QScreen* screen = table_.screen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
-    const QRect table = table_.frameGeometry();
-    // Its own title bar and edges, known once a window manager has framed it.
-    const int frame = frameGeometry().height() - height();
-    setFixedHeight(std::max(table.height() - frame, 1));
-    move(AdvisorPosition(table, frameGeometry().size(), available));
+    // The frames as the window system has them now: a widget's own idea of
+    // its frame may be older than the window manager's last framing.
+    const QRect table = table_.windowHandle() != nullptr ? table_.windowHandle()->frameGeometry() : table_.frameGeometry();
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    setFixedHeight(std::max(table.height() - frame.top() - frame.bottom(), 1));
+    move(AdvisorPosition(table, size().grownBy(frame), available));
 }
 
 bool AdvisorWindow::event(QEvent* event) {
@@ -166,9 +168,16 @@ bool AdvisorWindow::event(QEvent* event) {
     // the table activated straight back: keys always go to the table.
     if (event->type() == QEvent::WindowActivate && table_.isVisible()) table_.activateWindow();
     // A window manager may put a window where it likes when it maps it, and
-    // frames it only then: once it is on the screen, it is placed again.
-    if (event->type() == QEvent::Show && windowHandle() != nullptr)
+    // frames it only then: once it is on the screen, and at its first moves
+    // (the manager's), it is placed again. Later moves are the player's.
+    if (event->type() == QEvent::Show && windowHandle() != nullptr) {
+        settlingMoves_ = kSettlingMoves;
         new AfterFirstExpose(*windowHandle(), *this, [this] { Place(); });
+    }
+    if (event->type() == QEvent::Move && settlingMoves_ > 0) {
+        --settlingMoves_;
+        Place();
+    }
     return QWidget::event(event);
 }
 

@@ -66,7 +66,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static constexpr int kSettlingMoves = 3;
+
     QWidget& table_;
+    int settlingMoves_ = 0;  // moves after a showing still put right
 };
 
 }  // namespace zolvena::ui

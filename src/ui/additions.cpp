@@ -110,6 +110,11 @@ void Additions::HintsClick() {
 void Additions::ShowAdvisor() {
     if (!advisor_) {
         advisor_ = std::make_unique<Advisor>(table_.window, *table_.blackJackPanel.Panel2, Odds());
+        // Closed by its own ×: unticked and saved so, as by the menu.
+        advisor_->Window().closedByPlayer = [this] {
+            table_.hints.setChecked(false);
+            RunGuarded(table_.errors, [this] { HintsClick(); });
+        };
         table_.poker.AddObserver(*advisor_);
         table_.blackjack.AddObserver(*advisor_);
         // Ticked in the middle of a hand: what the player sees now.

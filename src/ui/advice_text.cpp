@@ -21,12 +21,13 @@ QString CardNames(const std::vector<TCardCode>& cards) {
 
 QString HoldText(const std::array<TCardCode, 5>& shown, PokerBoxes held) {
     held &= kAllPokerBoxes;
-    if (held == 0) return QStringLiteral("Сбросить все");
-    if (held == kAllPokerBoxes) return QStringLiteral("Держать все");
-    std::vector<TCardCode> kept;
+    if (held == 0) return QStringLiteral("Поменяй все");
+    if (held == kAllPokerBoxes) return QStringLiteral("Ничего не меняй");
+    // The cards to change first: the table asks for those to be raised.
+    std::vector<TCardCode> changed, kept;
     for (int box = 1; box <= 5; ++box)
-        if (HasBox(held, box)) kept.push_back(shown[static_cast<std::size_t>(box - 1)]);
-    return QStringLiteral("Держи: ") + CardNames(kept);
+        (HasBox(held, box) ? kept : changed).push_back(shown[static_cast<std::size_t>(box - 1)]);
+    return QStringLiteral("Поменяй: ") + CardNames(changed) + QStringLiteral(", оставь: ") + CardNames(kept);
 }
 
 QString DollarText(double dollars) { return QString::fromStdString(CentsText(dollars)); }

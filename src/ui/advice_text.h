@@ -17,7 +17,8 @@ QString CardName(TCardCode code);
 // The cards' names, a space between them.
 QString CardNames(const std::vector<TCardCode>& cards);
 
-// "Держи: J♠ J♥", the held cards in box order; "Сбросить все" and "Держать все".
+// "Поменяй: 2♣ 5♦ 9♥, оставь: J♠ J♥", each in box order; "Поменяй все" and
+// "Ничего не меняй".
 QString HoldText(const std::array<TCardCode, 5>& shown, PokerBoxes held);
 
 // The one number style of the windows beside the table (core/number_text.h),

@@ -20,7 +20,7 @@ constexpr std::array<odds::Action, 4> kActions = {odds::Action::Stand, odds::Act
 
 // What a choice cost against the best one, or that it was the best.
 QString CostText(bool best, double cost) {
-    return best ? QStringLiteral("Лучший выбор") : QStringLiteral("Ошибка: ") + DollarText(-cost);
+    return best ? QStringLiteral("Лучший выбор") : QStringLiteral("Цена ошибки: ") + DollarText(cost);
 }
 
 QString HandText(const QString& who, const std::vector<TCardCode>& cards) {
@@ -199,6 +199,13 @@ void Advisor::FillPoker() {
 
 // ---- Black Jack -------------------------------------------------------------
 
+void Advisor::BlackJackStaked(TMoney bet, TMoney, bool doubled) {
+    if (doubled) return;  // the move, told next
+    game_ = {};
+    game_.staked = bet;
+    ShowBlackJack();
+}
+
 void Advisor::BlackJackDecision(const BlackJackDecisionPoint& point) {
     if (game_.settlement) game_ = {};
     DecisionState decision;
@@ -253,24 +260,36 @@ void Advisor::FillBlackJack() {
         w.actionNames[i]->setVisible(false);
         w.actionValues[i]->setVisible(false);
     }
+    w.actionsCaption->setVisible(false);
+    // Each line says what is on the table now, or nothing at all.
+    const auto hideEmpty = [&w] {
+        for (QLabel* label : {w.dealerCards, w.playerCards, w.blackJackTaken, w.blackJackCost, w.blackJackResult})
+            label->setHidden(label->text().isEmpty());
+    };
     const BlackJackSettlement* settled = game_.settlement ? &*game_.settlement : nullptr;
     const DecisionState* latest = game_.decisions.empty() ? nullptr : &game_.decisions.back();
-    if (latest == nullptr && settled == nullptr) {
+    if (latest == nullptr && settled == nullptr && !game_.staked) {
         w.blackJackHeading->setText(QStringLiteral("Black Jack"));
         w.dealerCards->setText(QStringLiteral("Совет будет после раздачи"));
+        hideEmpty();
         return;
     }
-    const TMoney bet = settled ? settled->bet : latest->point.bet;
+    const TMoney bet = settled ? settled->bet : latest ? latest->point.bet : *game_.staked;
     w.blackJackHeading->setText(QStringLiteral("Black Jack, ставка ") + WholeDollarText(bet));
     if (settled) {
         w.dealerCards->setText(HandText(QStringLiteral("Крупье: "), settled->dealer));
         w.playerCards->setText(HandText(QStringLiteral("Ты: "), settled->player));
         w.blackJackResult->setText(OutcomeText(*settled));
-    } else {
+    } else if (latest && !latest->taken) {
         w.dealerCards->setText(HandText(QStringLiteral("Крупье: "), {latest->point.dealer}));
         w.playerCards->setText(HandText(QStringLiteral("Ты: "), latest->point.player));
     }
-    if (latest == nullptr) return;
+    // Else the cards are being dealt, or a move is played out: the hands are
+    // changing, and are told again at the next decision or the settlement.
+    if (latest == nullptr) {
+        hideEmpty();
+        return;
+    }
 
     // The values of the decision now (or the last of the game), the one taken in bold.
     if (latest->values) {
@@ -287,9 +306,14 @@ void Advisor::FillBlackJack() {
                 label->setVisible(true);
             }
         }
-    } else if (!latest->failed) {
+        w.actionsCaption->setText(latest->taken ? QStringLiteral("В среднем, до твоего хода")
+                                                : QStringLiteral("В среднем, если сейчас"));
+        w.actionsCaption->setVisible(!d.actions.empty());
+    } else if (!latest->failed && !latest->taken) {
         w.actionNames[0]->setText(QStringLiteral("Считаю…"));
         w.actionNames[0]->setVisible(true);
+        w.actionsCaption->setText(QStringLiteral("В среднем, если сейчас"));
+        w.actionsCaption->setVisible(true);
     }
 
     // What the last move taken cost: after a hit that one stays in sight at the next decision.
@@ -301,6 +325,7 @@ void Advisor::FillBlackJack() {
                 w.blackJackCost->setText(CostText(value->isBest, value->Cost() * static_cast<double>(it->point.bet)));
         break;
     }
+    hideEmpty();
 }
 
 }  // namespace zolvena::ui

@@ -42,6 +42,7 @@ public:
     void PokerVoided(TMoney money) override;
 
     // BlackJackObserver
+    void BlackJackStaked(TMoney bet, TMoney money, bool doubled) override;
     void BlackJackDecision(const BlackJackDecisionPoint& point) override;
     void BlackJackActed(BlackJackAction action) override;
     void BlackJackSettled(const BlackJackSettlement& settlement) override;
@@ -67,6 +68,7 @@ private:
         std::optional<BlackJackAction> taken;
     };
     struct BlackJackGame {
+        std::optional<TMoney> staked;  // begun: the cards are being dealt
         std::vector<DecisionState> decisions;
         std::optional<BlackJackSettlement> settlement;
     };

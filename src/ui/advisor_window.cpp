@@ -7,7 +7,10 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include "ui/after_first_expose.h"
+#include "ui/application.h"
 #include "ui/window_style.h"
 
 namespace zolvena::ui {
@@ -80,7 +83,7 @@ AdvisorWindow::AdvisorWindow(QWidget& table)
     poker->addWidget(bestHold);
     poker->addWidget(bestWin);
     poker->addSpacing(6);
-    poker->addWidget(MakeCaption(pokerPage, QStringLiteral("Твой выбор: не поднятые карты")));
+    poker->addWidget(MakeCaption(pokerPage, QStringLiteral("Твой выбор: поднятые карты")));
     chosenHold = MakeText(pokerPage, "chosenHold", true);
     chosenWin = MakeText(pokerPage, "chosenWin");
     holdDifference = MakeText(pokerPage, "holdDifference");
@@ -111,7 +114,9 @@ AdvisorWindow::AdvisorWindow(QWidget& table)
     blackJack->addWidget(dealerCards);
     blackJack->addWidget(playerCards);
     blackJack->addSpacing(6);
-    blackJack->addWidget(MakeCaption(blackJackPage, QStringLiteral("В среднем, если сейчас")));
+    actionsCaption = MakeCaption(blackJackPage, QStringLiteral("В среднем, если сейчас"));
+    actionsCaption->setObjectName(QStringLiteral("actionsCaption"));
+    blackJack->addWidget(actionsCaption);
     auto* actions = new QGridLayout;
     actions->setHorizontalSpacing(6);
     actions->setVerticalSpacing(2);
@@ -150,15 +155,37 @@ AdvisorWindow::AdvisorWindow(QWidget& table)
 void AdvisorWindow::Place() {
     const QScreen* screen = table_.screen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
-    setFixedHeight(table_.height());
-    move(AdvisorPosition(table_.frameGeometry(), frameGeometry().size(), available));
+    // The frames as the window system has them now: a widget's own idea of
+    // its frame may be older than the window manager's last framing.
+    const QRect table = table_.windowHandle() != nullptr ? table_.windowHandle()->frameGeometry() : table_.frameGeometry();
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    setFixedHeight(std::max(table.height() - frame.top() - frame.bottom(), 1));
+    move(AdvisorPosition(table, size().grownBy(frame), available));
 }
 
 bool AdvisorWindow::event(QEvent* event) {
     // A platform that activates it all the same (some ignore the hints) gets
     // the table activated straight back: keys always go to the table.
     if (event->type() == QEvent::WindowActivate && table_.isVisible()) table_.activateWindow();
+    // A window manager may put a window where it likes when it maps it, and
+    // frames it only then: once it is on the screen, and at its first moves
+    // (the manager's), it is placed again. Later moves are the player's.
+    if (event->type() == QEvent::Show && windowHandle() != nullptr) {
+        settlingMoves_ = kSettlingMoves;
+        new AfterFirstExpose(*windowHandle(), *this, [this] { Place(); });
+    }
+    if (event->type() == QEvent::Move && settlingMoves_ > 0) {
+        --settlingMoves_;
+        Place();
+    }
     return QWidget::event(event);
+}
+
+void AdvisorWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    const auto* app = dynamic_cast<const Application*>(QCoreApplication::instance());
+    const bool ending = !table_.isVisible() || (app != nullptr && app->Terminating());
+    if (!ending && closedByPlayer) closedByPlayer();
 }
 
 void AdvisorWindow::ShowPokerPage() { pages->setCurrentWidget(pokerPage); }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QStackedWidget;
@@ -25,7 +26,8 @@ public:
     // `table` is the main window it stands beside and follows.
     explicit AdvisorWindow(QWidget& table);
 
-    // Beside the table, on the table's screen.
+    // Beside the table, on the table's screen, its frame level with the
+    // table's and as tall.
     void Place();
     void ShowPokerPage();
     void ShowBlackJackPage();
@@ -45,6 +47,7 @@ public:
     QLabel* blackJackHeading;
     QLabel* dealerCards;
     QLabel* playerCards;
+    QLabel* actionsCaption;  // over the actions, while there are any
     // Stand, hit, double, surrender: the name (the best marked) and the value.
     std::array<QLabel*, 4> actionNames{};
     std::array<QLabel*, 4> actionValues{};
@@ -55,11 +58,18 @@ public:
     // The bottom line, for whoever reports on the hand history.
     QLabel* historyStatus;
 
+    // Called when the player closes it with its own ×, not when the program ends.
+    std::function<void()> closedByPlayer;
+
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    static constexpr int kSettlingMoves = 3;
+
     QWidget& table_;
+    int settlingMoves_ = 0;  // moves after a showing still put right
 };
 
 }  // namespace zolvena::ui

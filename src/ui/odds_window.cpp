@@ -1,15 +1,22 @@
 #include "odds_window.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 
 #include "odds/poker_classify.h"
 #include "ui/advice_text.h"
+#include "ui/after_first_expose.h"
 #include "ui/window_style.h"
 
 namespace zolvena::ui {
@@ -54,6 +61,52 @@ void FitToContents(QTableWidget* table) {
     int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
     for (int r = 0; r < table->rowCount(); ++r) height += table->rowHeight(r);
     table->setFixedSize(width, height);
+}
+
+// A page that scrolls when the screen is too small for it, and otherwise
+// asks for all of it: the window is as large as its largest page, never
+// larger than the screen.
+class PageArea final : public QScrollArea {
+public:
+    explicit PageArea(QWidget* page) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(page);
+    }
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+};
+
+// What each letter of the charts says, beside them, in the chart's colours.
+QWidget* MakeLegend(QWidget* parent) {
+    auto* legend = new QWidget(parent);
+    legend->setObjectName(QStringLiteral("chartLegend"));
+    auto* grid = new QGridLayout(legend);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new QLabel(QStringLiteral("Буквы таблиц:"), legend), 0, 0, 1, 2);
+    static constexpr std::pair<char, const char*> kLetters[] = {
+        {'S', "хватит"}, {'H', "ещё карту"}, {'D', "удвоить"}, {'R', "сдаться"}, {'-', "так не бывает"}};
+    int row = 1;
+    for (const auto& [letter, words] : kLetters) {
+        auto* swatch = new QLabel(QString(QLatin1Char(letter)), legend);
+        swatch->setObjectName(QStringLiteral("legend") + QLatin1Char(letter));
+        swatch->setAlignment(Qt::AlignCenter);
+        swatch->setFixedSize(24, 16);
+        swatch->setAutoFillBackground(true);
+        QPalette palette = swatch->palette();
+        palette.setColor(QPalette::Window, ChartColour(letter));
+        palette.setColor(QPalette::WindowText, Qt::black);
+        swatch->setPalette(palette);
+        grid->addWidget(swatch, row, 0);
+        auto* said = new QLabel(QStringLiteral("— ") + QString::fromUtf8(words), legend);
+        said->setObjectName(QStringLiteral("legendText") + QLatin1Char(letter));
+        grid->addWidget(said, row, 1);
+        ++row;
+    }
+    auto* axes = new QLabel(QStringLiteral("Столбцы — карта крупье,\nстроки — твои очки."), legend);
+    grid->addWidget(axes, row, 0, 1, 2);
+    grid->setRowStretch(row + 1, 1);
+    return legend;
 }
 
 void FillChart(QTableWidget* table, const odds::TotalsStrategy& chart, odds::Phase phase) {
@@ -147,7 +200,7 @@ OddsWindow::OddsWindow(QWidget* parent, advice::OddsService& odds) : QDialog(par
         {QStringLiteral("Выплата"), QStringLiteral("При лучшей игре"), QStringLiteral("Без обмена")});
     pokerLayout->addWidget(pokerFinals);
     pokerLayout->addStretch(1);
-    tabs->addTab(poker, QStringLiteral("Видеопокер"));
+    tabs->addTab(new PageArea(poker), QStringLiteral("Видеопокер"));
 
     // ---- Black Jack
     auto* blackJack = new QWidget(tabs);
@@ -172,18 +225,15 @@ OddsWindow::OddsWindow(QWidget* parent, advice::OddsService& odds) : QDialog(par
     laterChart = MakeTable(blackJack, "laterChart");
     charts->addWidget(firstChart, 1, 0, Qt::AlignTop | Qt::AlignLeft);
     charts->addWidget(laterChart, 1, 1, Qt::AlignTop | Qt::AlignLeft);
-    charts->setColumnStretch(2, 1);
+    charts->addWidget(MakeLegend(blackJack), 1, 2, Qt::AlignTop | Qt::AlignLeft);
+    charts->setColumnStretch(3, 1);
     blackJackLayout->addLayout(charts);
-    auto* legend = new QLabel(QStringLiteral("Столбцы — карта крупье. S — хватит, H — ещё карту, D — удвоить, "
-                                             "R — сдаться, «-» — так не бывает."),
-                              blackJack);
-    legend->setWordWrap(true);
-    blackJackLayout->addWidget(legend);
     blackJackLayout->addStretch(1);
-    tabs->addTab(blackJack, QStringLiteral("Black Jack"));
+    tabs->addTab(new PageArea(blackJack), QStringLiteral("Black Jack"));
     tabs->setEnabled(false);
 
     resize(600, 300);
+    FitToScreen();
 
     odds_.Games(
         [this](const std::optional<advice::GameFigures>& figures) {
@@ -240,7 +290,44 @@ void OddsWindow::Show(const advice::GameFigures& figures) {
     FillChart(firstChart, game.chart, odds::Phase::First);
     FillChart(laterChart, game.chart, odds::Phase::Later);
     tabs->setEnabled(true);
-    adjustSize();
+    // The pages grew behind their scroll areas, which tell no layout of it.
+    for (int page = 0; page < tabs->count(); ++page) {
+        auto* area = static_cast<QScrollArea*>(tabs->widget(page));
+        area->widget()->layout()->activate();
+        area->updateGeometry();
+    }
+    tabs->updateGeometry();
+    layout()->invalidate();
+    FitToScreen();
+}
+
+void OddsWindow::FitToScreen() {
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr) return;
+    const QRect available = shownOn->availableGeometry();
+    // Its title bar and edges, known once a window manager has framed it.
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = available.size().shrunkBy(frame);
+    // Every page in full once there are figures, with room for a scroll bar
+    // across whichever way the screen is too small.
+    QSize wanted = Ready() ? sizeHint() : size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (wanted.width() > room.width()) wanted.rheight() += bar;
+    if (wanted.height() > room.height()) wanted.rwidth() += bar;
+    resize(wanted.boundedTo(room));
+    if (!isVisible()) return;  // first shown over the table, as a dialog is
+    const QRect outer = frameGeometry();
+    const QPoint onScreen(
+        std::clamp(outer.left(), available.left(), std::max(available.left(), available.right() + 1 - outer.width())),
+        std::clamp(outer.top(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height())));
+    if (onScreen != outer.topLeft()) move(onScreen);
+}
+
+bool OddsWindow::event(QEvent* event) {
+    // A window manager frames it, and may place it, only as it maps it.
+    if (event->type() == QEvent::Show && windowHandle() != nullptr)
+        new AfterFirstExpose(*windowHandle(), *this, [this] { FitToScreen(); });
+    return QDialog::event(event);
 }
 
 }  // namespace zolvena::ui

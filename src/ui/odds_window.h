@@ -37,8 +37,13 @@ public:
     QTableWidget* firstChart;  // the first decision: rows "hard 4" .. "soft 20", columns the dealer's 2 .. 10, A
     QTableWidget* laterChart;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void Show(const advice::GameFigures& figures);
+    // No larger than the screen it is on, and all on it.
+    void FitToScreen();
 
     std::optional<advice::GameFigures> figures_;
     advice::OddsClient odds_;  // last: its answers go before the rest

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -120,6 +122,9 @@ QWidget* MakeStatisticsWindow(QWidget* parent, const history::HistoryStore& stor
                                          QStringLiteral(" не смог открыть окно"));
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Escape closes it, as it closes the dialogs.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
     return window;
 }
 

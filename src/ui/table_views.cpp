@@ -1,5 +1,6 @@
 #include "table_views.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,9 +156,41 @@ void BlackJackTableView::Pause(int ms) { pump_.Pause(ms); }
 
 // ---- money ----------------------------------------------------------------
 
+namespace {
+
+constexpr int kMoneyGap = 6;  // kept clear before whatever lies to the right
+
+// Every amount that fits the label's made place and face is shown there as
+// made. A longer one (seven digits and more) takes the room to its right up
+// to `limit`, and only what still does not fit there a smaller face.
+void FitMoney(QLabel& label, const QRect& made, const QFont& face, int limit) {
+    const int needed = QFontMetrics(face, &label).horizontalAdvance(label.text());
+    if (needed <= made.width()) {
+        label.setFont(face);
+        label.setGeometry(made);
+        return;
+    }
+    const int width = std::max(made.width(), std::min(needed, limit - made.left()));
+    label.setGeometry(made.left(), made.top(), width, made.height());
+    QFont font = face;
+    while (font.pixelSize() > 1 && QFontMetrics(font, &label).horizontalAdvance(label.text()) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    label.setFont(font);
+}
+
+}  // namespace
+
 void MoneyLabels::ShowMoneyText(const std::string& text) {
+    if (!made_) made_ = Made{poker_.Label3->geometry(), poker_.Label3->font(), blackJack_.Label12->geometry(),
+                             blackJack_.Label12->font()};
     poker_.Label3->setText(QString::fromStdString(text));
     blackJack_.Label12->setText(poker_.Label3->text());
+    // On the poker table up to where the right-aligned "Ставка:" begins; on
+    // the Black Jack table up to the deck.
+    const QLabel& bet = *poker_.Label5;
+    const int betText = bet.x() + bet.width() - bet.fontMetrics().horizontalAdvance(bet.text());
+    FitMoney(*poker_.Label3, made_->poker, made_->pokerFont, betText - kMoneyGap);
+    FitMoney(*blackJack_.Label12, made_->blackJack, made_->blackJackFont, blackJack_.Image6->x() - kMoneyGap);
     SetSpokenName(poker_.Label3, WithCaption(*poker_.Label4, poker_.Label3->text()));
     SetSpokenName(blackJack_.Label12, WithCaption(*blackJack_.Label13, blackJack_.Label12->text()));
 }

@@ -3,6 +3,9 @@
 // the Black Jack table and the money shown on both. Their pumps and pauses
 // are the window's one TablePump.
 
+#include <QFont>
+#include <QRect>
+#include <optional>
 #include <string>
 
 #include "blackjack/blackjack_view.h"
@@ -78,8 +81,17 @@ public:
     void ShowMoneyText(const std::string& text) override;
 
 private:
+    // Each label's place and face as made, taken before the first amount.
+    struct Made {
+        QRect poker;
+        QFont pokerFont;
+        QRect blackJack;
+        QFont blackJackFont;
+    };
+
     PokerPanel& poker_;
     BlackJackPanel& blackJack_;
+    std::optional<Made> made_;
 };
 
 }  // namespace zolvena::ui

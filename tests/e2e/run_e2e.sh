@@ -330,21 +330,23 @@ odds_holds() {
     for (i = 7; i <= 11; i++) if ($i != "..") cards = cards " " $i
     print kept, $12 cards }'
 }
-# The advisor's words for a hold of zolvena-odds' cards: "Держи: J♠ J♥".
-hold_words() {  # hold_words KEPT CARD...
-  local kept=$1 words="Держи:" card rank suit
+# The advisor's words for a hold of the five dealt cards, given as zolvena-odds
+# writes them: "Поменяй: 2♣ 5♦ 9♥, оставь: J♠ J♥", each in box order.
+hold_words() {  # hold_words KEPT CARD1 .. CARD5
+  local kept=$1 changed="" held="" card rank suit box=0
   shift
   case $kept in
-  00000) echo "Сбросить все"; return ;;
-  11111) echo "Держать все"; return ;;
+  00000) echo "Поменяй все"; return ;;
+  11111) echo "Ничего не меняй"; return ;;
   esac
   for card in "$@"; do
     rank=${card%?}
     [[ "$rank" == T ]] && rank=10
     case ${card: -1} in c) suit=♣ ;; d) suit=♦ ;; h) suit=♥ ;; s) suit=♠ ;; esac
-    words+=" $rank$suit"
+    if [[ "${kept:box:1}" == 1 ]]; then held+=" $rank$suit"; else changed+=" $rank$suit"; fi
+    box=$((box + 1))
   done
-  echo "$words"
+  echo "Поменяй:${changed}, оставь:${held}"
 }
 # The history's expected values are of the net result: the payout's less the bet.
 net_ev() { awk -v ev="$1" 'BEGIN { printf "%.10f\n", ev - 1 }'; }
@@ -667,9 +669,11 @@ advisor)
     ((hand == 1)) && shot "advisor-dealt"
     mapfile -t holds < <(odds_holds $dealt)
     ((${#holds[@]} == 32)) || fail "zolvena-odds gave ${#holds[@]} holds for $dealt"
-    read -r best_kept best_ev best_cards <<< "${holds[0]}"
+    read -r best_kept best_ev _ <<< "${holds[0]}"
+    # The hold of all five names every card, as zolvena-odds writes them.
+    read -r _ _ all_cards <<< "$(printf '%s\n' "${holds[@]}" | awk '$1 == "11111"')"
     # shellcheck disable=SC2086
-    expected=$(hold_words "$best_kept" $best_cards)
+    expected=$(hold_words "$best_kept" $all_cards)
     advice_is_best() { [[ "$(advice)" == "$expected" ]]; }
     poll 10 advice_is_best || fail "hand $hand: the advisor says \"$(advice)\" for $dealt, zolvena-odds \"$expected\""
     # The best hold, all kept and all changed, in turn.

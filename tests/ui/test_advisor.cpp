@@ -89,7 +89,7 @@ TEST_F(AdvisorTest, PokerDealShowsTheBestHoldAndFollowsEveryClickAndTheDraw) {
     const odds::PokerHold& best = jacks.holds.front();
     ASSERT_EQ(best.boxes, 0b00011) << "the pair of jacks";
     const double bestDollars = HoldDollars(jacks, 0b00011, 150);
-    EXPECT_EQ(a.bestHold->text(), QStringLiteral("Держи: J♠ J♥"));
+    EXPECT_EQ(a.bestHold->text(), QStringLiteral("Поменяй: 2♣ 5♦ 9♥, оставь: J♠ J♥"));
     EXPECT_EQ(a.bestWin->text(), QStringLiteral("в среднем ") + Dollars(bestDollars));
 
     // Nothing raised yet: all five held, which pays the jacks and nothing more.
@@ -99,11 +99,11 @@ TEST_F(AdvisorTest, PokerDealShowsTheBestHoldAndFollowsEveryClickAndTheDraw) {
         const char* hold;
     };
     const Step steps[] = {
-        {0, 0b11111, "Держать все"},
-        {3, 0b11011, "Держи: J♠ J♥ 5♦ 9♥"},
-        {4, 0b10011, "Держи: J♠ J♥ 9♥"},
-        {5, 0b00011, "Держи: J♠ J♥"},
-        {5, 0b10011, "Держи: J♠ J♥ 9♥"},
+        {0, 0b11111, "Ничего не меняй"},
+        {3, 0b11011, "Поменяй: 2♣, оставь: J♠ J♥ 5♦ 9♥"},
+        {4, 0b10011, "Поменяй: 2♣ 5♦, оставь: J♠ J♥ 9♥"},
+        {5, 0b00011, "Поменяй: 2♣ 5♦ 9♥, оставь: J♠ J♥"},
+        {5, 0b10011, "Поменяй: 2♣ 5♦, оставь: J♠ J♥ 9♥"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.hold);
@@ -117,11 +117,11 @@ TEST_F(AdvisorTest, PokerDealShowsTheBestHoldAndFollowsEveryClickAndTheDraw) {
     }
 
     window->Button1->click();  // 2♣ and 5♦ changed for 3♣ and 4♦: the jacks pay
-    EXPECT_EQ(a.chosenHold->text(), QStringLiteral("Держи: J♠ J♥ 9♥"));
+    EXPECT_EQ(a.chosenHold->text(), QStringLiteral("Поменяй: 2♣ 5♦, оставь: J♠ J♥ 9♥"));
     EXPECT_EQ(a.pokerResult->text(), QStringLiteral("Jacks or Better, выплата $150"));
     const double cost = bestDollars - HoldDollars(jacks, 0b10011, 150);
     ASSERT_GT(cost, 0.005);
-    EXPECT_EQ(a.pokerCost->text(), QStringLiteral("Ошибка: ") + Dollars(-cost));
+    EXPECT_EQ(a.pokerCost->text(), QStringLiteral("Цена ошибки: ") + Dollars(cost));
 }
 
 // The value of each allowed action in dollars at the bet, from the engine.
@@ -187,16 +187,79 @@ TEST_F(AdvisorTest, BlackJackDecisionsShowEveryAllowedActionAndWhatTheMoveTakenC
     EXPECT_EQ(a.blackJackTaken->text(), QStringLiteral("Твой ход: Ещё карту"));
     const double hitCost = (ValueOf(first, first.best) - ValueOf(first, odds::Action::Hit)) * 500;
     EXPECT_EQ(a.blackJackCost->text(), first.best == odds::Action::Hit ? QStringLiteral("Лучший выбор")
-                                                                       : QStringLiteral("Ошибка: ") + Dollars(-hitCost));
+                                                                       : QStringLiteral("Цена ошибки: ") + Dollars(hitCost));
 
     window->Button6->click();  // 19 against 18: won
     EXPECT_EQ(a.blackJackTaken->text(), QStringLiteral("Твой ход: Хватит!"));
     EXPECT_EQ(a.blackJackCost->text(), later.best == odds::Action::Stand ? QStringLiteral("Лучший выбор")
-                                                                         : QStringLiteral("Ошибка: ") +
-                                                                               Dollars((ValueOf(later, odds::Action::Stand) -
-                                                                                        ValueOf(later, later.best)) * 500));
+                                                                         : QStringLiteral("Цена ошибки: ") +
+                                                                               Dollars((ValueOf(later, later.best) -
+                                                                                        ValueOf(later, odds::Action::Stand)) * 500));
     EXPECT_EQ(a.dealerCards->text(), QStringLiteral("Крупье: 10♦ 8♣ — 18"));
     EXPECT_EQ(a.blackJackResult->text(), QStringLiteral("Итог: выигрыш, выплата $1\u00A0000"));
+}
+
+// What the advisor's Black Jack page shows at one moment: each line's text, or
+// nothing for a hidden one.
+struct BlackJackLines {
+    QString dealer, player, caption;
+    bool operator==(const BlackJackLines&) const = default;
+    friend void PrintTo(const BlackJackLines& l, std::ostream* out) {
+        *out << '{' << l.dealer.toStdString() << " | " << l.player.toStdString() << " | " << l.caption.toStdString() << '}';
+    }
+};
+BlackJackLines LinesOf(const ui::AdvisorWindow& a) {
+    const auto shown = [](const QLabel* label) { return label->isHidden() ? QString() : label->text(); };
+    return {shown(a.dealerCards), shown(a.playerCards), shown(a.actionsCaption)};
+}
+
+// While the dealer draws and the banner stands, and while the next game is
+// dealt, the hands are not those of the last decision: those lines go, and
+// come back told by the settlement. A dealt black jack has no decision, so
+// nothing stands over the actions.
+TEST_F(AdvisorTest, EveryBlackJackLineTellsTheTableNowOrIsHidden) {
+    StartAs("Ann");
+    ToBlackJack();
+    TickHints();
+    ui::AdvisorWindow& a = Shown();
+    std::vector<BlackJackLines> seen;  // at every pump the banner stood, or the deal ran
+    bool dealing = false;
+    PumpProbe probe([&](int) {
+        if (dealing || window->Panel3->isVisible()) seen.push_back(LinesOf(a));
+    });
+    probe.Start();
+
+    // 10♣ 9♣ against 3♦, standing; the dealer draws 5♣ and 10♥ to 18.
+    StackShoe({kTen, kThree + 1, kNine, kFive, kTen + 2});
+    window->Button2->click();
+    Settle();
+    const BlackJackLines deciding{QStringLiteral("Крупье: 3♦ — 3"), QStringLiteral("Ты: 10♣ 9♣ — 19"),
+                                  QStringLiteral("В среднем, если сейчас")};
+    EXPECT_EQ(LinesOf(a), deciding);
+    seen.clear();
+    window->Button6->click();
+    ASSERT_FALSE(seen.empty()) << "the banner was never seen";
+    for (const BlackJackLines& lines : seen) {
+        EXPECT_EQ(lines, (BlackJackLines{{}, {}, QStringLiteral("В среднем, до твоего хода")}));
+    }
+    EXPECT_EQ(LinesOf(a), (BlackJackLines{QStringLiteral("Крупье: 3♦ 5♣ 10♥ — 18"), QStringLiteral("Ты: 10♣ 9♣ — 19"),
+                                          QStringLiteral("В среднем, до твоего хода")}));
+
+    // A♣ K♣ against 10♦, which takes its one card more, 5♣.
+    StackShoe({kAce, kTen + 1, kKing, kFive});
+    seen.clear();
+    dealing = true;
+    window->Button2->click();
+    dealing = false;
+    ASSERT_FALSE(seen.empty());
+    for (const BlackJackLines& lines : seen) EXPECT_EQ(lines, BlackJackLines{});
+    EXPECT_EQ(a.blackJackHeading->text(), QStringLiteral("Black Jack, ставка $500"));
+    EXPECT_EQ(LinesOf(a), (BlackJackLines{QStringLiteral("Крупье: 10♦ 5♣ — 15"), QStringLiteral("Ты: A♣ K♣ — мягкие 21"), {}}));
+    for (std::size_t i = 0; i < a.actionNames.size(); ++i) EXPECT_TRUE(a.actionNames[i]->isHidden()) << i;
+    EXPECT_TRUE(a.blackJackTaken->isHidden());
+    EXPECT_TRUE(a.blackJackCost->isHidden());
+    EXPECT_EQ(a.blackJackResult->text(), QStringLiteral("Итог: Black Jack, выплата $1\u00A0250"));
+    EXPECT_FALSE(a.blackJackResult->isHidden());
 }
 
 // $800 less the stake of $500 leaves too little to double seven and four
@@ -257,7 +320,7 @@ TEST_F(AdvisorTest, NeverTheActiveWindowAndTheTableKeepsItsKeysAndClicks) {
     EXPECT_EQ(window->PokerImages[2]->y(), 276);
     EXPECT_EQ(QApplication::activeWindow(), window.get());
     EXPECT_EQ(QGuiApplication::focusWindow(), window->windowHandle()) << "where the keyboard goes";
-    EXPECT_EQ(a.chosenHold->text(), QStringLiteral("Держи: J♠ J♥ 5♦ 9♥"));
+    EXPECT_EQ(a.chosenHold->text(), QStringLiteral("Поменяй: 2♣, оставь: J♠ J♥ 5♦ 9♥"));
 }
 
 TEST_F(AdvisorTest, FollowsTheTableShownAndUntickingHidesIt) {
@@ -278,7 +341,7 @@ TEST_F(AdvisorTest, FollowsTheTableShownAndUntickingHidesIt) {
     EXPECT_TRUE(a.isVisible());
     EXPECT_EQ(&window->AdvisorOrNull()->Window(), &a) << "the same advisor, not a new one";
     Settle();
-    EXPECT_EQ(a.bestHold->text(), QStringLiteral("Держи: J♠ J♥"));
+    EXPECT_EQ(a.bestHold->text(), QStringLiteral("Поменяй: 2♣ 5♦ 9♥, оставь: J♠ J♥"));
 
     // It goes where the table goes.
     const QPoint beside = a.pos() - window->frameGeometry().topLeft();
@@ -286,6 +349,30 @@ TEST_F(AdvisorTest, FollowsTheTableShownAndUntickingHidesIt) {
     QCoreApplication::processEvents();
     EXPECT_EQ(a.pos() - window->frameGeometry().topLeft(), beside);
     EXPECT_EQ(a.y(), window->frameGeometry().top());
+}
+
+// The tick and the window always agree: closed by its own ×, the advisor is
+// unticked and saved so, and the next click brings it back. Closed as the
+// program ends, after the table, it stays ticked for the next run.
+TEST_F(AdvisorTest, ClosedByItsOwnCrossItIsUntickedAndSavedSo) {
+    StartAs("Ann");
+    TickHints();
+    ui::AdvisorWindow& a = Shown();
+    ASSERT_TRUE(ui::HintsTicked());
+    EXPECT_TRUE(a.close());
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_FALSE(window->hintsAction->isChecked());
+    EXPECT_FALSE(ui::HintsTicked());
+
+    window->hintsAction->trigger();
+    EXPECT_TRUE(window->hintsAction->isChecked());
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_TRUE(ui::HintsTicked());
+
+    window->close();
+    a.close();
+    EXPECT_TRUE(window->hintsAction->isChecked());
+    EXPECT_TRUE(ui::HintsTicked());
 }
 
 TEST_F(AdvisorTest, TickedInTheMiddleOfAHandOrAGameItShowsWhatIsOnTheTable) {
@@ -301,8 +388,8 @@ TEST_F(AdvisorTest, TickedInTheMiddleOfAHandOrAGameItShowsWhatIsOnTheTable) {
     ui::AdvisorWindow& a = Shown();
     EXPECT_EQ(a.pages->currentWidget(), a.blackJackPage);
     ExpectActions(a, odds::AnalyseDecision(10, {10, 6}, odds::Counts{}), 500);
-    EXPECT_EQ(a.bestHold->text(), QStringLiteral("Держи: J♠ J♥"));
-    EXPECT_EQ(a.chosenHold->text(), QStringLiteral("Держи: J♠ J♥ 2♣ 5♦"));
+    EXPECT_EQ(a.bestHold->text(), QStringLiteral("Поменяй: 2♣ 5♦ 9♥, оставь: J♠ J♥"));
+    EXPECT_EQ(a.chosenHold->text(), QStringLiteral("Поменяй: 9♥, оставь: J♠ J♥ 2♣ 5♦"));
 }
 
 TEST(AdvisorPosition, StandsBesideTheTableWhereTheScreenHasRoomAndNeverOverIt) {
@@ -349,7 +436,11 @@ TEST(AdviceText, DollarsPercentsCardsAndHoldsAsTheAdditionsWriteThem) {
 
     const std::array<TCardCode, 5> shown = {134, 92, 11, 103, 121};
     const std::pair<int, const char*> holds[] = {
-        {0b00000, "Сбросить все"}, {0b11111, "Держать все"}, {0b01001, "Держи: A♠ J♥"}, {0b00010, "Держи: 10♦"}};
+        {0b00000, "Поменяй все"},
+        {0b11111, "Ничего не меняй"},
+        {0b01001, "Поменяй: 10♦ 2♣ K♣, оставь: A♠ J♥"},
+        {0b00010, "Поменяй: A♠ 2♣ J♥ K♣, оставь: 10♦"},
+        {0b11110, "Поменяй: A♠, оставь: 10♦ 2♣ J♥ K♣"}};
     for (const auto& [boxes, text] : holds)
         EXPECT_EQ(ui::HoldText(shown, static_cast<PokerBoxes>(boxes)), QString::fromUtf8(text)) << boxes;
 }

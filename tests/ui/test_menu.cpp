@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
@@ -280,6 +281,30 @@ TEST_F(AdvisorMenuTest, StatisticsOpensTheCurrentPlayersStatisticsWindow) {
     EXPECT_EQ(notice->text(), QStringLiteral("У игрока «Ann» ещё нет сыгранных раздач и игр."));
     EXPECT_TRUE(errors.shown.empty());
     statistics->close();
+}
+
+// Escape closes "Статистика…", the module's window and the notice shown without it alike.
+TEST_F(AdvisorMenuTest, EscapeClosesTheStatisticsWindow) {
+    for (const bool module : {true, false}) {
+        SCOPED_TRACE(module ? "the module's window" : "the notice without the module");
+        if (module)
+            std::filesystem::copy_file(std::string(ZOLVENA_APP_DIR) + "/zolvena-statistics.so",
+                                       folder.File("zolvena-statistics.so"), std::filesystem::copy_options::overwrite_existing);
+        else
+            std::filesystem::remove(folder.File("zolvena-statistics.so"));
+        StartAs("Ann");
+        window->statisticsAction->trigger();
+        QPointer<QWidget> statistics;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Статистика")) statistics = widget;
+        ASSERT_NE(statistics, nullptr);
+        QApplication::setActiveWindow(statistics);  // as the window system does with a window opened
+        ASSERT_TRUE(QTest::qWaitForWindowActive(statistics));
+        QTest::keyClick(statistics, Qt::Key_Escape);
+        EXPECT_TRUE(statistics.isNull() || !statistics->isVisible());
+        EXPECT_TRUE(window->isVisible());
+        window.reset();
+    }
 }
 
 TEST_F(AdvisorMenuTest, HintsTicksAndUnticksItselfAndIsRememberedByTheNextWindow) {

@@ -6,6 +6,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTableWidget>
 #include <QThread>
 #include <cmath>
@@ -149,6 +154,78 @@ TEST_F(OddsWindowTest, IsWorkedOutOnceAndKeptForTheRun) {
     EXPECT_TRUE(odds.isVisible());
     EXPECT_TRUE(odds.Ready()) << "at once, without working it out again";
     EXPECT_EQ(odds.pokerBestReturn->text(), shown);
+}
+
+// However small the screen, the window stays on it on every tab, whatever
+// page it shows, and scrolls what does not fit; switching tabs never resizes it.
+TEST_F(OddsWindowTest, StaysOnTheScreenOnEveryTabAndScrollsWhatDoesNotFit) {
+    StartAs("Ann");
+    ui::OddsWindow& odds = OpenAndWait();
+    ASSERT_TRUE(odds.Ready());
+    QCoreApplication::processEvents();
+    const QRect available = odds.screen()->availableGeometry();
+    const QSize shown = odds.size();
+    for (int tab = 0; tab < odds.tabs->count(); ++tab) {
+        SCOPED_TRACE(odds.tabs->tabText(tab).toStdString());
+        odds.tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        const QRect frame = odds.frameGeometry();
+        EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                               << frame.height() << " on " << available.width() << "x" << available.height();
+        EXPECT_EQ(odds.size(), shown);
+        // What the page needs and the window has no room for, it scrolls to.
+        auto* area = qobject_cast<QScrollArea*>(odds.tabs->currentWidget());
+        ASSERT_NE(area, nullptr);
+        const QSize page = area->widget()->minimumSizeHint();
+        if (page.height() > area->viewport()->height()) {
+            EXPECT_TRUE(area->verticalScrollBar()->isVisible()) << page.height() << " in " << area->viewport()->height();
+        }
+        if (page.width() > area->viewport()->width()) {
+            EXPECT_TRUE(area->horizontalScrollBar()->isVisible()) << page.width() << " in " << area->viewport()->width();
+        }
+        // Where the screen has room, the whole page is in sight.
+        const QSize room = available.size() - (odds.frameGeometry().size() - odds.size());
+        if (odds.width() < room.width()) {
+            EXPECT_LE(page.width(), area->viewport()->width()) << "room left on the screen, yet the page is cut";
+        }
+        if (odds.height() < room.height()) {
+            EXPECT_LE(page.height(), area->viewport()->height()) << "room left on the screen, yet the page is cut";
+        }
+    }
+}
+
+// S, H, D and R are told in Russian beside the charts, each on its own colour.
+TEST_F(OddsWindowTest, TheChartsLettersAreToldInRussianBesideThem) {
+    StartAs("Ann");
+    ui::OddsWindow& odds = OpenAndWait();
+    ASSERT_TRUE(odds.Ready());
+    odds.tabs->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const std::pair<char, const char*> letters[] = {
+        {'S', "— хватит"}, {'H', "— ещё карту"}, {'D', "— удвоить"}, {'R', "— сдаться"}, {'-', "— так не бывает"}};
+    for (const auto& [letter, words] : letters) {
+        SCOPED_TRACE(letter);
+        const auto* swatch = odds.findChild<QLabel*>(QStringLiteral("legend") + QLatin1Char(letter));
+        const auto* said = odds.findChild<QLabel*>(QStringLiteral("legendText") + QLatin1Char(letter));
+        ASSERT_NE(swatch, nullptr);
+        ASSERT_NE(said, nullptr);
+        EXPECT_EQ(swatch->text(), QString(QLatin1Char(letter)));
+        EXPECT_EQ(swatch->palette().color(QPalette::Window), ui::ChartColour(letter));
+        EXPECT_EQ(said->text(), QString::fromUtf8(words));
+        // Beside the charts, not under them.
+        const QPoint at = swatch->mapTo(&odds, QPoint(0, 0));
+        EXPECT_GT(at.x(), odds.laterChart->mapTo(&odds, QPoint(odds.laterChart->width(), 0)).x());
+        EXPECT_LT(at.y(), odds.laterChart->mapTo(&odds, QPoint(0, odds.laterChart->height())).y());
+    }
+}
+
+TEST_F(OddsWindowTest, EscapeClosesIt) {
+    StartAs("Ann");
+    ui::OddsWindow& odds = OpenAndWait();
+    ASSERT_TRUE(odds.isVisible());
+    QTest::keyClick(&odds, Qt::Key_Escape);
+    EXPECT_FALSE(odds.isVisible());
+    EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace

@@ -459,8 +459,8 @@ TEST_F(StatisticsWindowTest, EachGamesResultsAreCountedInTheFixedOrder) {
         {"Straight Flush", 0},  {"Royal Flush", 0},
     };
     const std::vector<Bar> blackJack = {
-        {"Black Jack дилера", 0}, {"Перебор", 0},          {"Проигрыш по очкам", 1}, {"Отказ от игры", 1},
-        {"Ничья", 1},            {"Перебор у дилера", 1}, {"Выигрыш по очкам", 2},  {"Ваш Black Jack", 1},
+        {"Black Jack у крупье", 0}, {"Перебор", 0},             {"Проигрыш по очкам", 1}, {"Отказ от игры", 1},
+        {"Ничья", 1},               {"Перебор у крупье", 1},    {"Выигрыш по очкам", 2},  {"Твой Black Jack", 1},
     };
     EXPECT_EQ(Bars(window->ResultsChart(Game::Poker)), poker);
     EXPECT_EQ(Bars(window->ResultsChart(Game::BlackJack)), blackJack);

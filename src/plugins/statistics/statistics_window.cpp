@@ -82,10 +82,10 @@ std::vector<ResultName> FixedResults(Game game) {
     }
     using namespace history;
     return {
-        {kDealerBlackJack, "Black Jack дилера"}, {kBust, "Перебор"},
-        {kLoss, "Проигрыш по очкам"},            {kSurrender, "Отказ от игры"},
-        {kPush, "Ничья"},                        {kDealerBust, "Перебор у дилера"},
-        {kWin, "Выигрыш по очкам"},              {kPlayerBlackJack, "Ваш Black Jack"},
+        {kDealerBlackJack, "Black Jack у крупье"}, {kBust, "Перебор"},
+        {kLoss, "Проигрыш по очкам"},              {kSurrender, "Отказ от игры"},
+        {kPush, "Ничья"},                          {kDealerBust, "Перебор у крупье"},
+        {kWin, "Выигрыш по очкам"},                {kPlayerBlackJack, "Твой Black Jack"},
     };
 }
 

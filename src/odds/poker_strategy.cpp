@@ -338,8 +338,9 @@ using enum PokerPatternKind;
 // Derived by chart/poker_chart.cpp (30 lines; over every deal 0.0000385 below best
 // play, the limit being 0.0002). Lines that say no more than they need: a
 // wider pattern in any place would cost.
-constexpr std::uint16_t kT = RankBit(kRankTen), kJ = RankBit(kRankJack), kQ = RankBit(11), kK = RankBit(12),
-                        kA = RankBit(kRankAce);
+// the names the derivation writes ranks by, whichever a chart uses
+[[maybe_unused]] constexpr std::uint16_t kT = RankBit(kRankTen), kJ = RankBit(kRankJack), kQ = RankBit(11),
+                                         kK = RankBit(12), kA = RankBit(kRankAce);
 constexpr PokerPattern kChart[] = {
 {.kind = kRoyalFlush},  // Флеш-рояль
     {.kind = kStraightFlush},  // Стрит-флеш

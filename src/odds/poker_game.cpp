@@ -59,34 +59,53 @@ std::uint64_t ClassWeight(Masks masks, const Shifts* renamings, std::size_t coun
     return count / same;
 }
 
-class Worker {
+// Tells the analysed deal of each class among all the deals of a deck.
+class ClassFinder {
 public:
-    Worker(const PokerDrawTable& table, UInt128 common) : table_(table) {
-        for (int size = 0; size <= 5; ++size)
-            scale_[static_cast<std::size_t>(size)] = common / Choose(table.Deck().Size() - 5, 5 - size);
-        for (int position = 0; position < table.Deck().Size(); ++position) {
-            const TCardCode code = table.Deck().Card(position);
+    explicit ClassFinder(const PokerDeck& deck) : size_(deck.Size()) {
+        for (int position = 0; position < deck.Size(); ++position) {
+            const TCardCode code = deck.Card(position);
             bit_.push_back(Masks{1} << (MaskShift(CardSuit(code)) + CardRank(code) - 1));
         }
-        for (const auto& renaming : table.Deck().SuitRenamings()) {
+        for (const auto& renaming : deck.SuitRenamings()) {
             Shifts shifts{};
             for (int suit = 1; suit <= 4; ++suit) shifts[static_cast<std::size_t>(suit - 1)] = MaskShift(renaming[static_cast<std::size_t>(suit - 1)]);
             shifts_.push_back(shifts);
         }
     }
 
+    // Calls visit(deal, weight) for every deal whose two lowest positions are
+    // a and b, with weight 0 for those another deal stands for.
+    template <class Visit>
+    void DealsFrom(int a, int b, Visit&& visit) const {
+        const Masks* bit = bit_.data();
+        for (int c = b + 1; c < size_; ++c)
+            for (int d = c + 1; d < size_; ++d)
+                for (int e = d + 1; e < size_; ++e) {
+                    const Masks masks = bit[a] | bit[b] | bit[c] | bit[d] | bit[e];
+                    visit(std::array<int, 5>{a, b, c, d, e}, ClassWeight(masks, shifts_.data(), shifts_.size()));
+                }
+    }
+
+private:
+    int size_;
+    std::vector<Masks> bit_;      // by position: the card's bit among the masks
+    std::vector<Shifts> shifts_;  // the deck's suit renamings
+};
+
+class Worker {
+public:
+    Worker(const PokerDrawTable& table, UInt128 common) : table_(table), finder_(table.Deck()) {
+        for (int size = 0; size <= 5; ++size)
+            scale_[static_cast<std::size_t>(size)] = common / Choose(table.Deck().Size() - 5, 5 - size);
+    }
+
     // Every deal whose two lowest positions are a and b.
     void DealsFrom(int a, int b, Sums& sums) const {
-        const int n = table_.Deck().Size();
-        const Masks* bit = bit_.data();
-        for (int c = b + 1; c < n; ++c)
-            for (int d = c + 1; d < n; ++d)
-                for (int e = d + 1; e < n; ++e) {
-                    const Masks masks = bit[a] | bit[b] | bit[c] | bit[d] | bit[e];
-                    ++sums.deals;
-                    const std::uint64_t weight = ClassWeight(masks, shifts_.data(), shifts_.size());
-                    if (weight != 0) Play({a, b, c, d, e}, weight, sums);
-                }
+        finder_.DealsFrom(a, b, [&](const std::array<int, 5>& deal, std::uint64_t weight) {
+            ++sums.deals;
+            if (weight != 0) Play(deal, weight, sums);
+        });
     }
 
 private:
@@ -107,9 +126,8 @@ private:
     }
 
     const PokerDrawTable& table_;
+    ClassFinder finder_;
     std::array<UInt128, 6> scale_{};  // common / draws, by cards held
-    std::vector<Masks> bit_;       // by position: the card's bit among the masks
-    std::vector<Shifts> shifts_;  // the deck's suit renamings
 };
 
 }  // namespace
@@ -204,6 +222,17 @@ PokerGameResult PlayWholePokerGame(const PokerDrawTable& table, int threads, con
     }
     if (progress) progress(count.Deals(), count.Deals());
     return count.Result();
+}
+
+std::vector<PokerSuitClass> PokerSuitClasses(const PokerDeck& deck) {
+    const ClassFinder finder(deck);
+    std::vector<PokerSuitClass> classes;
+    for (int a = 0; a < deck.Size(); ++a)
+        for (int b = a + 1; b < deck.Size(); ++b)
+            finder.DealsFrom(a, b, [&](const std::array<int, 5>& deal, std::uint64_t weight) {
+                if (weight != 0) classes.push_back({deal, static_cast<std::uint32_t>(weight)});
+            });
+    return classes;
 }
 
 }  // namespace zolvena::odds

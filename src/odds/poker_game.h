@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "odds/poker_draws.h"
 #include "odds/poker_exact.h"
@@ -58,5 +59,16 @@ private:
 
 // Plays every deal of the table's deck on `threads` threads (at least 1).
 PokerGameResult PlayWholePokerGame(const PokerDrawTable& table, int threads, const PokerProgress& progress = {});
+
+// One suit class: the deal the whole game analyses for it, as ascending deck
+// positions, and how many deals it stands for.
+struct PokerSuitClass {
+    std::array<int, 5> positions{};
+    std::uint32_t weight = 0;
+};
+
+// Every class of the deck, in the order the whole game meets them (ascending
+// positions, lexicographically); the weights add up to C(deck, 5).
+std::vector<PokerSuitClass> PokerSuitClasses(const PokerDeck& deck);
 
 }  // namespace zolvena::odds

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +19,8 @@
 #include "odds/cli/odds_tool.h"
 #include "odds/poker_game.h"
 #include "odds/poker_holds.h"
+#include "odds/poker_strategy.h"
+#include "poker_chart_figures.h"
 #include "ratio.h"
 #include "temp_folder.h"
 
@@ -28,6 +31,7 @@ using zolvena::testing::Json;
 using zolvena::testing::JsonReader;
 using zolvena::testing::ParseRatio;
 using zolvena::testing::Plus;
+using zolvena::testing::kChartReturn;
 using zolvena::testing::Ratio;
 using zolvena::testing::RulesMultiplier;
 using zolvena::testing::SameValue;
@@ -90,6 +94,15 @@ const BadCase kBad[] = {
     {"too many threads", "poker --game --threads=5000", "not '5000'"},
     {"threads not a number", "poker --game --threads two", "not 'two'"},
     {"threads with a tail", "poker --game --threads 3x", "not '3x'"},
+    {"strategy and game at once", "poker --strategy --game", "--strategy and --game"},
+    {"every deal without the strategy", "poker --every-deal", "--every-deal goes with --strategy"},
+    {"every deal with cards", "poker --strategy --every-deal Ts", "--every-deal takes no cards, but 'Ts'"},
+    {"every deal as json", "poker --strategy --every-deal --json", "--every-deal writes text lines"},
+    {"strategy threads with cards", "poker --strategy --threads 2 Ts Js Qs Ks As", "not with cards"},
+    {"strategy with four cards", "poker --strategy Ts Js Qs Ks", "five cards, 4 were given"},
+    {"strategy with a card twice", "poker --strategy Ts Js Qs Ks ts", "card Ts is given twice"},
+    {"strategy with an unknown card", "poker --strategy Ts Js Qs Ks Zz", "unknown card 'Zz'"},
+    {"strategy with zero threads", "poker --strategy --threads 0", "not '0'"},
 };
 
 void PrintTo(const BadCase& bad, std::ostream* out) { *out << "'" << bad.args << "'"; }
@@ -126,7 +139,7 @@ TEST(PokerCommandHelp, ToolAndCommandTellTheirUse) {
         const ToolRun run = RunTool(Words(args));
         EXPECT_EQ(run.status, 0) << args;
         EXPECT_EQ(run.err, "");
-        for (const char* option : {"--game", "--threads", "--json", "Ts", "94"})
+        for (const char* option : {"--game", "--threads", "--json", "Ts", "94", "--strategy", "--every-deal"})
             EXPECT_NE(run.out.find(option), std::string::npos) << args << " tells of " << option;
     }
 }
@@ -302,6 +315,227 @@ TEST(PokerCommandGame, TextGivesEachReturnWithTheChancesItComesFrom) {
     }
 }
 
+// --- the strategy chart ---
+
+Ratio Of(const PokerFraction& f) { return {f.Numerator(), f.Denominator()}; }
+
+TEST(PokerCommandStrategy, JsonGivesTheChartAndItsReturnAgainstBestPlay) {
+    const ToolRun run = RunTool(Words("poker --strategy --json"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const Json json = JsonReader::Parse(run.out);
+    EXPECT_EQ(json["command"].AsString(), "poker");
+    EXPECT_EQ(json["mode"].AsString(), "strategy");
+    const PokerChart chart = PokerStrategyChart();
+    const Json::Array& lines = json["lines"].AsArray();
+    ASSERT_EQ(lines.size(), chart.size());
+    long long deals = 0;
+    Ratio loss{0, 1};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]["line"].AsInt(), static_cast<long long>(i + 1));
+        EXPECT_EQ(lines[i]["name"].AsString(), PokerPatternName(chart[i]));
+        deals += lines[i]["deals"].AsInt();
+        loss = Plus(loss, ParseRatio(lines[i]["loss"].AsString()));
+    }
+    EXPECT_EQ(deals, 2598960);
+    EXPECT_EQ(json["return"].AsString(), kChartReturn);
+    EXPECT_EQ(json["best_play_return"].AsString(), "258697693693/276850423850");
+    const Ratio chartReturn = ParseRatio(json["return"].AsString());
+    const Ratio best = ParseRatio(json["best_play_return"].AsString());
+    const Ratio total = ParseRatio(json["loss"].AsString());
+    EXPECT_TRUE(SameValue(Plus(chartReturn, total), best)) << json["loss"].AsString();
+    EXPECT_TRUE(SameValue(loss, total)) << "the lines' losses add up to the chart's: " << Text(loss);
+    EXPECT_NEAR(json["return_decimal"].AsDouble(), static_cast<double>(chartReturn.num) / static_cast<double>(chartReturn.den), 1e-15);
+    EXPECT_NEAR(json["loss_decimal"].AsDouble(), 0.934431271932 - json["return_decimal"].AsDouble(), 1e-12);
+}
+
+TEST(PokerCommandStrategy, TextNumbersTheLinesAndGivesTheThreeFigures) {
+    const ToolRun run = RunTool(Words("poker --strategy --threads 3"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const PokerChart chart = PokerStrategyChart();
+    for (std::size_t i = 0; i < chart.size(); ++i) {
+        std::ostringstream line;
+        line << std::setw(4) << i + 1 << "  " << PokerPatternName(chart[i]) << "\n";
+        EXPECT_NE(run.out.find(line.str()), std::string::npos) << line.str();
+    }
+    const PokerFraction chartReturn = [] {
+        const Ratio r = ParseRatio(kChartReturn);
+        return PokerFraction(r.num, r.den);
+    }();
+    const PokerFraction best(258697693693u, 276850423850u);
+    const PokerFraction loss(best.Numerator() * chartReturn.Denominator() - chartReturn.Numerator() * best.Denominator(),
+                             best.Denominator() * chartReturn.Denominator());
+    for (const auto& [label, value] : {std::pair{"  chart      ", chartReturn}, {"  best play  ", best}, {"  loss       ", loss}}) {
+        const std::string line = label + DecimalText(value, 12) + " = " + FractionText(value) + "\n";
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+}
+
+TEST(PokerCommandStrategy, AHandGetsItsLineHoldAndBothExpectations) {
+    for (const char* cards : {"Ts Js Qs Ks 3s", "Qd 4c Kd 8h Ad", "2c 3d 4h 5s Kd", "Ac 2d 3h 4s 5c", "5h 6h 8h 9h 2c",
+                              "Jh Qh 2h 7c 8d", "9c 9d 2c 9h 9s", "2c 7d 9h 4s 3h"}) {
+        SCOPED_TRACE(cards);
+        const ToolRun run = RunTool(Words(std::string("poker --strategy ") + cards + " --json"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json json = JsonReader::Parse(run.out);
+        const auto hand = zolvena::testing::Cards<5>(cards);
+        const PokerChartChoice choice = ApplyPokerChart(PokerStrategyChart(), hand);
+        const PokerHoldAnalysis analysis = AnalysePokerHolds(hand);
+        EXPECT_EQ(json["mode"].AsString(), "strategy_hand");
+        EXPECT_EQ(json["line"].AsInt(), choice.line);
+        EXPECT_EQ(json["name"].AsString(), PokerPatternName(PokerStrategyChart()[static_cast<std::size_t>(choice.line - 1)]));
+        std::vector<long long> positions;
+        std::vector<long long> codes;
+        for (int box = 1; box <= 5; ++box)
+            if ((choice.boxes >> (box - 1) & 1u) != 0) {
+                positions.push_back(box);
+                codes.push_back(hand[static_cast<std::size_t>(box - 1)]);
+            }
+        ASSERT_EQ(json["positions"].AsArray().size(), positions.size());
+        ASSERT_EQ(json["codes"].AsArray().size(), codes.size());
+        for (std::size_t k = 0; k < positions.size(); ++k) {
+            EXPECT_EQ(json["positions"][k].AsInt(), positions[k]);
+            EXPECT_EQ(json["codes"][k].AsInt(), codes[k]);
+        }
+        const PokerHold* mine = nullptr;
+        for (const PokerHold& hold : analysis.holds)
+            if (hold.boxes == choice.boxes) mine = &hold;
+        ASSERT_NE(mine, nullptr);
+        EXPECT_EQ(json["ev"].AsString(), FractionText(mine->Ev()));
+        EXPECT_NEAR(json["ev_decimal"].AsDouble(), mine->Ev().ToDouble(), 1e-12);
+        EXPECT_EQ(json["best_ev"].AsString(), FractionText(analysis.holds.front().Ev()));
+        EXPECT_NEAR(json["best_ev_decimal"].AsDouble(), analysis.holds.front().Ev().ToDouble(), 1e-12);
+        const Ratio cost = ParseRatio(json["cost"].AsString());
+        EXPECT_TRUE(SameValue(Plus(cost, Of(mine->Ev())), Of(analysis.holds.front().Ev())));
+
+        const ToolRun text = RunTool(Words(std::string("poker --strategy ") + cards));
+        ASSERT_EQ(text.status, 0);
+        EXPECT_NE(text.out.find("Chart line " + std::to_string(choice.line) + ": " + json["name"].AsString() + "\n"),
+                  std::string::npos) << text.out;
+        EXPECT_NE(text.out.find("EV " + DecimalText(mine->Ev(), 10) + " = " + FractionText(mine->Ev())), std::string::npos)
+            << text.out;
+        EXPECT_EQ(text.out.find("costs") == std::string::npos, cost.num == 0) << text.out;
+    }
+}
+
+struct EveryDealLine {
+    std::array<TCardCode, 5> cards{};
+    long long weight = 0;
+    int line = 0;
+    std::uint8_t boxes = 0;
+};
+
+// "c1 c2 c3 c4 c5 weight line positions"
+EveryDealLine ParseEveryDealLine(const std::string& text) {
+    std::istringstream in(text);
+    EveryDealLine line;
+    for (TCardCode& code : line.cards) {
+        int value = 0;
+        in >> value;
+        code = static_cast<TCardCode>(value);
+    }
+    std::string positions;
+    in >> line.weight >> line.line >> positions;
+    std::string rest;
+    EXPECT_FALSE(in >> rest) << text;
+    if (positions != "-") {
+        std::istringstream boxes(positions);
+        for (std::string box; std::getline(boxes, box, ',');) {
+            EXPECT_TRUE(box.size() == 1 && box[0] >= '1' && box[0] <= '5') << text;
+            const unsigned bit = 1u << (box[0] - '1');
+            EXPECT_EQ(line.boxes & bit, 0u) << "a box given twice: " << text;
+            line.boxes |= static_cast<std::uint8_t>(bit);
+        }
+        EXPECT_NE(line.boxes, 0) << text;
+    }
+    return line;
+}
+
+// Under the sanitizers the expectations of a part of the deals only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kDealStep = 61;
+#else
+constexpr std::size_t kDealStep = 1;
+#endif
+
+TEST(PokerCommandStrategy, EveryDealGivesEachClassOnceAndTheChartsReturnAgain) {
+    const ToolRun run = RunTool(Words("poker --strategy --every-deal"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::vector<EveryDealLine> lines;
+    std::istringstream in(run.out);
+    for (std::string text; std::getline(in, text);) lines.push_back(ParseEveryDealLine(text));
+    ASSERT_EQ(lines.size(), 134459u);
+
+    long long weights = 0;
+    std::set<std::array<TCardCode, 5>> seen;
+    const PokerChart chart = PokerStrategyChart();
+    for (const EveryDealLine& line : lines) {
+        weights += line.weight;
+        EXPECT_TRUE(std::is_sorted(line.cards.begin(), line.cards.end()));
+        EXPECT_EQ(std::adjacent_find(line.cards.begin(), line.cards.end()), line.cards.end());
+        for (const TCardCode code : line.cards) EXPECT_TRUE(IsValidCard(code)) << static_cast<int>(code);
+        EXPECT_TRUE(line.weight == 4 || line.weight == 12 || line.weight == 24) << line.weight;
+        EXPECT_GE(line.line, 1);
+        EXPECT_LE(line.line, static_cast<int>(chart.size()));
+        // no two lines of one class: its suits renamed, no other line's cards
+        std::array<int, 4> suits = {1, 2, 3, 4};
+        do {
+            std::array<TCardCode, 5> image{};
+            for (std::size_t b = 0; b < 5; ++b)
+                image[b] = MakeCard(CardRank(line.cards[b]), suits[static_cast<std::size_t>(CardSuit(line.cards[b]) - 1)]);
+            std::sort(image.begin(), image.end());
+            EXPECT_EQ(seen.count(image), 0u) << "a class given twice";
+        } while (std::next_permutation(suits.begin(), suits.end()));
+        seen.insert(line.cards);
+    }
+    EXPECT_EQ(weights, 2598960);
+
+    // the lines and holds are those the chart gives the cards, as --strategy CARDS tells them
+    for (std::size_t i = 0; i < lines.size(); i += 4999) {
+        const EveryDealLine& line = lines[i];
+        std::string args = "poker --strategy --json";
+        for (const TCardCode code : line.cards) args += " " + std::to_string(code);
+        const ToolRun hand = RunTool(Words(args));
+        ASSERT_EQ(hand.status, 0) << hand.err;
+        const Json json = JsonReader::Parse(hand.out);
+        EXPECT_EQ(json["line"].AsInt(), line.line) << args;
+        std::uint8_t boxes = 0;
+        for (const Json& box : json["positions"].AsArray()) boxes |= static_cast<std::uint8_t>(1u << (box.AsInt() - 1));
+        EXPECT_EQ(boxes, line.boxes) << args;
+    }
+
+    // the chart's return again from the printed holds alone
+    std::uint64_t common = 1;
+    for (int k = 0; k <= 5; ++k) common = static_cast<std::uint64_t>(Lcm(common, Choose(47, k)));
+    std::vector<U128> values(lines.size(), 0);
+    std::vector<char> agree(lines.size(), 1);
+    std::atomic<std::size_t> next{0};
+    {
+        std::vector<std::jthread> pool;
+        for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+            pool.emplace_back([&] {
+                for (std::size_t i = next.fetch_add(kDealStep); i < lines.size(); i = next.fetch_add(kDealStep)) {
+                    const EveryDealLine& line = lines[i];
+                    const PokerChartChoice choice = ApplyPokerChart(chart, line.cards);
+                    agree[i] = choice.line == line.line && choice.boxes == line.boxes;
+                    for (const PokerHold& hold : AnalysePokerHolds(line.cards).holds)
+                        if (hold.boxes == line.boxes)
+                            values[i] = static_cast<U128>(line.weight) * hold.payout * (common / hold.draws);
+                }
+            });
+    }
+    U128 sum = 0;
+    for (std::size_t i = 0; i < lines.size(); i += kDealStep) {
+        EXPECT_TRUE(agree[i]) << "line " << i + 1;
+        sum += values[i];
+    }
+    if (kDealStep == 1) {
+        EXPECT_TRUE(SameValue({sum, U128{common} * 2598960u}, ParseRatio(kChartReturn)))
+            << Text(Ratio{sum, U128{common} * 2598960u});
+    }
+}
+
 // The built program: exit statuses and the streams as a shell sees them.
 struct ProgramRun {
     int status = -1;
@@ -331,6 +565,15 @@ TEST(PokerCommandProgram, ExitsWithTheStatusOfItsAnswer) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+
+    const ProgramRun deals = RunProgram("poker --strategy --every-deal --threads 4");
+    EXPECT_EQ(deals.status, 0);
+    EXPECT_EQ(deals.err, "");
+    EXPECT_EQ(std::count(deals.out.begin(), deals.out.end(), '\n'), 134459);
+
+    const ProgramRun json = RunProgram("poker --strategy --every-deal --json");
+    EXPECT_EQ(json.status, 2);
+    EXPECT_EQ(json.out, "");
 
     const ProgramRun help = RunProgram("--help");
     EXPECT_EQ(help.status, 0);

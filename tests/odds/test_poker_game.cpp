@@ -5,6 +5,7 @@
 #include <bit>
 #include <cctype>
 #include <cstdint>
+#include <map>
 #include <numeric>
 #include <set>
 #include <string>
@@ -241,6 +242,53 @@ TEST(PokerGameThreads, AnyNumberOfThreadsCountsTheSame) {
         EXPECT_EQ(shared.standReturn, alone.standReturn) << threads;
         EXPECT_EQ(shared.classes, alone.classes) << threads;
     }
+}
+
+// Each deal of a deck is a renaming of the suits of exactly one listed
+// class, and each class counts the deals that are renamings of it.
+TEST(PokerSuitClasses, EveryDealBelongsToOneClassOfItsWeight) {
+    const PokerDeck deck(DeckOf({"", {{"JQKA", "cdhs"}, {"T", "cd"}}, 1}));
+    const std::vector<PokerSuitClass> classes = PokerSuitClasses(deck);
+    std::map<std::array<int, 5>, std::uint64_t> met;
+    for (const PokerSuitClass& c : classes) {
+        EXPECT_TRUE(std::is_sorted(c.positions.begin(), c.positions.end()));
+        EXPECT_TRUE(met.emplace(c.positions, 0).second) << "a class listed twice";
+    }
+    const int n = deck.Size();
+    std::uint64_t deals = 0;
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b)
+            for (int c = b + 1; c < n; ++c)
+                for (int d = c + 1; d < n; ++d)
+                    for (int e = d + 1; e < n; ++e) {
+                        ++deals;
+                        std::set<std::array<int, 5>> images;
+                        for (const auto& renaming : deck.SuitRenamings()) {
+                            std::array<int, 5> image{};
+                            std::size_t i = 0;
+                            for (const int p : {a, b, c, d, e}) {
+                                const TCardCode code = deck.Card(p);
+                                image[i++] = deck.Position(MakeCard(CardRank(code), renaming[static_cast<std::size_t>(CardSuit(code) - 1)]));
+                            }
+                            std::sort(image.begin(), image.end());
+                            images.insert(image);
+                        }
+                        int found = 0;
+                        for (const auto& image : images)
+                            if (const auto it = met.find(image); it != met.end()) {
+                                ++found;
+                                ++it->second;
+                            }
+                        EXPECT_EQ(found, 1);
+                    }
+    EXPECT_EQ(deals, Binomial(static_cast<std::uint64_t>(n), 5));
+    for (const PokerSuitClass& c : classes) EXPECT_EQ(met[c.positions], c.weight);
+
+    const std::vector<PokerSuitClass> full = PokerSuitClasses(PokerDeck::Full());
+    EXPECT_EQ(full.size(), 134459u);
+    EXPECT_EQ(std::accumulate(full.begin(), full.end(), std::uint64_t{0},
+                              [](std::uint64_t sum, const PokerSuitClass& c) { return sum + c.weight; }),
+              2598960u);
 }
 
 // Counted in pieces in any order, as a pool of another's runs them, the

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "odds/cli/json_writer.h"
+#include "odds/cli/poker_strategy_output.h"
 #include "odds/card_text.h"
 #include "odds/poker_game.h"
 #include "odds/poker_holds.h"
@@ -39,6 +40,9 @@ std::string PayTableText() {
 void WriteHelp(std::ostream& out) {
     out << "Usage: " << kToolName << " poker CARD CARD CARD CARD CARD [--json]\n"
         << "       " << kToolName << " poker --game [--threads N] [--json]\n"
+        << "       " << kToolName << " poker --strategy [--threads N] [--json]\n"
+        << "       " << kToolName << " poker --strategy CARD CARD CARD CARD CARD [--json]\n"
+        << "       " << kToolName << " poker --strategy --every-deal [--threads N]\n"
         << "\n"
         << "Video poker, Jacks or Better, as the table pays it per unit bet: " << PayTableText() << ".\n"
         << "The ace counts high only: A-2-3-4-5 is no straight.\n"
@@ -56,9 +60,22 @@ void WriteHelp(std::ostream& out) {
         << "2598960 deals), the chance of each final combination under that play, and the\n"
         << "return when the player never draws. A progress bar goes to a terminal's standard error.\n"
         << "\n"
+        << "With --strategy: the strategy chart of this pay table, each line in Russian, and its\n"
+        << "exact return over every deal against best play's. For a deal, the first line that\n"
+        << "the cards contain says what to hold; where a line fits several holds, the one with\n"
+        << "the lower ranks. High cards are J Q K A; a straight draw's ways (варианты) are the\n"
+        << "straights that hold all its cards: open 5-6-7-8 has two, closed 5-6-8-9 one, and so\n"
+        << "have 2-3-4-5 and J-Q-K-A. With five cards: the line that applies, its hold and its\n"
+        << "expected payout beside the best hold's. With --every-deal: one line for each suit\n"
+        << "class, \"c1 c2 c3 c4 c5 weight line positions\": the codes of one deal of the class in\n"
+        << "ascending order, the deals it stands for, the chart's line and the boxes it holds\n"
+        << "(1 to 5 in the order of the codes, comma-separated, - for none).\n"
+        << "\n"
         << "Options:\n"
         << "  --game       the whole game instead of one hand\n"
-        << "  --threads N  threads for --game, 1 to " << kMaxThreads << " (default: all cores, here " << AllCores()
+        << "  --strategy   the strategy chart, its line for five cards, or --every-deal\n"
+        << "  --every-deal (with --strategy) the chart's hold for one deal of every suit class\n"
+        << "  --threads N  threads for --game and --strategy, 1 to " << kMaxThreads << " (default: all cores, here " << AllCores()
         << ")\n"
         << "  --json       the results as JSON (the fields are told in the README)\n"
         << "  --help, -h   this text\n";
@@ -68,6 +85,8 @@ struct Options {
     bool help = false;
     bool json = false;
     bool game = false;
+    bool strategy = false;
+    bool everyDeal = false;
     std::optional<int> threads;
     std::vector<std::string> cards;
 };
@@ -81,6 +100,8 @@ std::variant<Options, std::string> ParseOptions(const CommandArgs& args) {
         if (arg == "--help" || arg == "-h") options.help = true;
         else if (arg == "--json") options.json = true;
         else if (arg == "--game") options.game = true;
+        else if (arg == "--strategy") options.strategy = true;
+        else if (arg == "--every-deal") options.everyDeal = true;
         else if (word.name == "--threads") {
             const std::optional<std::string> given = TakeValue(word, args, i);
             if (!given) return std::string("--threads needs a number");
@@ -310,6 +331,28 @@ int RunPokerCommand(const CommandArgs& args, std::ostream& out, std::ostream& er
         return kExitOk;
     }
 
+    if (options.strategy && options.game) return BadInput(err, "--strategy and --game are two different answers; ask for one" + hint);
+    if (options.everyDeal && !options.strategy) return BadInput(err, "--every-deal goes with --strategy only" + hint);
+    if (options.strategy) {
+        const int threads = options.threads.value_or(AllCores());
+        if (options.everyDeal) {
+            if (!options.cards.empty())
+                return BadInput(err, "--every-deal takes no cards, but " + Quoted(options.cards.front()) + " was given" + hint);
+            if (options.json) return BadInput(err, "--every-deal writes text lines, not --json" + hint);
+            WriteStrategyDeals(threads, out);
+            return kExitOk;
+        }
+        if (options.cards.empty()) {
+            WriteStrategyChart(threads, options.json, out);
+            return kExitOk;
+        }
+        if (options.threads) return BadInput(err, "--threads goes with --game, --strategy alone or --every-deal, not with cards" + hint);
+        auto hand = ParseHand(options.cards);
+        if (auto* complaint = std::get_if<std::string>(&hand)) return BadInput(err, *complaint + hint);
+        WriteStrategyHand(std::get<ParsedHand>(hand).cards, options.json, out);
+        return kExitOk;
+    }
+
     if (options.game) {
         if (!options.cards.empty()) return BadInput(err, "--game takes no cards, but " + Quoted(options.cards.front()) + " was given" + hint);
         Game game;
@@ -330,8 +373,8 @@ int RunPokerCommand(const CommandArgs& args, std::ostream& out, std::ostream& er
         return kExitOk;
     }
 
-    if (options.threads) return BadInput(err, "--threads goes with --game only" + hint);
-    if (options.cards.empty()) return BadInput(err, "poker needs five cards or --game" + hint);
+    if (options.threads) return BadInput(err, "--threads goes with --game or --strategy only" + hint);
+    if (options.cards.empty()) return BadInput(err, "poker needs five cards or --game, or --strategy" + hint);
     auto hand = ParseHand(options.cards);
     if (auto* complaint = std::get_if<std::string>(&hand)) return BadInput(err, *complaint + hint);
     const PokerHoldAnalysis analysis = AnalysePokerHolds(std::get<ParsedHand>(hand).cards);

@@ -1,0 +1,381 @@
+#include "poker_strategy.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <stdexcept>
+#include <thread>
+
+#include "odds/poker_classify.h"
+#include "odds/poker_game.h"
+#include "odds/poker_holds.h"
+
+namespace zolvena::odds {
+
+namespace {
+
+constexpr std::uint16_t kBelowTen = RankBit(kRankTen) - 1;
+constexpr std::uint16_t kBelowJack = RankBit(kRankJack) - 1;
+
+using HoldFeatures = PokerPatternMatcher::Hold;
+
+HoldFeatures FeaturesOf(const std::array<TCardCode, 5>& hand, unsigned boxes) {
+    HoldFeatures f;
+    std::array<int, 14> count{};
+    unsigned suits = 0;
+    unsigned discardedSuits = 0;
+    std::uint64_t rankCounts = 0;
+    for (std::size_t box = 0; box < 5; ++box) {
+        const int rank = CardRank(hand[box]);
+        const unsigned suit = 1u << CardSuit(hand[box]);
+        if ((boxes >> box & 1u) == 0) {
+            discardedSuits |= suit;
+            continue;
+        }
+        ++f.held;
+        suits |= suit;
+        rankCounts += RankCount(rank);
+        f.ranks |= RankBit(rank);
+        f.mostOfARank = std::max(f.mostOfARank, ++count[static_cast<std::size_t>(rank)]);
+        if (rank >= kRankJack) ++f.high;
+    }
+    for (int rank = 1; rank <= 13; ++rank)
+        if (count[static_cast<std::size_t>(rank)] == 2) {
+            ++f.pairs;
+            f.pairRank = rank;
+        }
+    f.distinct = f.held > 0 && f.mostOfARank == 1;
+    f.oneSuit = std::popcount(suits) == 1;
+    f.penalty = f.oneSuit && (discardedSuits & suits) != 0;
+    if (f.distinct)
+        for (int low = 1; low + 4 <= 13; ++low) {
+            const auto window = static_cast<std::uint16_t>(0x1Fu << (low - 1));
+            if ((f.ranks & ~window) == 0) ++f.ways;
+        }
+    if (f.held == 5) f.made = static_cast<std::uint8_t>(CombinationOfRanks(rankCounts, f.oneSuit));
+    return f;
+}
+
+bool PenaltyFits(PokerPenalty wanted, const HoldFeatures& f) {
+    switch (wanted) {
+        case PokerPenalty::kAny: return true;
+        case PokerPenalty::kNone: return !f.penalty;
+        case PokerPenalty::kSome: return f.penalty;
+    }
+    return false;
+}
+
+bool Fits(const PokerPattern& p, const HoldFeatures& f) {
+    using enum PokerPatternKind;
+    const auto made = [&](PokerCombination c) { return f.held == 5 && f.made == static_cast<std::uint8_t>(c); };
+    const bool cards = f.held == p.cards;
+    const bool ways = p.ways == 0 || f.ways == p.ways;
+    const bool high = p.high < 0 || f.high == p.high;
+    const bool ranks = p.ranks == 0 || f.ranks == p.ranks;
+    switch (p.kind) {
+        case kRoyalFlush: return made(PokerCombination::kRoyalFlush);
+        case kStraightFlush: return made(PokerCombination::kStraightFlush);
+        case kFullHouse: return made(PokerCombination::kFullHouse);
+        case kFlush: return made(PokerCombination::kFlush);
+        case kStraight: return made(PokerCombination::kStraight);
+        case kFourOfAKind: return f.held == 4 && f.mostOfARank == 4;
+        case kThreeOfAKind: return f.held == 3 && f.mostOfARank == 3;
+        case kTwoPair: return f.held == 4 && f.pairs == 2;
+        case kHighPair: return f.held == 2 && f.pairs == 1 && f.pairRank >= kRankJack;
+        case kLowPair: return f.held == 2 && f.pairs == 1 && f.pairRank < kRankJack;
+        case kToRoyal:
+            return cards && f.distinct && f.oneSuit && (f.ranks & kBelowTen) == 0 && ranks && PenaltyFits(p.penalty, f);
+        case kToStraightFlush:
+            return cards && f.distinct && f.oneSuit && f.ways > 0 && (f.ranks & kBelowTen) != 0 && ways && high &&
+                   PenaltyFits(p.penalty, f);
+        case kToFlush: return cards && f.oneSuit && high && PenaltyFits(p.penalty, f);
+        case kToStraight: return cards && f.distinct && f.ways > 0 && ways && high;
+        case kHighCards: {
+            if (!cards || !f.distinct || !ranks) return false;
+            if (p.ranks == 0 && (f.ranks & kBelowJack) != 0) return false;
+            if (p.suits == PokerSuits::kOne && !f.oneSuit) return false;
+            if (p.suits == PokerSuits::kMixed && f.oneSuit) return false;
+            return PenaltyFits(p.penalty, f);
+        }
+        case kDiscardAll: return f.held == 0;
+    }
+    return false;
+}
+
+// The ranks held, highest first, four bits each: a lower number, lower ranks.
+std::uint32_t RankKey(const std::array<TCardCode, 5>& hand, unsigned boxes) {
+    std::array<int, 14> count{};
+    for (std::size_t box = 0; box < 5; ++box)
+        if ((boxes >> box & 1u) != 0) ++count[static_cast<std::size_t>(CardRank(hand[box]))];
+    std::uint32_t key = 0;
+    int digits = 0;
+    for (int rank = 13; rank >= 1; --rank)
+        for (int i = 0; i < count[static_cast<std::size_t>(rank)]; ++i, ++digits) key = key << 4 | static_cast<std::uint32_t>(rank);
+    return key << 4 * (5 - digits);
+}
+
+void CheckHand(const std::array<TCardCode, 5>& hand) {
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (!IsValidCard(hand[i])) throw std::invalid_argument("no such card: " + std::to_string(hand[i]));
+        for (std::size_t j = 0; j < i; ++j)
+            if (hand[j] == hand[i]) throw std::invalid_argument("card shown twice: " + std::to_string(hand[i]));
+    }
+}
+
+
+// --- names ---
+
+std::string RankName(int rank, bool first) {
+    switch (rank) {
+        case 13: return first ? "Туз" : "туз";
+        case 12: return first ? "Король" : "король";
+        case 11: return first ? "Дама" : "дама";
+        case 10: return first ? "Валет" : "валет";
+        case 9: return first ? "Десятка" : "десятка";
+        default: return std::string(1, static_cast<char>('0' + rank + 1));
+    }
+}
+
+// "Король, дама и валет", highest first.
+std::string RanksName(std::uint16_t ranks, bool capital = true) {
+    std::vector<int> list;
+    for (int rank = 13; rank >= 1; --rank)
+        if ((ranks & RankBit(rank)) != 0) list.push_back(rank);
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) text += i + 1 == list.size() ? " и " : ", ";
+        text += RankName(list[i], capital && i == 0);
+    }
+    return text;
+}
+
+std::string HighText(int high) {
+    if (high < 0) return "";
+    if (high == 0) return ", без старших";
+    return ", " + std::to_string(high) + (high == 1 ? " старшая" : " старшие");
+}
+
+std::string PenaltyText(PokerPenalty penalty) {
+    switch (penalty) {
+        case PokerPenalty::kAny: return "";
+        case PokerPenalty::kNone: return ", без карты той же масти в сбросе";
+        case PokerPenalty::kSome: return ", с картой той же масти в сбросе";
+    }
+    return "";
+}
+
+std::string StraightWays(int cards, int ways) {
+    if (ways == 0) return "";
+    if (cards == 4) return ways == 2 ? ", открытый" : ", закрытый";
+    return ", " + std::to_string(ways) + (ways == 1 ? " вариант" : " варианта");
+}
+
+}  // namespace
+
+std::string PokerPatternName(const PokerPattern& p) {
+    using enum PokerPatternKind;
+    const std::string cards = std::to_string(p.cards);
+    switch (p.kind) {
+        case kRoyalFlush: return "Флеш-рояль";
+        case kStraightFlush: return "Стрит-флеш";
+        case kFourOfAKind: return "Каре";
+        case kFullHouse: return "Фулл-хаус";
+        case kFlush: return "Флеш";
+        case kStraight: return "Стрит";
+        case kThreeOfAKind: return "Тройка";
+        case kTwoPair: return "Две пары";
+        case kHighPair: return "Старшая пара (валеты и выше)";
+        case kLowPair: return "Младшая пара (двойки – десятки)";
+        case kToRoyal:
+            if (p.ranks != 0 && p.cards == 2) return RanksName(p.ranks) + " одной масти" + PenaltyText(p.penalty);
+            return cards + " к флеш-роялю" + (p.ranks != 0 ? " (" + RanksName(p.ranks, false) + ")" : "") +
+                   PenaltyText(p.penalty);
+        case kToStraightFlush:
+            return cards + " к стрит-флешу" + StraightWays(p.cards, p.ways) + HighText(p.high) + PenaltyText(p.penalty);
+        case kToFlush: return cards + " к флешу" + HighText(p.high) + PenaltyText(p.penalty);
+        case kToStraight: return cards + " к стриту" + StraightWays(p.cards, p.ways) + HighText(p.high);
+        case kHighCards: {
+            const std::string suits = p.suits == PokerSuits::kOne     ? " одной масти"
+                                      : p.suits == PokerSuits::kMixed ? " разных мастей"
+                                                                      : "";
+            if (p.ranks != 0) {
+                if (p.cards == 1) return "Одна старшая: " + RankName(std::countr_zero(p.ranks) + 1, false);
+                return RanksName(p.ranks) + suits + PenaltyText(p.penalty);
+            }
+            if (p.cards == 1) return "Одна старшая карта";
+            return cards + " старшие карты" + suits + PenaltyText(p.penalty);
+        }
+        case kDiscardAll: return "Сбросить все";
+    }
+    return "";
+}
+
+PokerPatternMatcher::PokerPatternMatcher(const std::array<TCardCode, 5>& hand) {
+    CheckHand(hand);
+    std::array<std::uint32_t, 32> keys{};
+    for (unsigned boxes = 0; boxes < 32; ++boxes) {
+        keys[boxes] = RankKey(hand, boxes);
+        order_[boxes] = static_cast<std::uint8_t>(boxes);
+        holds_[boxes] = FeaturesOf(hand, boxes);
+    }
+    std::sort(order_.begin(), order_.end(), [&](std::uint8_t a, std::uint8_t b) {
+        if (keys[a] != keys[b]) return keys[a] < keys[b];
+        const unsigned differ = static_cast<unsigned>(a ^ b);
+        return differ != 0 && (a & (differ & (0u - differ))) != 0;
+    });
+}
+
+std::optional<std::uint8_t> PokerPatternMatcher::Match(const PokerPattern& pattern) const {
+    for (const std::uint8_t boxes : order_)
+        if (Fits(pattern, holds_[boxes])) return boxes;
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> PokerPatternMatcher::Holds(const PokerPattern& pattern) const {
+    std::vector<std::uint8_t> holds;
+    for (const std::uint8_t boxes : order_)
+        if (Fits(pattern, holds_[boxes])) holds.push_back(boxes);
+    return holds;
+}
+
+PokerChartChoice ApplyPokerChart(PokerChart chart, const std::array<TCardCode, 5>& hand) {
+    const PokerPatternMatcher matcher(hand);
+    for (std::size_t line = 0; line < chart.size(); ++line)
+        if (const auto boxes = matcher.Match(chart[line])) return {static_cast<int>(line + 1), *boxes};
+    throw std::invalid_argument("no line of the chart fits the hand");
+}
+
+namespace {
+
+// Runs work(i) for every i below count on `threads` threads.
+template <class Work>
+void ForEachOnThreads(std::size_t count, int threads, Work&& work) {
+    constexpr std::size_t kChunk = 512;
+    std::atomic<std::size_t> next{0};
+    auto run = [&] {
+        for (std::size_t start = next.fetch_add(kChunk); start < count; start = next.fetch_add(kChunk))
+            for (std::size_t i = start; i < std::min(count, start + kChunk); ++i) work(i);
+    };
+    const auto workers = static_cast<std::size_t>(std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::max(threads, 1)), 1, std::max<std::size_t>(1, count / kChunk + 1)));
+    std::vector<std::jthread> pool;
+    for (std::size_t i = 1; i < workers; ++i) pool.emplace_back(run);
+    run();
+}
+
+std::array<TCardCode, 5> HandAt(const PokerDeck& deck, const std::array<int, 5>& positions) {
+    std::array<TCardCode, 5> hand{};
+    for (std::size_t box = 0; box < 5; ++box) hand[box] = deck.Card(positions[box]);
+    return hand;
+}
+
+}  // namespace
+
+PokerChartResult PlayPokerChart(const PokerDrawTable& table, PokerChart chart, int threads) {
+    const PokerDeck& deck = table.Deck();
+    const std::vector<PokerSuitClass> classes = PokerSuitClasses(deck);
+    const int unseen = deck.Size() - 5;
+    UInt128 common = 1;
+    for (int k = 0; k <= 5; ++k) common = Lcm(common, Choose(unseen, k));
+    std::array<UInt128, 6> scale{};
+    for (int held = 0; held <= 5; ++held) scale[static_cast<std::size_t>(held)] = common / Choose(unseen, 5 - held);
+
+    struct Played {
+        std::uint8_t line = 0;
+        UInt128 chart = 0;
+        UInt128 best = 0;
+    };
+    std::vector<Played> played(classes.size());
+    ForEachOnThreads(classes.size(), threads, [&](std::size_t i) {
+        const PokerSuitClass& c = classes[i];
+        const PokerChartChoice choice = ApplyPokerChart(chart, HandAt(deck, c.positions));
+        const std::array<PokerHold, 32> holds = CountPokerHolds(table, c.positions);
+        const PokerHold* best = &holds[0];
+        for (const PokerHold& hold : holds)
+            if (PokerHoldBefore(hold, *best)) best = &hold;
+        const PokerHold& mine = holds[choice.boxes];
+        played[i] = {static_cast<std::uint8_t>(choice.line - 1),
+                     c.weight * scale[static_cast<std::size_t>(mine.held)] * mine.payout,
+                     c.weight * scale[static_cast<std::size_t>(best->held)] * best->payout};
+    });
+
+    PokerChartResult result;
+    result.deals = Choose(deck.Size(), 5);
+    result.classes = classes.size();
+    result.lineDeals.assign(chart.size(), 0);
+    std::vector<UInt128> lineLoss(chart.size(), 0);
+    UInt128 chartSum = 0;
+    UInt128 bestSum = 0;
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        chartSum += played[i].chart;
+        bestSum += played[i].best;
+        result.lineDeals[played[i].line] += classes[i].weight;
+        lineLoss[played[i].line] += played[i].best - played[i].chart;
+    }
+    const UInt128 denominator = common * result.deals;
+    result.chartReturn = {chartSum, denominator};
+    result.bestReturn = {bestSum, denominator};
+    result.loss = {bestSum - chartSum, denominator};
+    for (const UInt128 loss : lineLoss) result.lineLoss.emplace_back(loss, denominator);
+    return result;
+}
+
+std::vector<PokerChartDeal> PokerChartDeals(const PokerDeck& deck, PokerChart chart, int threads) {
+    const std::vector<PokerSuitClass> classes = PokerSuitClasses(deck);
+    std::vector<PokerChartDeal> deals(classes.size());
+    ForEachOnThreads(classes.size(), threads, [&](std::size_t i) {
+        PokerChartDeal& deal = deals[i];
+        deal.cards = HandAt(deck, classes[i].positions);
+        deal.weight = classes[i].weight;
+        deal.choice = ApplyPokerChart(chart, deal.cards);
+    });
+    return deals;
+}
+
+namespace {
+
+using enum PokerPatternKind;
+// Derived by chart/poker_chart.cpp (30 lines; over every deal 0.0000385 below best
+// play, the limit being 0.0002). Lines that say no more than they need: a
+// wider pattern in any place would cost.
+// the names the derivation writes ranks by, whichever a chart uses
+[[maybe_unused]] constexpr std::uint16_t kT = RankBit(kRankTen), kJ = RankBit(kRankJack), kQ = RankBit(11),
+                                         kK = RankBit(12), kA = RankBit(kRankAce);
+constexpr PokerPattern kChart[] = {
+{.kind = kRoyalFlush},  // Флеш-рояль
+    {.kind = kStraightFlush},  // Стрит-флеш
+    {.kind = kFourOfAKind},  // Каре
+    {.kind = kFullHouse},  // Фулл-хаус
+    {.kind = kThreeOfAKind},  // Тройка
+    {.kind = kTwoPair},  // Две пары
+    {.kind = kToRoyal, .cards = 4},  // 4 к флеш-роялю
+    {.kind = kStraight},  // Стрит
+    {.kind = kFlush},  // Флеш
+    {.kind = kToStraightFlush, .cards = 4},  // 4 к стрит-флешу
+    {.kind = kHighPair},  // Старшая пара (валеты и выше)
+    {.kind = kToFlush, .cards = 4},  // 4 к флешу
+    {.kind = kToRoyal, .cards = 3},  // 3 к флеш-роялю
+    {.kind = kToStraight, .cards = 4, .ways = 2, .high = 3},  // 4 к стриту, открытый, 3 старшие
+    {.kind = kToStraight, .cards = 4, .ways = 2, .high = 2},  // 4 к стриту, открытый, 2 старшие
+    {.kind = kLowPair},  // Младшая пара (двойки – десятки)
+    {.kind = kToStraight, .cards = 4, .ways = 2},  // 4 к стриту, открытый
+    {.kind = kToStraightFlush, .cards = 3, .high = 2},  // 3 к стрит-флешу, 2 старшие
+    {.kind = kToStraightFlush, .cards = 3, .ways = 3},  // 3 к стрит-флешу, 3 варианта
+    {.kind = kToStraight, .cards = 4, .high = 4},  // 4 к стриту, 4 старшие
+    {.kind = kHighCards, .cards = 2, .suits = PokerSuits::kOne},  // 2 старшие карты одной масти
+    {.kind = kToStraightFlush, .cards = 3, .ways = 2},  // 3 к стрит-флешу, 2 варианта
+    {.kind = kToStraight, .cards = 4, .high = 3},  // 4 к стриту, 3 старшие
+    {.kind = kToStraight, .cards = 3, .ways = 2, .high = 3},  // 3 к стриту, 2 варианта, 3 старшие
+    {.kind = kHighCards, .cards = 2, .ranks = kQ | kJ},  // Дама и валет
+    {.kind = kToStraightFlush, .cards = 3, .high = 1},  // 3 к стрит-флешу, 1 старшая
+    {.kind = kHighCards, .cards = 2},  // 2 старшие карты
+    {.kind = kHighCards, .cards = 1},  // Одна старшая карта
+    {.kind = kToStraightFlush, .cards = 3},  // 3 к стрит-флешу
+    {.kind = kDiscardAll},  // Сбросить все
+};
+
+}  // namespace
+
+PokerChart PokerStrategyChart() { return kChart; }
+
+}  // namespace zolvena::odds

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
         db.setDatabaseName(QString::fromStdString(folder.File(zolvena::history::kHistoryFileName)));
         db.open();
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 3"));
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 4"));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("newer"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "history/decision_record.h"
 
 namespace zolvena::history {
 
@@ -74,6 +75,11 @@ struct HandRecord {
     // the odds were not worked out.
     std::optional<double> bestEv;
     std::optional<double> chosenEv;
+
+    // The decisions one by one, each with its values (decision_record.h):
+    // poker's hold, Black Jack's every move made, in order. Only those whose
+    // values came; the store keeps them in a table of their own.
+    std::vector<DecisionRecord> decisions;
 
     friend bool operator==(const HandRecord&, const HandRecord&) = default;
 };

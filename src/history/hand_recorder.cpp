@@ -90,6 +90,15 @@ void HandRecorder::AddValues(Hand& hand) {
         const advice::ChoiceValue value = advice::ValueHold(**hand.analysis, hand.held);
         row.bestEv = value.best - 1.0;
         row.chosenEv = value.chosen - 1.0;
+        DecisionRecord& hold = row.decisions.emplace_back();
+        hold.cards = row.dealt;
+        hold.held = row.held;
+        Cards best;
+        for (int box = 1; box <= 5; ++box)
+            if ((*hand.analysis)->holds.front().Holds(box)) best.push_back(row.dealt[static_cast<std::size_t>(box - 1)]);
+        hold.bestHeld = std::move(best);
+        hold.chosenValue = *row.chosenEv;
+        hold.bestValue = *row.bestEv;
         return;
     }
     // A game that ended in its deal had no choice to value.
@@ -108,6 +117,22 @@ void HandRecorder::AddValues(Hand& hand) {
     if (!best) return;
     row.bestEv = best;
     row.chosenEv = *best - lost;
+    // Every move with what it saw, for practice.
+    for (const Decision& decision : hand.decisions) {
+        if (!decision.taken || !decision.cards) continue;
+        const odds::Decision& values = **decision.values;
+        const std::optional<advice::ChoiceValue> value = advice::ValueAction(values, *decision.taken);
+        DecisionRecord& move = row.decisions.emplace_back();
+        move.cards = decision.player;
+        move.dealer = decision.dealer;
+        move.seen = decision.cards->otherSeen;
+        move.shoe = decision.cards->shoe;
+        move.doubleAllowed = decision.cards->doubleAllowed;
+        move.move = odds::ActionLetter(advice::EngineAction(*decision.taken));
+        move.bestMove = odds::ActionLetter(values.best);
+        move.chosenValue = value->chosen;
+        move.bestValue = value->best;
+    }
 }
 
 // The row as the settlement left it goes at once, so that it and users.pin
@@ -196,7 +221,10 @@ void HandRecorder::BlackJackDecision(const BlackJackDecisionPoint& point) {
     // A decision the player did not act on is asked again.
     if (!hand->decisions.empty() && !hand->decisions.back().taken) hand->decisions.pop_back();
     const int id = ++decisions_;
-    hand->decisions.emplace_back().id = id;
+    Decision& made = hand->decisions.emplace_back();
+    made.id = id;
+    made.dealer = point.dealer;
+    made.player = point.player;
     // The cards as the advisor takes them, so that both value a choice alike.
     std::optional<advice::DecisionCards> cards;
     try {
@@ -208,6 +236,7 @@ void HandRecorder::BlackJackDecision(const BlackJackDecisionPoint& point) {
         hand->decisions.back().values.emplace();
         return;
     }
+    hand->decisions.back().cards = cards;
     odds_.Decision(*cards, [this, hand, id](const std::optional<odds::Decision>& values) {
         for (Decision& decision : hand->decisions)
             if (decision.id == id) decision.values = values;

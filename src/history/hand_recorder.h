@@ -61,6 +61,10 @@ private:
         int id = 0;  // an answer for one superseded is dropped
         std::optional<std::optional<odds::Decision>> values;  // outer: come; inner: the engine had some
         std::optional<BlackJackAction> taken;
+        // What the player saw, to be dealt again for practice.
+        TCardCode dealer = 0;
+        Cards player;
+        std::optional<advice::DecisionCards> cards;
     };
     struct Hand {
         HistorySink::Key key = 0;

@@ -488,7 +488,10 @@ std::optional<bool> ShapeIsOurs(QSqlQuery& query, int version) {
         return std::nullopt;
     QStringList triggers;
     while (query.next()) triggers << query.value(0).toString();
-    return triggers == kTriggers;
+    // Version 3 takes a row's decisions away with it (history_store.cpp).
+    QStringList expected = kTriggers;
+    if (version >= 3) expected.prepend(QStringLiteral("decisions_row_removed"));
+    return triggers == expected;
 }
 
 QSqlError Upgrade(const QSqlDatabase& db) {

@@ -90,8 +90,91 @@ const char* const kSelectHands =
     "player_cards, result, paid, money_after, best_ev, chosen_ev FROM hands WHERE player = ? "
     "ORDER BY played_at, id";
 
-const char* const kWriteVersion = "PRAGMA user_version = 2";
-static_assert(kSchemaVersion == 2, "kWriteVersion writes it");
+const char* const kWriteVersion = "PRAGMA user_version = 3";
+static_assert(kSchemaVersion == 3, "kWriteVersion writes it");
+
+// Version 3: each decision of a row, for practice, and the practice rounds.
+// A row's decisions go with it when it is removed, by whichever program.
+const char* const kDecisionsSchema[] = {
+    R"(CREATE TABLE IF NOT EXISTS decisions (
+  hand_id INTEGER NOT NULL,
+  step INTEGER NOT NULL,
+  player TEXT NOT NULL,
+  game TEXT NOT NULL,
+  bet INTEGER NOT NULL,
+  situation TEXT NOT NULL,
+  cards TEXT NOT NULL,
+  held TEXT,
+  best_held TEXT,
+  dealer INTEGER,
+  seen TEXT,
+  shoe TEXT,
+  double_allowed INTEGER,
+  move TEXT,
+  best_move TEXT,
+  chosen_value REAL NOT NULL,
+  best_value REAL NOT NULL,
+  cost REAL NOT NULL,
+  PRIMARY KEY (hand_id, step)
+))",
+    "CREATE INDEX IF NOT EXISTS decisions_by_cost ON decisions (player, cost)",
+    R"(CREATE TABLE IF NOT EXISTS practice (
+  id INTEGER PRIMARY KEY,
+  player TEXT NOT NULL,
+  situation TEXT NOT NULL,
+  hand_id INTEGER NOT NULL,
+  step INTEGER NOT NULL,
+  played_at TEXT NOT NULL,
+  choice TEXT NOT NULL,
+  best INTEGER NOT NULL CHECK (best IN (0, 1)),
+  cost REAL NOT NULL
+))",
+    "CREATE INDEX IF NOT EXISTS practice_by_situation ON practice (player, situation, best, played_at)",
+    "CREATE TRIGGER IF NOT EXISTS decisions_row_removed AFTER DELETE ON hands BEGIN "
+    "DELETE FROM decisions WHERE hand_id = OLD.id; END",
+};
+
+const QStringList kDecisionColumns = {
+    "hand_id", "step", "player",         "game", "bet",       "situation",    "cards",      "held", "best_held",
+    "dealer",  "seen", "shoe", "double_allowed", "move", "best_move", "chosen_value", "best_value", "cost",
+};
+const QStringList kPracticeColumns = {"id", "player", "situation", "hand_id", "step", "played_at", "choice", "best",
+                                      "cost"};
+
+// The poker holds of a file from before version 3, from their rows: the
+// best hold was not kept, only what it was worth.
+const char* const kDecisionsFromRows =
+    "INSERT OR IGNORE INTO decisions (hand_id, step, player, game, bet, situation, cards, held, chosen_value, "
+    "best_value, cost) "
+    "SELECT id, 0, player, game, bet, 'poker ' || dealt, dealt, held, chosen_ev, best_ev, (best_ev - chosen_ev) * bet "
+    "FROM hands WHERE game = 'poker' AND best_ev IS NOT NULL AND chosen_ev IS NOT NULL AND length(dealt) >= 14";
+
+const char* const kDeleteDecisions = "DELETE FROM decisions WHERE hand_id = ?";
+const char* const kInsertDecision =
+    "INSERT INTO decisions (hand_id, step, player, game, bet, situation, cards, held, best_held, dealer, seen, shoe, "
+    "double_allowed, move, best_move, chosen_value, best_value, cost) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char* const kInsertPractice =
+    "INSERT INTO practice (player, situation, hand_id, step, played_at, choice, best, cost) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+
+// The costliest decisions by the index; the practice rounds of each
+// situation played best since its hand, by the other.
+const char* const kSelectMistakes =
+    "SELECT d.hand_id, d.step, h.played_at, d.bet, d.cards, d.held, d.best_held, d.dealer, d.seen, d.shoe, "
+    "d.double_allowed, d.move, d.best_move, d.chosen_value, d.best_value, d.cost, "
+    "(SELECT count(*) FROM practice p WHERE p.player = d.player AND p.situation = d.situation AND p.best = 1 "
+    "AND p.played_at >= h.played_at) "
+    "FROM decisions d JOIN hands h ON h.id = d.hand_id "
+    "WHERE d.player = ?1 AND d.cost >= ?2 ORDER BY d.cost DESC LIMIT ?3";
+// A file of version 2 only read: its poker rows as they stand, with no practice yet.
+const char* const kSelectMistakesFromRows =
+    "SELECT id, 0, played_at, bet, dealt, held, NULL, NULL, NULL, NULL, NULL, NULL, NULL, chosen_ev, best_ev, "
+    "(best_ev - chosen_ev) * bet AS cost, 0 FROM hands "
+    "WHERE player = ?1 AND game = 'poker' AND best_ev IS NOT NULL AND chosen_ev IS NOT NULL AND length(dealt) >= 14 "
+    "AND (best_ev - chosen_ev) * bet >= ?2 ORDER BY cost DESC LIMIT ?3";
+const char* const kSelectPractice =
+    "SELECT player, situation, hand_id, step, played_at, choice, best, cost FROM practice WHERE player = ? ORDER BY id";
 
 int PrimaryCode(const QSqlError& error) {
     bool ok = false;
@@ -189,6 +272,9 @@ struct HistoryStore::Impl {
     std::optional<QSqlQuery> update;
     std::optional<QSqlQuery> remove;
     std::optional<QSqlQuery> commit;
+    std::optional<QSqlQuery> deleteDecisions;
+    std::optional<QSqlQuery> insertDecision;
+    std::optional<QSqlQuery> insertPractice;
     HistoryStatus status;
     bool readable = false;  // passed the checks, so it may be read even if not written
     bool writable = false;  // and was written once when opened
@@ -198,6 +284,7 @@ struct HistoryStore::Impl {
         Key key;
         std::optional<HandRecord> row;
         bool last = false;
+        std::optional<PracticeRecord> practice;  // a practice round instead of a row
     };
     std::deque<Waiting> unwritten;
     std::map<Key, qlonglong> ids;  // the rows written whose hand may still go on
@@ -216,7 +303,7 @@ struct HistoryStore::Impl {
             if (!unwritten.empty()) Flush();
             // Lost for good: the next start says how many.
             if (const auto lost = static_cast<std::size_t>(std::count_if(
-                    unwritten.begin(), unwritten.end(), [](const Waiting& w) { return w.row.has_value(); })))
+                    unwritten.begin(), unwritten.end(), [](const Waiting& w) { return w.row.has_value() || w.practice.has_value(); })))
                 AddLost(lost);
             // No journal is left behind: all of it folded into the file, the
             // log emptied, also while another program has the file open.
@@ -242,6 +329,9 @@ struct HistoryStore::Impl {
         update.reset();
         remove.reset();
         commit.reset();
+        deleteDecisions.reset();
+        insertDecision.reset();
+        insertPractice.reset();
         readable = false;
         writable = false;
         if (db.isValid()) {
@@ -361,7 +451,17 @@ struct HistoryStore::Impl {
         while (query.next()) columns << query.value(1).toString();
         const std::optional<bool> figuresOurs = figures::ShapeIsOurs(query, version);
         if (!figuresOurs) return failed(query.lastError());
-        return columns == kColumns && *figuresOurs ? Found::Ours : Found::Damaged;
+        if (columns != kColumns || !*figuresOurs) return Found::Damaged;
+        if (version >= 3) {
+            for (const auto& [table, expected] : {std::pair{"decisions", &kDecisionColumns}, {"practice", &kPracticeColumns}}) {
+                if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table))))
+                    return failed(query.lastError());
+                QStringList found;
+                while (query.next()) found << query.value(1).toString();
+                if (found != *expected) return Found::Damaged;
+            }
+        }
+        return Found::Ours;
     }
 
     // A file that could not be opened for writing is still shown when it can
@@ -491,7 +591,12 @@ struct HistoryStore::Impl {
             const bool made = query.next() && query.value(0).toInt() == kSchemaVersion;
             if (!made && !(run(kCreateTable) && run(kCreateIndex))) return;
         }
+        if (!run("PRAGMA user_version")) return;
+        const int before = query.next() ? query.value(0).toInt() : 0;
         if (const QSqlError failed = figures::Upgrade(db); failed.isValid()) return WriteFailed(failed), RollBack();
+        for (const char* sql : kDecisionsSchema)
+            if (!run(sql)) return;
+        if (before < 3 && !run(kDecisionsFromRows)) return;
         if (!run(kWriteVersion) || !run("COMMIT")) return;
         // From here on the table's own thread writes: it never waits for another program.
         query.exec("PRAGMA busy_timeout = 0");
@@ -504,13 +609,20 @@ struct HistoryStore::Impl {
         update.emplace(db);
         remove.emplace(db);
         commit.emplace(db);
-        for (QSqlQuery* statement : {&*begin, &*insert, &*update, &*remove, &*commit})
+        deleteDecisions.emplace(db);
+        insertDecision.emplace(db);
+        insertPractice.emplace(db);
+        for (QSqlQuery* statement :
+             {&*begin, &*insert, &*update, &*remove, &*commit, &*deleteDecisions, &*insertDecision, &*insertPractice})
             statement->setForwardOnly(true);
         if (!begin->prepare("BEGIN IMMEDIATE")) return WriteFailed(begin->lastError());
         if (!insert->prepare(kInsert)) return WriteFailed(insert->lastError());
         if (!update->prepare(kUpdate)) return WriteFailed(update->lastError());
         if (!remove->prepare(kDelete)) return WriteFailed(remove->lastError());
         if (!commit->prepare("COMMIT")) return WriteFailed(commit->lastError());
+        if (!deleteDecisions->prepare(kDeleteDecisions)) return WriteFailed(deleteDecisions->lastError());
+        if (!insertDecision->prepare(kInsertDecision)) return WriteFailed(insertDecision->lastError());
+        if (!insertPractice->prepare(kInsertPractice)) return WriteFailed(insertPractice->lastError());
         writable = true;
         Kept();
     }
@@ -533,7 +645,7 @@ struct HistoryStore::Impl {
             waiting->last = last;
         } else {
             if (unwritten.size() >= kMostUnwritten) unwritten.pop_front();  // the oldest: not to grow for ever
-            unwritten.push_back({key, row, last});
+            unwritten.push_back({key, row, last, std::nullopt});
         }
         Flush();
         return unwritten.empty();
@@ -546,7 +658,7 @@ struct HistoryStore::Impl {
         if (never != unwritten.end()) {
             unwritten.erase(never);  // never written: nothing to take back
         } else {
-            unwritten.push_back({key, std::nullopt, true});
+            unwritten.push_back({key, std::nullopt, true, std::nullopt});
         }
         Flush();
     }
@@ -571,6 +683,7 @@ struct HistoryStore::Impl {
     }
 
     bool Write(const Waiting& waiting) {
+        if (waiting.practice) return WritePractice(*waiting.practice);
         const auto id = ids.find(waiting.key);
         QSqlQuery* change = nullptr;
         if (!waiting.row) {
@@ -583,18 +696,91 @@ struct HistoryStore::Impl {
             if (id != ids.end()) change->bindValue(kColumns.size() - 1, id->second);
         }
         QSqlQuery* failedAt = nullptr;
+        qlonglong written = id != ids.end() ? id->second : 0;
         if (!begin->exec()) failedAt = &*begin;
         else if (!change->exec()) failedAt = change;
-        else if (!commit->exec()) failedAt = &*commit;
+        else if (waiting.row) {
+            // Taken before the decisions' inserts, which are the connection's last then.
+            if (id == ids.end()) written = change->lastInsertId().toLongLong();
+            failedAt = WriteDecisions(*waiting.row, written);
+        }
+        if (failedAt == nullptr && !commit->exec()) failedAt = &*commit;
         if (failedAt != nullptr) {
             WriteFailed(failedAt->lastError());
             if (failedAt != &*begin) QSqlQuery(db).exec("ROLLBACK");
             return false;
         }
         if (waiting.row) figures::Advance(db, waiting.row->player);
-        if (waiting.row && !waiting.last && id == ids.end()) ids.emplace(waiting.key, change->lastInsertId().toLongLong());
+        if (waiting.row && !waiting.last && id == ids.end()) ids.emplace(waiting.key, written);
         if (waiting.last && id != ids.end()) ids.erase(id);
         return true;
+    }
+
+    // The row's decisions as it has them now, in the row's transaction.
+    QSqlQuery* WriteDecisions(const HandRecord& row, qlonglong handId) {
+        deleteDecisions->bindValue(0, handId);
+        if (!deleteDecisions->exec()) return &*deleteDecisions;
+        for (std::size_t step = 0; step < row.decisions.size(); ++step) {
+            const DecisionRecord& d = row.decisions[step];
+            const bool blackJack = IsBlackJack(d);
+            int i = 0;
+            const auto bind = [&](const QVariant& value) { insertDecision->bindValue(i++, value); };
+            bind(handId);
+            bind(static_cast<int>(step));
+            bind(Text(row.player));
+            bind(Text(GameName(row.game)));
+            bind(QVariant::fromValue<qlonglong>(row.bet));
+            bind(Text(SituationKey(d)));
+            bind(Text(CardsText(d.cards)));
+            bind(blackJack ? Null() : Text(CardsText(d.held)));
+            bind(!blackJack && d.bestHeld ? Text(CardsText(*d.bestHeld)) : Null());
+            bind(blackJack ? QVariant(int{d.dealer}) : Null());
+            bind(blackJack ? Text(CountsText(d.seen)) : Null());
+            bind(blackJack ? Text(CountsText(d.shoe)) : Null());
+            bind(blackJack ? QVariant(int{d.doubleAllowed}) : Null());
+            bind(blackJack ? QVariant(QString(QChar::fromLatin1(d.move))) : Null());
+            bind(blackJack ? QVariant(QString(QChar::fromLatin1(d.bestMove))) : Null());
+            bind(d.chosenValue);
+            bind(d.bestValue);
+            bind(CostAt(d, row.bet));
+            if (!insertDecision->exec()) return &*insertDecision;
+        }
+        return nullptr;
+    }
+
+    bool WritePractice(const PracticeRecord& practice) {
+        int i = 0;
+        const auto bind = [&](const QVariant& value) { insertPractice->bindValue(i++, value); };
+        bind(Text(practice.player));
+        bind(Text(practice.situation));
+        bind(QVariant::fromValue<qlonglong>(practice.handId));
+        bind(practice.step);
+        bind(Text(UtcText(practice.playedAt)));
+        bind(Text(practice.choice));
+        bind(int{practice.best});
+        bind(practice.cost);
+        QSqlQuery* failedAt = nullptr;
+        if (!begin->exec()) failedAt = &*begin;
+        else if (!insertPractice->exec()) failedAt = &*insertPractice;
+        else if (!commit->exec()) failedAt = &*commit;
+        if (failedAt == nullptr) return true;
+        WriteFailed(failedAt->lastError());
+        if (failedAt != &*begin) QSqlQuery(db).exec("ROLLBACK");
+        return false;
+    }
+
+    bool PutPractice(const PracticeRecord& practice) {
+        if (!writable) return false;
+        if (unwritten.size() >= kMostUnwritten) unwritten.pop_front();
+        unwritten.push_back({0, std::nullopt, true, practice});
+        Flush();
+        return unwritten.empty();
+    }
+
+    int Version() const {
+        QSqlQuery query(db);
+        if (!query.exec("PRAGMA user_version") || !query.next()) return -1;
+        return query.value(0).toInt();
     }
 
     static void Bind(QSqlQuery& query, const HandRecord& row) {
@@ -702,6 +888,86 @@ std::optional<std::vector<HandRecord>> HistoryStore::ReadHands(const std::string
         });
         if (!ok) return std::nullopt;
         return rows;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool HistoryStore::PutPractice(const PracticeRecord& practice) {
+    try {
+        return impl_->PutPractice(practice);
+    } catch (const std::exception& error) {
+        impl_->Off(std::string(kNotKept) + "внутренняя ошибка", error.what());
+        return false;
+    }
+}
+
+bool HistoryStore::KeepsPractice() const { return impl_->writable; }
+
+std::optional<std::vector<Mistake>> HistoryStore::ReadMistakes(const std::string& player, std::size_t most) const {
+    try {
+        if (!impl_->readable) return std::nullopt;
+        const int version = impl_->Version();
+        if (version < 1) return std::nullopt;
+        QSqlQuery query(impl_->db);
+        query.setForwardOnly(true);
+        if (!query.prepare(version >= 3 ? kSelectMistakes : kSelectMistakesFromRows)) return std::nullopt;
+        query.bindValue(0, Text(player));
+        query.bindValue(1, kLeastCost);
+        query.bindValue(2, static_cast<qlonglong>(most));
+        if (!query.exec()) return std::nullopt;
+        std::vector<Mistake> mistakes;
+        while (query.next()) {
+            Mistake& m = mistakes.emplace_back();
+            m.handId = query.value(0).toLongLong();
+            m.step = query.value(1).toInt();
+            m.playedAt = TimeOf(query.value(2).toString());
+            m.bet = query.value(3).toLongLong();
+            DecisionRecord& d = m.decision;
+            d.cards = CardsOf(query.value(4));
+            if (!query.value(7).isNull()) {
+                d.dealer = static_cast<TCardCode>(query.value(7).toInt());
+                d.seen = ParseCounts(StdText(query.value(8))).value_or(odds::Counts{});
+                d.shoe = ParseCounts(StdText(query.value(9))).value_or(odds::FullShoe());
+                d.doubleAllowed = query.value(10).toInt() != 0;
+                const std::string move = StdText(query.value(11)), best = StdText(query.value(12));
+                d.move = move.empty() ? '?' : move[0];
+                d.bestMove = best.empty() ? '?' : best[0];
+            } else {
+                d.held = CardsOf(query.value(5));
+                if (!query.value(6).isNull()) d.bestHeld = CardsOf(query.value(6));
+            }
+            d.chosenValue = query.value(13).toDouble();
+            d.bestValue = query.value(14).toDouble();
+            m.cost = query.value(15).toDouble();
+            m.playedRight = query.value(16).toInt();
+            // A poker row without its five cards cannot be dealt again.
+            if (!IsBlackJack(d) && d.cards.size() != 5) mistakes.pop_back();
+        }
+        if (query.lastError().type() != QSqlError::NoError) return std::nullopt;
+        return RankMistakes(std::move(mistakes), most);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<PracticeRecord>> HistoryStore::ReadPractice(const std::string& player) const {
+    try {
+        if (!impl_->readable || impl_->Version() < 3) return std::nullopt;
+        std::vector<PracticeRecord> rounds;
+        const bool ok = impl_->Select(kSelectPractice, player, [&](const QSqlQuery& query) {
+            PracticeRecord& p = rounds.emplace_back();
+            p.player = StdText(query.value(0));
+            p.situation = StdText(query.value(1));
+            p.handId = query.value(2).toLongLong();
+            p.step = query.value(3).toInt();
+            p.playedAt = TimeOf(query.value(4).toString());
+            p.choice = StdText(query.value(5));
+            p.best = query.value(6).toInt() != 0;
+            p.cost = query.value(7).toDouble();
+        });
+        if (!ok) return std::nullopt;
+        return rounds;
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -4,9 +4,10 @@
 // (HandRecorder). users.pin stays the one place the money lives; nothing
 // here touches it.
 //
-// An SQLite database (WAL journal, synchronous=NORMAL), schema version 2 in
-// PRAGMA user_version: the table of rows, and beside it what the rows add up
-// to (below). Version 1 was the table alone:
+// An SQLite database (WAL journal, synchronous=NORMAL), schema version 3 in
+// PRAGMA user_version: the table of rows, beside it what the rows add up to,
+// and the decisions and practice rounds (below). Version 1 was the table
+// alone, version 2 the table and its figures:
 //
 //   hands
 //     id            INTEGER PRIMARY KEY   the order rows were written in
@@ -44,6 +45,25 @@
 //     each game's figures over the rows up to that block's last, with the
 //     runs still going there (statistics.h)
 //   triggers figures_row_added, figures_row_changed, figures_row_removed
+// Version 3 adds (history_store.cpp):
+//   decisions (hand_id, step, player, game, bet, situation, cards, held, best_held, dealer,
+//              seen, shoe, double_allowed, move, best_move, chosen_value, best_value, cost)
+//     each decision of a row (DecisionRecord), by the row's id and its place
+//     from 0: poker's hold (cards: the five dealt; held, best_held: cards kept),
+//     Black Jack's moves (cards: the player's; dealer: the up card; seen, shoe:
+//     ten counts by value, ace first; move, best_move: H, S, D, R); values per
+//     dollar of the net result; cost in dollars at the bet. Written again with
+//     its row, in the row's transaction; gone with it (trigger
+//     decisions_row_removed). situation is SituationKey: the same cards seen.
+//   index decisions_by_cost (player, cost)
+//   practice (id, player, situation, hand_id, step, played_at, choice, best, cost)
+//     a practice round: never a row of hands, never money; choice is the cards
+//     kept or the move's letter, best 0 or 1, cost in dollars at the bet
+//   index practice_by_situation (player, situation, best, played_at)
+// A version 2 file opened for writing is upgraded in place like a version 1
+// one: its valued poker rows become decisions (best_held NULL: not kept
+// then); Black Jack rows of before have none, their moves' cards were not
+// kept. A version 1 file goes to 3 at once.
 // A change of a row drops the blocks from its own on. The store sums rows
 // into blocks after it writes one, all but the newest 16 (whose hand may
 // still go on); the statistics are the last block's totals, the rows after
@@ -66,7 +86,8 @@
 // file without writing to it (its first bytes, then a read-only connection):
 // - a file that is no database, fails PRAGMA quick_check, or holds another
 //   schema (user_version 0 with tables, below 0, 1 whose hands are of
-//   another shape, or 2 whose hands or figures' tables or triggers are) is
+//   another shape, 2 whose hands or figures' tables or triggers are, or 3
+//   whose decisions or practice are too) is
 //   damaged: it is renamed, with its -wal, -shm and -journal, to
 //   history.sqlite.damaged-<UTC time>[-n] (never onto a name in use, and
 //   only while the name still holds the file looked at) and a fresh history
@@ -92,7 +113,7 @@
 namespace zolvena::history {
 
 inline constexpr const char* kHistoryFileName = "history.sqlite";
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 inline constexpr int kBusyTimeoutMs = 250;   // at the opening, and once at the end
 inline constexpr int kRetryMs = 1000;
 inline constexpr std::size_t kMostUnwritten = 100000;
@@ -136,6 +157,19 @@ public:
     // The figures of one player's rows (statistics.h), the money series cut
     // by MoneyReducer: every row up to kMoneyPointsWhole rows.
     std::optional<HistoryStatistics> Statistics(const std::string& player) const;
+
+    // The player's costliest decisions (decision_record.h), ranked by
+    // RankMistakes, at most `most`, each with its practice rounds played
+    // best since its hand; a file of version 2 only read gives its poker
+    // holds. Nothing when the store is off or the reading fails.
+    std::optional<std::vector<Mistake>> ReadMistakes(const std::string& player, std::size_t most) const;
+    // A practice round, in the order of the rows and as they are: it waits
+    // in memory while the file is held. False when not written yet.
+    bool PutPractice(const PracticeRecord& practice);
+    // Whether practice rounds can be kept at all (the file opened for writing).
+    bool KeepsPractice() const;
+    // One player's practice rounds in the order played.
+    std::optional<std::vector<PracticeRecord>> ReadPractice(const std::string& player) const;
 
 private:
     struct Impl;

@@ -101,4 +101,12 @@ inline std::string Sqlite3(const std::string& database, const std::string& sql) 
     return text;
 }
 
+// A file of the current version made into one of version 2, as the program
+// before the decisions left it: the figures, and neither decisions nor practice.
+inline void MakeVersionTwo(const std::string& database) {
+    EXPECT_EQ(Sqlite3(database, "DROP TRIGGER decisions_row_removed; DROP TABLE decisions; DROP TABLE practice; "
+                                "PRAGMA user_version = 2; PRAGMA user_version"),
+              "2\n");
+}
+
 }  // namespace zolvena::testing

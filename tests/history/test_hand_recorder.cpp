@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "advice/choice_value.h"
 #include "history/hand_recorder.h"
 #include "owner_thread.h"
 
@@ -222,6 +223,80 @@ TEST_F(HandRecorderTest, ABlackJackGameCountsTheCostOfEachActionAgainstTheBest) 
     EXPECT_EQ(rows[1].paid, 250);
     ASSERT_TRUE(rows[1].chosenEv);
     EXPECT_NEAR(*rows[1].chosenEv, -0.5, 1e-12);
+}
+
+// Every move of a game is kept with what the player had seen before it, so
+// that the very decision can be dealt again: here a hit on ten and six with
+// a seven and a two gone before the game, then a stand on nineteen.
+TEST_F(HandRecorderTest, EveryBlackJackMoveIsKeptWithTheCardsSeenBeforeIt) {
+    BlackJackDecisionPoint first = TenSixAgainstTen();
+    first.seen = {61, 11, 91, 101, 51};  // a seven and a two before the deal
+    BlackJackDecisionPoint second = first;
+    second.player = {91, 51, 31};
+    second.seen.push_back(31);
+    second.first = false;
+    second.canDouble = false;
+    recorder.BlackJackStaked(500, 4500, false);
+    recorder.BlackJackDecision(first);
+    recorder.BlackJackActed(BlackJackAction::Hit);
+    recorder.BlackJackDecision(second);
+    recorder.BlackJackActed(BlackJackAction::Stand);
+    recorder.BlackJackSettled({{101, 91}, {91, 51, 31}, BlackJackOutcome::Tie, 500, 5000, 500, false});
+
+    const std::vector<HandRecord> rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    const std::vector<history::DecisionRecord>& moves = rows[0].decisions;
+    ASSERT_EQ(moves.size(), 2u);
+    odds::Counts seen{};
+    seen[6] = 1;  // the seven
+    seen[1] = 1;  // the two
+    const struct {
+        const char* name;
+        history::Cards player;
+        odds::Counts seen;
+        bool doubleAllowed;
+        char move;
+    } expected[] = {{"the hit", {91, 51}, seen, true, history::kHit},
+                    {"the stand", {91, 51, 31}, seen, false, history::kStand}};
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(moves[i].dealer, 101);
+        EXPECT_EQ(moves[i].cards, expected[i].player);
+        EXPECT_EQ(moves[i].seen, expected[i].seen);
+        EXPECT_EQ(moves[i].shoe, odds::FullShoe());
+        EXPECT_EQ(moves[i].doubleAllowed, expected[i].doubleAllowed);
+        EXPECT_EQ(moves[i].move, expected[i].move);
+        // The values are the engine's for exactly those cards.
+        const std::optional<odds::Decision> values = advice::AnalyseDecisionAt(
+            {10, i == 0 ? std::vector<int>{10, 6} : std::vector<int>{10, 6, 4}, expected[i].seen, odds::FullShoe(),
+             expected[i].doubleAllowed});
+        ASSERT_TRUE(values);
+        EXPECT_EQ(moves[i].bestMove, odds::ActionLetter(values->best));
+        EXPECT_DOUBLE_EQ(moves[i].bestValue, *advice::ValueOf(*values, values->best));
+        EXPECT_DOUBLE_EQ(moves[i].chosenValue,
+                         *advice::ValueOf(*values, i == 0 ? odds::Action::Hit : odds::Action::Stand));
+    }
+    // The game's own cost is the moves' costs added up.
+    ASSERT_TRUE(rows[0].bestEv && rows[0].chosenEv);
+    EXPECT_NEAR(*rows[0].bestEv - *rows[0].chosenEv,
+                (moves[0].bestValue - moves[0].chosenValue) + (moves[1].bestValue - moves[1].chosenValue), 1e-12);
+}
+
+// A poker hold keeps the five dealt, what was kept and the best hold.
+TEST_F(HandRecorderTest, APokerHoldIsKeptWithTheBestHold) {
+    // The flush broken for four to the royal: the best is the royal draw.
+    PlayPoker({94, 104, 114, 124, 24}, 0b11111, {94, 104, 114, 124, 24}, "Flush", 500);
+    const std::vector<HandRecord> rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].decisions.size(), 1u);
+    const history::DecisionRecord& hold = rows[0].decisions[0];
+    EXPECT_FALSE(history::IsBlackJack(hold));
+    EXPECT_EQ(hold.cards, (history::Cards{94, 104, 114, 124, 24}));
+    EXPECT_EQ(hold.held, hold.cards);
+    EXPECT_EQ(hold.bestHeld, (history::Cards{94, 104, 114, 124}));
+    EXPECT_DOUBLE_EQ(hold.bestValue, *rows[0].bestEv);
+    EXPECT_DOUBLE_EQ(hold.chosenValue, *rows[0].chosenEv);
+    EXPECT_NEAR(history::CostAt(hold, 100), 100 * (316.0 / 47.0 - 4.0), 1e-9);
 }
 
 TEST_F(HandRecorderTest, ADealtBlackJackHasNoChoiceToValueAndOutcomesAreNamed) {

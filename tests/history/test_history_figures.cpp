@@ -175,7 +175,7 @@ TEST(HistoryFigures, AVersionOneHistoryIsUpgradedWithItsRowsSummedUp) {
     {
         HistoryStore store(folder.WithSlash());
         ASSERT_TRUE(store.Keeping()) << store.Status().technical;
-        EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "2\n");
+        EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "3\n");
         EXPECT_EQ(Count(path, "SELECT count(*) FROM figures_blocks WHERE player = 'Ann'"), (6750 - 16) / kMoneyBlock);
         EXPECT_EQ(Count(path, "SELECT count(*) FROM figures_blocks WHERE player = 'Bob'"), (2250 - 16) / kMoneyBlock);
         EXPECT_EQ(Differences(store, "Ann"), "");
@@ -203,7 +203,10 @@ TEST(HistoryFigures, AFileOnlyReadShowsItsFigures) {
         const std::string path = folder.File(kHistoryFileName);
         HistoryGenerator ann("Ann", 4);
         testing::WriteVersionOneHistory(path, 5000, [&] { return ann.Next(); });
-        if (c.upgraded) HistoryStore upgrade(folder.WithSlash());
+        if (c.upgraded) {
+            { HistoryStore upgrade(folder.WithSlash()); }
+            testing::MakeVersionTwo(path);  // as the program before the decisions left it
+        }
         Sqlite3(path, "PRAGMA wal_checkpoint(TRUNCATE)");
         ASSERT_EQ(chmod(path.c_str(), 0444), 0);
         ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);  // the journal's files may be made beside it

@@ -26,7 +26,7 @@ using testing::PokerHand;
 using testing::Sqlite3;
 using testing::TempFolder;
 
-TEST(HistorySchema, MadeOnFirstUseAsVersionTwoInWalMode) {
+TEST(HistorySchema, MadeOnFirstUseAsVersionThreeInWalMode) {
     TempFolder folder;
     const std::string path = folder.File("history.sqlite");
     {
@@ -35,7 +35,7 @@ TEST(HistorySchema, MadeOnFirstUseAsVersionTwoInWalMode) {
         EXPECT_EQ(store.Path(), path);
         EXPECT_EQ(store.Status().reason, "");
     }
-    EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "2\n");
+    EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "3\n");
     EXPECT_EQ(Sqlite3(path, "PRAGMA journal_mode"), "wal\n");
     EXPECT_EQ(Sqlite3(path, "SELECT group_concat(name, ' ') FROM pragma_table_info('hands')"),
               "id player played_at game bet doubled surrendered dealt held actions final_cards dealer_cards "
@@ -46,6 +46,15 @@ TEST(HistorySchema, MadeOnFirstUseAsVersionTwoInWalMode) {
                             "WHERE name LIKE 'figures%' ORDER BY name)"),
               "figures_blocks figures_results figures_row_added figures_row_changed figures_row_removed "
               "figures_totals\n");
+    EXPECT_EQ(Sqlite3(path, "SELECT group_concat(name, ' ') FROM pragma_table_info('decisions')"),
+              "hand_id step player game bet situation cards held best_held dealer seen shoe double_allowed move "
+              "best_move chosen_value best_value cost\n");
+    EXPECT_EQ(Sqlite3(path, "SELECT group_concat(name, ' ') FROM pragma_index_info('decisions_by_cost')"),
+              "player cost\n");
+    EXPECT_EQ(Sqlite3(path, "SELECT group_concat(name, ' ') FROM pragma_table_info('practice')"),
+              "id player situation hand_id step played_at choice best cost\n");
+    EXPECT_EQ(Sqlite3(path, "SELECT group_concat(name, ' ') FROM pragma_index_info('practice_by_situation')"),
+              "player situation best played_at\n");
 }
 
 TEST(HistorySchema, AnOpenedHistoryKeepsItsRowsAndGrows) {
@@ -61,7 +70,7 @@ TEST(HistorySchema, AnOpenedHistoryKeepsItsRowsAndGrows) {
     }
     EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "SELECT group_concat(result, ',') FROM hands"),
               "Nothing,Two pair\n");
-    EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "PRAGMA user_version"), "2\n");
+    EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "PRAGMA user_version"), "3\n");
 }
 
 // A hand's row goes in at its stake and is written over as the hand goes

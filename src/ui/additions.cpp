@@ -19,6 +19,7 @@
 #include "ui/blackjack_panel.h"
 #include "ui/guard.h"
 #include "ui/hints_setting.h"
+#include "ui/mistakes_window.h"
 #include "ui/odds_window.h"
 #include "ui/platform.h"
 #include "ui/poker_panel.h"
@@ -135,6 +136,16 @@ void Additions::StatisticsClick() {
     statistics->show();
     statistics->raise();
     statistics->activateWindow();
+}
+
+void Additions::MistakesClick() {
+    StartHistory();  // before any player was chosen there is none yet
+    if (mistakes_ == nullptr)
+        mistakes_ = new MistakesWindow(&table_.window, history_.get(), Odds(), table_.state.AppPath);
+    mistakes_->Load(table_.state.PlayerName);
+    mistakes_->show();
+    mistakes_->raise();
+    mistakes_->activateWindow();
 }
 
 void Additions::OddsClick() {

@@ -28,6 +28,7 @@ namespace zolvena::ui {
 
 class Advisor;
 struct BlackJackPanel;
+class MistakesWindow;
 class OddsWindow;
 struct PokerPanel;
 class QtSoundPlayer;
@@ -67,6 +68,9 @@ public:
     void HintsClick();
     void OddsClick();
     void StatisticsClick();
+    // "Разбор ошибок…": opened over the table, the current player's list read afresh.
+    void MistakesClick();
+    MistakesWindow* MistakesOrNull() { return mistakes_; }
 
     // Made the first time each is asked for (the history by FinishStart); null until then.
     Advisor* AdvisorOrNull() { return advisor_.get(); }
@@ -91,6 +95,7 @@ private:
     std::unique_ptr<history::HistoryStore> history_;
     std::unique_ptr<history::HandRecorder> recorder_;
     OddsWindow* odds_ = nullptr;
+    MistakesWindow* mistakes_ = nullptr;
 };
 
 }  // namespace zolvena::ui

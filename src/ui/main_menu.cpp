@@ -68,6 +68,9 @@ void MainMenu::BuildAdvisorMenu(QMainWindow& window) {
     advice->addAction(hintsAction);
     advice->addAction(oddsAction);
     advice->addAction(statisticsAction);
+    mistakesAction = new QAction(QStringLiteral("Разбор ошибок…"), &window);
+    mistakesAction->setObjectName(QStringLiteral("mistakesAction"));
+    advice->addAction(mistakesAction);
 }
 
 }  // namespace zolvena::ui

@@ -33,6 +33,7 @@ struct MainMenu {
     QAction* hintsAction = nullptr;  // "Подсказки"
     QAction* oddsAction = nullptr;   // "Шансы игры…"
     QAction* statisticsAction = nullptr;  // "Статистика…"
+    QAction* mistakesAction = nullptr;    // "Разбор ошибок…"
 };
 
 }  // namespace zolvena::ui

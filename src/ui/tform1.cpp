@@ -143,6 +143,7 @@ void TForm1::ConnectMenu() {
     Connect(hintsAction, [this] { HintsClick(); });
     Connect(oddsAction, [this] { OddsClick(); });
     Connect(statisticsAction, [this] { StatisticsClick(); });
+    Connect(mistakesAction, [this] { MistakesClick(); });
 }
 
 template <class F>

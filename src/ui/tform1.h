@@ -82,6 +82,9 @@ public:
     void HintsClick() { additions_->HintsClick(); }
     void OddsClick() { additions_->OddsClick(); }
     void StatisticsClick() { additions_->StatisticsClick(); }
+    // "Разбор ошибок…": the player's costliest decisions, to practise.
+    void MistakesClick() { additions_->MistakesClick(); }
+    MistakesWindow* MistakesOrNull() { return additions_->MistakesOrNull(); }
     // Made the first time each is asked for (the history by FinishStart);
     // null until then.
     Advisor* AdvisorOrNull() { return additions_->AdvisorOrNull(); }

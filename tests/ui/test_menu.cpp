@@ -228,13 +228,15 @@ TEST_F(AdvisorMenuTest, SovetnikStandsJustAfterTheLastDesignedEntryWithItsThreeI
     EXPECT_EQ(advice.height(), about.height());
     ASSERT_NE(window->advisorMenu->menu(), nullptr);
     EXPECT_EQ(window->advisorMenu->menu()->actions(),
-              (QList<QAction*>{window->hintsAction, window->oddsAction, window->statisticsAction}));
+              (QList<QAction*>{window->hintsAction, window->oddsAction, window->statisticsAction,
+                                window->mistakesAction}));
 
     const MenuItem items[] = {
         {"advisorMenu", "Советник", false, true},
         {"hintsAction", "Подсказки", true, true},
         {"oddsAction", "Шансы игры…", false, true},
         {"statisticsAction", "Статистика…", false, true},
+        {"mistakesAction", "Разбор ошибок…", false, true},
     };
     for (const MenuItem& item : items) {
         SCOPED_TRACE(item.name);

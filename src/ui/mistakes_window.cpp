@@ -1,0 +1,544 @@
+#include "mistakes_window.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
+
+#include "advice/choice_value.h"
+#include "advice/decision_cards.h"
+#include "core/cards.h"
+#include "core/number_text.h"
+#include "core/pacing.h"
+#include "history/hand_record.h"
+#include "history/history_store.h"
+#include "ui/advice_text.h"
+#include "ui/card_image.h"
+#include "ui/spoken_names.h"
+
+namespace zolvena::ui {
+
+namespace {
+
+// How far a raised card stands above the row, as at the table.
+constexpr int kRaise = 16;
+// Room for the player's cards at Black Jack: more than a hand ever needs before 21.
+constexpr int kMostPlayerCards = 8;
+constexpr int kPlayerCardStep = 24;  // overlapping, as a hand is held
+
+odds::Action ActionOfLetter(char letter) {
+    switch (letter) {
+        case history::kHit: return odds::Action::Hit;
+        case history::kDouble: return odds::Action::Double;
+        case history::kSurrenderAction: return odds::Action::Surrender;
+        default: return odds::Action::Stand;
+    }
+}
+
+BlackJackAction TableAction(odds::Action action) {
+    switch (action) {
+        case odds::Action::Hit: return BlackJackAction::Hit;
+        case odds::Action::Double: return BlackJackAction::Double;
+        case odds::Action::Surrender: return BlackJackAction::Surrender;
+        case odds::Action::Stand: break;
+    }
+    return BlackJackAction::Stand;
+}
+
+// "держать J♠ J♥", "сменить все", "не менять": a hold by the cards kept.
+QString KeptText(const history::Cards& dealt, const history::Cards& kept) {
+    if (kept.empty()) return QStringLiteral("сменить все");
+    if (kept.size() == dealt.size()) return QStringLiteral("не менять");
+    return QStringLiteral("держать ") + CardNames(kept);
+}
+
+history::Cards KeptCards(const history::Cards& dealt, PokerBoxes held) {
+    history::Cards kept;
+    for (int box = 1; box <= 5 && box <= static_cast<int>(dealt.size()); ++box)
+        if (HasBox(held, box)) kept.push_back(dealt[static_cast<std::size_t>(box - 1)]);
+    return kept;
+}
+
+advice::PokerShown ShownOf(const history::Cards& cards) {
+    advice::PokerShown shown{};
+    std::copy_n(cards.begin(), std::min<std::size_t>(5, cards.size()), shown.begin());
+    return shown;
+}
+
+// "туз ×2, 7 ×1, 10 ×3": the cards seen by value, aces first.
+QString SeenText(const odds::Counts& seen) {
+    QStringList parts;
+    for (int v = 0; v < odds::kValueCount; ++v) {
+        if (seen[static_cast<std::size_t>(v)] == 0) continue;
+        const QString name = v == 0 ? QStringLiteral("туз") : v == 9 ? QStringLiteral("10 или картинка") : QString::number(v + 1);
+        parts << name + QStringLiteral(" ×") + QString::number(seen[static_cast<std::size_t>(v)]);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+advice::DecisionCards CardsOfMove(const history::DecisionRecord& d) {
+    advice::DecisionCards cards;
+    cards.dealer = odds::ValueOf(d.dealer);
+    for (TCardCode code : d.cards) cards.player.push_back(odds::ValueOf(code));
+    cards.otherSeen = d.seen;
+    cards.shoe = d.shoe;
+    cards.doubleAllowed = d.doubleAllowed;
+    return cards;
+}
+
+QString Money(double dollars) { return DollarText(dollars); }
+
+QTableWidgetItem* Cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+}  // namespace
+
+MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, advice::OddsService& odds,
+                               std::string appPath)
+    : QDialog(parent), store_(store), odds_(odds), appPath_(std::move(appPath)) {
+    setObjectName(QStringLiteral("mistakesWindow"));
+    setWindowTitle(QStringLiteral("Разбор ошибок"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(false);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("mistakesScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto* page = new QWidget(scroll);
+    scroll->setWidget(page);
+    auto* layout = new QVBoxLayout(page);
+
+    status = new QLabel(page);
+    status->setObjectName(QStringLiteral("status"));
+    status->setWordWrap(true);
+    status->setTextFormat(Qt::PlainText);
+    layout->addWidget(status);
+
+    list = new QTableWidget(0, kColumns, page);
+    list->setObjectName(QStringLiteral("list"));
+    list->setAccessibleName(QStringLiteral("Твои самые дорогие ошибки"));
+    list->setHorizontalHeaderLabels({QStringLiteral("Игра"), QStringLiteral("Карты"), QStringLiteral("Ты сыграл"),
+                                     QStringLiteral("Лучше было"), QStringLiteral("Цена ошибки"),
+                                     QStringLiteral("Верно в тренировке")});
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setTabKeyNavigation(false);
+    list->setWordWrap(false);
+    list->verticalHeader()->setVisible(false);
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->setMinimumHeight(list->horizontalHeader()->sizeHint().height() + 8 * list->verticalHeader()->defaultSectionSize());
+    layout->addWidget(list, 1);
+    // Double-click: Enter is the default button's, "Сыграть снова".
+    connect(list, &QTableWidget::doubleClicked, this, [this] { PlayAgain(); });
+    connect(list, &QTableWidget::itemSelectionChanged, this,
+            [this] { playAgain->setEnabled(!list->selectedItems().isEmpty()); });
+
+    auto* buttons = new QHBoxLayout;
+    playAgain = new QPushButton(QStringLiteral("Сыграть снова"), page);
+    playAgain->setObjectName(QStringLiteral("playAgain"));
+    playAgain->setDefault(true);
+    playAgain->setEnabled(false);
+    connect(playAgain, &QPushButton::clicked, this, [this] { PlayAgain(); });
+    buttons->addWidget(playAgain);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    auto* group = new QGroupBox(QStringLiteral("Тренировка, без денег"), page);
+    group->setObjectName(QStringLiteral("practice"));
+    auto* groupLayout = new QVBoxLayout(group);
+    boardTitle = new QLabel(QStringLiteral("Выбери ошибку в списке и нажми «Сыграть снова»."), group);
+    boardTitle->setObjectName(QStringLiteral("boardTitle"));
+    boardTitle->setWordWrap(true);
+    groupLayout->addWidget(boardTitle);
+    board = new QStackedWidget(group);
+    board->setObjectName(QStringLiteral("board"));
+    groupLayout->addWidget(board);
+
+    // ---- nothing dealt
+    board->addWidget(new QWidget(board));
+
+    // ---- poker: the row of five as the table has it
+    auto* poker = new QWidget(board);
+    auto* pokerLayout = new QVBoxLayout(poker);
+    pokerLayout->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QWidget(poker);
+    row->setFixedSize(5 * pacing::kCardWidth + 4 * 8, pacing::kCardHeight + kRaise);
+    for (int box = 1; box <= 5; ++box) {
+        auto* card = new CardImage(row, true);
+        card->setObjectName(QStringLiteral("practiceCard%1").arg(box));
+        card->setGeometry((box - 1) * (pacing::kCardWidth + 8), kRaise, pacing::kCardWidth, pacing::kCardHeight);
+        connect(card, &CardImage::pressed, this, [this, box] { ToggleBox(box); });
+        pokerCards[static_cast<std::size_t>(box - 1)] = card;
+        // Keys 1 to 5 raise or lower a card, as a click on it does.
+        auto* key = new QShortcut(QKeySequence(Qt::Key_0 + box), this);
+        key->setContext(Qt::WindowShortcut);
+        connect(key, &QShortcut::activated, this, [this, box] { ToggleBox(box); });
+    }
+    pokerLayout->addWidget(row, 0, Qt::AlignLeft);
+    auto* pokerHint = new QLabel(QStringLiteral("Щёлкни карты, которые хочешь поменять (или клавиши 1–5), и нажми «Менять»."), poker);
+    pokerHint->setWordWrap(true);
+    pokerLayout->addWidget(pokerHint);
+    draw = new QPushButton(QStringLiteral("Менять"), poker);
+    draw->setObjectName(QStringLiteral("draw"));
+    draw->setAutoDefault(true);
+    connect(draw, &QPushButton::clicked, this, [this] { DrawClick(); });
+    pokerLayout->addWidget(draw, 0, Qt::AlignLeft);
+    board->addWidget(poker);
+
+    // ---- Black Jack: the dealer's card, the player's, what was seen, the moves
+    auto* blackJack = new QWidget(board);
+    auto* bjLayout = new QGridLayout(blackJack);
+    bjLayout->setContentsMargins(0, 0, 0, 0);
+    bjLayout->addWidget(new QLabel(QStringLiteral("Карты крупье"), blackJack), 0, 0);
+    bjLayout->addWidget(new QLabel(QStringLiteral("Твои карты"), blackJack), 0, 1);
+    dealerCard = new CardImage(blackJack, true);
+    dealerCard->setObjectName(QStringLiteral("practiceDealerCard"));
+    dealerCard->setFixedSize(pacing::kCardWidth, pacing::kCardHeight);
+    bjLayout->addWidget(dealerCard, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    blackJackPlayerRow_ = new QWidget(blackJack);
+    blackJackPlayerRow_->setFixedSize(pacing::kCardWidth + (kMostPlayerCards - 1) * kPlayerCardStep, pacing::kCardHeight);
+    for (int i = 0; i < kMostPlayerCards; ++i) {
+        auto* card = new CardImage(blackJackPlayerRow_, true);
+        card->setObjectName(QStringLiteral("practicePlayerCard%1").arg(i + 1));
+        card->setGeometry(i * kPlayerCardStep, 0, pacing::kCardWidth, pacing::kCardHeight);
+        card->hide();
+        playerCards.push_back(card);
+    }
+    bjLayout->addWidget(blackJackPlayerRow_, 1, 1, Qt::AlignLeft | Qt::AlignTop);
+    seenText = new QLabel(blackJack);
+    seenText->setObjectName(QStringLiteral("seenText"));
+    seenText->setWordWrap(true);
+    seenText->setTextFormat(Qt::PlainText);
+    bjLayout->addWidget(seenText, 2, 0, 1, 2);
+    auto* moves = new QHBoxLayout;
+    const auto moveButton = [&](const char* name, odds::Action action) {
+        auto* button = new QPushButton(ActionCaption(action), blackJack);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(true);
+        connect(button, &QPushButton::clicked, this, [this, action] { MoveClick(action); });
+        moves->addWidget(button);
+        return button;
+    };
+    // In the table's order, left to right.
+    surrenderButton = moveButton("practiceSurrender", odds::Action::Surrender);
+    doubleButton = moveButton("practiceDouble", odds::Action::Double);
+    hitButton = moveButton("practiceHit", odds::Action::Hit);
+    standButton = moveButton("practiceStand", odds::Action::Stand);
+    moves->addStretch(1);
+    bjLayout->addLayout(moves, 3, 0, 1, 2);
+    bjLayout->setColumnStretch(1, 1);
+    board->addWidget(blackJack);
+
+    verdict = new QLabel(group);
+    verdict->setObjectName(QStringLiteral("verdict"));
+    verdict->setWordWrap(true);
+    verdict->setTextFormat(Qt::PlainText);
+    QFont bold = verdict->font();
+    bold.setBold(true);
+    verdict->setFont(bold);
+    groupLayout->addWidget(verdict);
+    layout->addWidget(group);
+
+    setTabOrder(list, playAgain);
+    setTabOrder(playAgain, draw);
+    setTabOrder(draw, surrenderButton);
+    setTabOrder(surrenderButton, doubleButton);
+    setTabOrder(doubleButton, hitButton);
+    setTabOrder(hitButton, standButton);
+    FitToScreen();
+}
+
+MistakesWindow::~MistakesWindow() = default;
+
+// As large as it asks to be, never larger than the screen's room: what does
+// not fit scrolls.
+void MistakesWindow::FitToScreen() {
+    QSize wanted(760, 640);
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect room = screen->availableGeometry();
+        wanted = wanted.boundedTo(QSize(room.width() - 16, room.height() - 48));
+    }
+    resize(wanted);
+}
+
+void MistakesWindow::SayStatus(const QString& more) {
+    QStringList said;
+    if (store_ == nullptr) {
+        said << QStringLiteral("История раздач ещё не начата: выбери игрока и сыграй, тогда здесь появятся твои ошибки.");
+    } else {
+        const history::HistoryStatus& st = store_->Status();
+        if (!st.reason.empty()) said << QString::fromStdString(st.reason);
+        if (!store_->KeepsPractice())
+            said << QStringLiteral("Тренироваться можно, но её итоги не сохраняются.");
+    }
+    if (!more.isEmpty()) said << more;
+    status->setText(said.join(QLatin1Char('\n')));
+    status->setVisible(!said.isEmpty());
+    SetSpokenName(status, status->text());
+}
+
+void MistakesWindow::Load(const std::string& player) {
+    player_ = player;
+    mistakes_.clear();
+    QString more;
+    if (store_ != nullptr) {
+        if (player.empty()) {
+            more = QStringLiteral("Игрок не выбран.");
+        } else if (const auto read = store_->ReadMistakes(player, kMistakesShown)) {
+            mistakes_ = *read;
+            if (mistakes_.empty()) more = QStringLiteral("Ошибок дороже полцента в твоей истории нет.");
+        } else {
+            more = QStringLiteral("Историю раздач прочитать не удалось.");
+        }
+    }
+    SayStatus(more);
+    Fill();
+}
+
+void MistakesWindow::Fill() {
+    const int selected = list->currentRow();
+    list->setRowCount(static_cast<int>(mistakes_.size()));
+    for (std::size_t i = 0; i < mistakes_.size(); ++i) ShowRow(static_cast<int>(i));
+    if (!mistakes_.empty()) list->selectRow(std::clamp(selected, 0, static_cast<int>(mistakes_.size()) - 1));
+    playAgain->setEnabled(!mistakes_.empty());
+    // The holds of an older history came without their best: the engine says it.
+    for (std::size_t i = 0; i < mistakes_.size(); ++i) {
+        const history::Mistake& m = mistakes_[i];
+        if (history::IsBlackJack(m.decision) || m.decision.bestHeld) continue;
+        const std::int64_t handId = m.handId;
+        odds_.Holds(ShownOf(m.decision.cards), [this, handId](const std::optional<odds::PokerHoldAnalysis>& analysis) {
+            if (!analysis) return;
+            for (std::size_t j = 0; j < mistakes_.size(); ++j) {
+                history::Mistake& m = mistakes_[j];
+                if (m.handId != handId || history::IsBlackJack(m.decision)) continue;
+                m.decision.bestHeld = KeptCards(m.decision.cards, analysis->holds.front().boxes);
+                ShowRow(static_cast<int>(j));
+            }
+        });
+    }
+}
+
+void MistakesWindow::ShowRow(int row) {
+    const history::Mistake& m = mistakes_[static_cast<std::size_t>(row)];
+    const history::DecisionRecord& d = m.decision;
+    QString cards, played, best;
+    if (history::IsBlackJack(d)) {
+        cards = QStringLiteral("крупье: ") + CardName(d.dealer) + QStringLiteral("; ты: ") + CardNames(d.cards);
+        played = ActionCaption(ActionOfLetter(d.move));
+        best = ActionCaption(ActionOfLetter(d.bestMove));
+    } else {
+        cards = CardNames(d.cards);
+        played = KeptText(d.cards, d.held);
+        best = d.bestHeld ? KeptText(d.cards, *d.bestHeld) : QStringLiteral("…");
+    }
+    const QString texts[kColumns] = {
+        history::IsBlackJack(d) ? QStringLiteral("Black Jack") : QStringLiteral("Покер"),
+        cards,
+        played,
+        best,
+        Money(m.cost) + QStringLiteral(" при ставке ") + WholeDollarText(m.bet),
+        QString::fromStdString(CountText(m.playedRight)),
+    };
+    for (int c = 0; c < kColumns; ++c) list->setItem(row, c, Cell(texts[c]));
+    list->item(row, kCost)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    list->item(row, kRight)->setTextAlignment(Qt::AlignCenter);
+}
+
+void MistakesWindow::LoadCard(CardImage* image, TCardCode code) {
+    try {
+        image->LoadFromFile(QString::fromStdString(CardPicturePath(appPath_, code)));
+    } catch (const std::exception&) {
+        image->setText(CardName(code));  // a picture missing: the card in words
+        SetSpokenName(image, CardName(code));
+    }
+}
+
+void MistakesWindow::PlayAgain() {
+    const int row = list->currentRow();
+    if (row < 0 || row >= static_cast<int>(mistakes_.size())) return;
+    round_ = mistakes_[static_cast<std::size_t>(row)];
+    ++asked_;
+    open_ = true;
+    chosenHold_.reset();
+    chosenMove_.reset();
+    analysis_.reset();
+    decision_.reset();
+    verdict->clear();
+    SetSpokenName(verdict, {});
+    const int asked = asked_;
+    if (history::IsBlackJack(round_->decision)) {
+        ShowBlackJackBoard(*round_);
+        odds_.Decision(CardsOfMove(round_->decision), [this, asked](const std::optional<odds::Decision>& values) {
+            if (asked != asked_) return;
+            decision_ = values;
+            if (!values) verdict->setText(QStringLiteral("Для этих карт решения нет."));
+            if (chosenMove_) Judge();
+        });
+    } else {
+        ShowPokerBoard(*round_);
+        odds_.Holds(ShownOf(round_->decision.cards), [this, asked](const std::optional<odds::PokerHoldAnalysis>& analysis) {
+            if (asked != asked_) return;
+            analysis_ = analysis;
+            if (chosenHold_) Judge();
+        });
+    }
+}
+
+void MistakesWindow::ShowPokerBoard(const history::Mistake& mistake) {
+    raised_ = 0;
+    for (int box = 1; box <= 5; ++box) {
+        CardImage* card = pokerCards[static_cast<std::size_t>(box - 1)];
+        LoadCard(card, mistake.decision.cards[static_cast<std::size_t>(box - 1)]);
+        card->move(card->x(), kRaise);
+        card->SetRaised(false);
+    }
+    boardTitle->setText(QStringLiteral("Покер, ставка ") + WholeDollarText(mistake.bet) +
+                        QStringLiteral(": те же пять карт. Что поменяешь?"));
+    draw->setEnabled(true);
+    board->setCurrentIndex(1);
+    draw->setFocus();
+}
+
+void MistakesWindow::ShowBlackJackBoard(const history::Mistake& mistake) {
+    const history::DecisionRecord& d = mistake.decision;
+    LoadCard(dealerCard, d.dealer);
+    for (std::size_t i = 0; i < playerCards.size(); ++i) {
+        playerCards[i]->setVisible(i < d.cards.size());
+        if (i < d.cards.size()) LoadCard(playerCards[i], d.cards[i]);
+    }
+    const int seen = odds::CardsIn(d.seen);
+    QString seenWords = seen == 0 ? QStringLiteral("До этого решения из шуза не вышло других карт, кроме тех, что на столе.")
+                                  : QStringLiteral("До этого решения из шуза вышли ещё ") +
+                                        QString::fromStdString(CountText(seen)) + QStringLiteral(" карт: ") +
+                                        SeenText(d.seen) + QStringLiteral(".");
+    if (d.shoe != odds::FullShoe()) seenWords += QStringLiteral(" Шуз был пополнен во время этой игры.");
+    seenText->setText(seenWords);
+    SetSpokenName(seenText, seenWords);
+    const bool first = d.cards.size() == 2;
+    surrenderButton->setVisible(first);
+    doubleButton->setVisible(first && d.doubleAllowed);
+    for (QPushButton* button : {hitButton, standButton, doubleButton, surrenderButton}) button->setEnabled(true);
+    boardTitle->setText(QStringLiteral("Black Jack, ставка ") + WholeDollarText(mistake.bet) +
+                        QStringLiteral(": то же решение. Твой ход?"));
+    board->setCurrentIndex(2);
+    hitButton->setFocus();
+}
+
+void MistakesWindow::ToggleBox(int box) {
+    if (!open_ || !round_ || history::IsBlackJack(round_->decision) || box < 1 || box > 5) return;
+    raised_ ^= static_cast<PokerBoxes>(1u << (box - 1));
+    CardImage* card = pokerCards[static_cast<std::size_t>(box - 1)];
+    const bool up = HasBox(raised_, box);
+    card->move(card->x(), up ? 0 : kRaise);
+    card->SetRaised(up);
+}
+
+void MistakesWindow::DrawClick() {
+    if (!open_ || !round_ || history::IsBlackJack(round_->decision)) return;
+    chosenHold_ = static_cast<PokerBoxes>(kAllPokerBoxes & ~raised_);
+    Decided(!analysis_);
+}
+
+void MistakesWindow::MoveClick(odds::Action action) {
+    if (!open_ || !round_ || !history::IsBlackJack(round_->decision)) return;
+    chosenMove_ = action;
+    Decided(!decision_);
+}
+
+void MistakesWindow::Decided(bool pending) {
+    open_ = false;
+    draw->setEnabled(false);
+    for (QPushButton* button : {hitButton, standButton, doubleButton, surrenderButton}) button->setEnabled(false);
+    playAgain->setFocus();
+    if (pending) {
+        verdict->setText(QStringLiteral("Считаю…"));
+        return;
+    }
+    Judge();
+}
+
+void MistakesWindow::Judge() {
+    if (!round_) return;
+    const history::Mistake& m = *round_;
+    const auto bet = static_cast<double>(m.bet);
+    double best = 0, chosen = 0;
+    bool exactly = false;
+    QString bestText, choice;
+    std::string kept;
+    if (chosenHold_ && analysis_) {
+        const advice::ChoiceValue value = advice::ValueHold(*analysis_, *chosenHold_);
+        best = value.best - 1.0;  // of the net result, as the history has them
+        chosen = value.chosen - 1.0;
+        exactly = value.isBest;
+        bestText = KeptText(m.decision.cards, KeptCards(m.decision.cards, analysis_->holds.front().boxes));
+        kept = history::CardsText(KeptCards(m.decision.cards, *chosenHold_));
+    } else if (chosenMove_ && decision_) {
+        const std::optional<advice::ChoiceValue> value = advice::ValueAction(*decision_, TableAction(*chosenMove_));
+        if (!value) return;
+        best = value->best;
+        chosen = value->chosen;
+        exactly = value->isBest;
+        bestText = ActionCaption(decision_->best);
+        kept = std::string(1, odds::ActionLetter(*chosenMove_));
+    } else {
+        return;
+    }
+    const history::PracticeVerdict verdictOf = history::JudgePractice(best, chosen, exactly, m.bet);
+    QString said;
+    if (verdictOf.best) {
+        said = QStringLiteral("Верно: это лучший выбор. Ожидаемый итог при ставке ") + WholeDollarText(m.bet) +
+               QStringLiteral(": ") + Money(chosen * bet) + QStringLiteral(".");
+    } else {
+        said = QStringLiteral("Не лучший выбор. Лучше было: ") + bestText + QStringLiteral(". Твой выбор хуже на ") +
+               Money(verdictOf.cost) + QStringLiteral(" при ставке ") + WholeDollarText(m.bet) +
+               QStringLiteral(" (ожидаемый итог ") + Money(chosen * bet) + QStringLiteral(" против ") +
+               Money(best * bet) + QStringLiteral(").");
+    }
+    history::PracticeRecord practice;
+    practice.player = player_;
+    practice.situation = history::SituationKey(m.decision);
+    practice.handId = m.handId;
+    practice.step = m.step;
+    practice.playedAt = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    practice.choice = kept;
+    practice.best = verdictOf.best;
+    practice.cost = verdictOf.cost;
+    const bool written = store_ != nullptr && !player_.empty() && store_->PutPractice(practice);
+    if (!written) said += QStringLiteral(" Итог тренировки не сохранён.");
+    verdict->setText(said);
+    SetSpokenName(verdict, said);
+    round_.reset();
+    chosenHold_.reset();
+    chosenMove_.reset();
+    if (written) {
+        // The count beside the row, read again as the file has it now.
+        const int row = list->currentRow();
+        Load(player_);
+        if (row >= 0 && row < list->rowCount()) list->selectRow(row);
+    } else {
+        SayStatus();
+    }
+}
+
+}  // namespace zolvena::ui

@@ -1,0 +1,107 @@
+#pragma once
+// "Разбор ошибок": the current player's costliest decisions from the hand
+// history, poker holds and Black Jack moves together, and a practice board
+// that deals one of them again. Practice is for no money: its rounds go into
+// the history's own practice table, never into the hands nor users.pin.
+// Values come from the one odds service; the window never waits for them.
+
+#include <QDialog>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "advice/odds_service.h"
+#include "history/decision_record.h"
+#include "odds/blackjack_decision.h"
+#include "odds/poker_holds.h"
+#include "poker/poker_observer.h"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+
+namespace zolvena::history {
+class HistoryStore;
+}
+
+namespace zolvena::ui {
+
+class CardImage;
+
+// At most so many rows in the list.
+inline constexpr std::size_t kMistakesShown = 100;
+
+class MistakesWindow final : public QDialog {
+public:
+    // `store` may be null: no history was begun. `appPath` has the card pictures.
+    MistakesWindow(QWidget* parent, history::HistoryStore* store, advice::OddsService& odds, std::string appPath);
+    ~MistakesWindow() override;
+
+    // Reads `player`'s list again (UTF-8), and says why there is none.
+    void Load(const std::string& player);
+    // Deals the selected row again on the board.
+    void PlayAgain();
+
+    // The list's columns.
+    enum Column { kGame, kCards, kPlayed, kBest, kCost, kRight, kColumns };
+
+    QLabel* status = nullptr;  // why there is no list, or why practice is not kept
+    QTableWidget* list = nullptr;
+    QPushButton* playAgain = nullptr;  // "Сыграть снова"
+    QStackedWidget* board = nullptr;
+    QLabel* boardTitle = nullptr;
+    // Poker: the five, raised to be changed as at the table, and "Менять".
+    std::array<CardImage*, 5> pokerCards{};
+    QPushButton* draw = nullptr;
+    // Black Jack: the dealer's card, the player's, what was seen, the moves.
+    CardImage* dealerCard = nullptr;
+    std::vector<CardImage*> playerCards;
+    QLabel* seenText = nullptr;
+    QPushButton* hitButton = nullptr;
+    QPushButton* standButton = nullptr;
+    QPushButton* doubleButton = nullptr;
+    QPushButton* surrenderButton = nullptr;
+    QLabel* verdict = nullptr;
+
+    // The rows as listed, in order.
+    const std::vector<history::Mistake>& Mistakes() const { return mistakes_; }
+    // The boxes raised on the poker board now.
+    PokerBoxes RaisedBoxes() const { return raised_; }
+    // Toggles a poker box, 1 to 5, as a click on its card does.
+    void ToggleBox(int box);
+    // Decides: the poker board's hold, or a Black Jack move.
+    void DrawClick();
+    void MoveClick(odds::Action action);
+
+private:
+    void Fill();
+    void ShowRow(int row);
+    void ShowCards();
+    void ShowPokerBoard(const history::Mistake& mistake);
+    void ShowBlackJackBoard(const history::Mistake& mistake);
+    void Judge();
+    void Decided(bool pending);
+    void SayStatus(const QString& more = {});
+    void FitToScreen();
+    void LoadCard(CardImage* image, TCardCode code);
+
+    history::HistoryStore* store_;
+    advice::OddsClient odds_;
+    std::string appPath_;
+    std::string player_;
+    std::vector<history::Mistake> mistakes_;
+    // The round on the board.
+    std::optional<history::Mistake> round_;
+    PokerBoxes raised_ = 0;
+    bool open_ = false;  // dealt, not chosen yet
+    std::optional<PokerBoxes> chosenHold_;
+    std::optional<odds::Action> chosenMove_;
+    std::optional<odds::PokerHoldAnalysis> analysis_;
+    std::optional<odds::Decision> decision_;
+    int asked_ = 0;  // an answer for a round gone is dropped
+    QWidget* blackJackPlayerRow_ = nullptr;
+};
+
+}  // namespace zolvena::ui

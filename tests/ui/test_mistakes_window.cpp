@@ -1,0 +1,218 @@
+// "Разбор ошибок…" in the real window: the player's costliest decisions from
+// a history written beforehand, dealt again on the practice board, judged
+// with the engine's values; practice never touches users.pin nor the hands.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <filesystem>
+
+#include "history/history_store.h"
+#include "history_rows.h"
+#include "ui/card_image.h"
+#include "ui/mistakes_window.h"
+#include "window_fixture.h"
+
+namespace zolvena::testing {
+namespace {
+
+using history::DecisionRecord;
+using history::HandRecord;
+
+// 10♠ J♠ Q♠ K♠ 3♠: the flush kept whole pays 5, four to the royal flush
+// 363/47 on average; per dollar of the net result 4 against 316/47.
+const history::Cards kFlush = {94, 104, 114, 124, 24};
+constexpr double kFlushBest = 316.0 / 47.0, kFlushKept = 4.0;
+// Ten and six against a jack on a full shoe: surrender (−0.5) is best, a hit −0.5699238359.
+constexpr double kSurrender = -0.5, kHit = -0.569923835901;
+
+HandRecord FlushKept(int at, std::int64_t bet) {
+    HandRecord row = PokerHand("Ann", at, bet, "Flush", 5 * bet, 5000, kFlushBest, kFlushKept);
+    row.dealt = kFlush;
+    row.held = kFlush;
+    row.finalCards = kFlush;
+    DecisionRecord hold;
+    hold.cards = kFlush;
+    hold.held = kFlush;
+    hold.bestHeld = history::Cards{94, 104, 114, 124};
+    hold.bestValue = kFlushBest;
+    hold.chosenValue = kFlushKept;
+    row.decisions = {hold};
+    return row;
+}
+
+HandRecord SixteenHit(int at, std::int64_t bet) {
+    HandRecord row = BlackJackGame("Ann", at, bet, {}, history::kBust, 0, 5000, kSurrender, kHit);
+    row.dealt = {kTen, kJack, kSix};
+    row.actions = "H";
+    row.dealerCards = {kJack};
+    row.playerCards = {kTen, kSix, kEight};
+    DecisionRecord move;
+    move.dealer = kJack;
+    move.cards = {kTen, kSix};
+    move.shoe = odds::FullShoe();
+    move.doubleAllowed = true;
+    move.move = history::kHit;
+    move.bestMove = history::kSurrenderAction;
+    move.bestValue = kSurrender;
+    move.chosenValue = kHit;
+    row.decisions = {move};
+    return row;
+}
+
+class MistakesWindowTest : public WindowTest {
+protected:
+    // Ann's history: a flush kept at $10 ($27,23 given away), ten and six hit
+    // at $500 ($34,96), a best hold at $100 (no mistake), Bob's costly hand.
+    ui::MistakesWindow& Open() {
+        StartAs(QStringLiteral("Ann"));
+        history::HistoryStore& store = *window->HistoryOrNull();
+        EXPECT_TRUE(store.Append(FlushKept(1, 10)));
+        EXPECT_TRUE(store.Append(SixteenHit(2, 500)));
+        HandRecord best = FlushKept(3, 100);
+        best.decisions[0].held = *best.decisions[0].bestHeld;
+        best.decisions[0].chosenValue = kFlushBest;
+        EXPECT_TRUE(store.Append(best));
+        HandRecord bob = SixteenHit(4, 5000);
+        bob.player = "Bob";
+        EXPECT_TRUE(store.Append(bob));
+        window->mistakesAction->trigger();
+        ui::MistakesWindow* mistakes = window->MistakesOrNull();
+        if (mistakes == nullptr) throw std::logic_error("no window");
+        return *mistakes;
+    }
+
+    static QString Cell(const ui::MistakesWindow& w, int row, int column) {
+        const QTableWidgetItem* item = w.list->item(row, column);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+    static QStringList Row(const ui::MistakesWindow& w, int row) {
+        QStringList cells;
+        for (int c = 0; c < ui::MistakesWindow::kColumns; ++c) cells << Cell(w, row, c);
+        return cells;
+    }
+    static QString Nb(QString text) { return text.replace(QLatin1Char('_'), QChar(0x00A0)); }
+};
+
+TEST_F(MistakesWindowTest, TheListIsThePlayersCostliestDecisionsFirstWithTheirCardsPlaysAndCost) {
+    ui::MistakesWindow& w = Open();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Разбор ошибок"));
+    EXPECT_FALSE(w.isModal());
+    ASSERT_EQ(w.list->rowCount(), 2);
+    EXPECT_EQ(Row(w, 0), (QStringList{QStringLiteral("Black Jack"), QStringLiteral("крупье: J♣; ты: 10♣ 6♣"),
+                                      QStringLiteral("Ещё карту"), QStringLiteral("Сдаюсь"),
+                                      Nb(QStringLiteral("$34,96 при ставке $500")), QStringLiteral("0")}));
+    EXPECT_EQ(Row(w, 1), (QStringList{QStringLiteral("Покер"), QStringLiteral("10♠ J♠ Q♠ K♠ 3♠"),
+                                      QStringLiteral("не менять"), QStringLiteral("держать 10♠ J♠ Q♠ K♠"),
+                                      Nb(QStringLiteral("$27,23 при ставке $10")), QStringLiteral("0")}));
+    EXPECT_EQ(w.list->currentRow(), 0);
+    EXPECT_TRUE(w.playAgain->isEnabled());
+    EXPECT_TRUE(w.status->isHidden()) << w.status->text().toStdString();
+    EXPECT_EQ(w.list->accessibleName(), QStringLiteral("Твои самые дорогие ошибки"));
+}
+
+TEST_F(MistakesWindowTest, PlayedAgainThePokerHandIsTheSameFiveAndTheVerdictsAreRightAndWrong) {
+    ui::MistakesWindow& w = Open();
+    const Bytes money = PlayerFileBytes();
+    w.list->selectRow(1);
+    w.playAgain->click();
+    ASSERT_EQ(w.board->currentIndex(), 1);
+    for (int box = 1; box <= 5; ++box)
+        EXPECT_EQ(w.pokerCards[static_cast<std::size_t>(box - 1)]->LoadedPath(), Face(kFlush[static_cast<std::size_t>(box - 1)]))
+            << box;
+    EXPECT_EQ(w.pokerCards[0]->accessibleName(), QStringLiteral("десятка пик"));
+
+    // Kept whole again: the same mistake.
+    w.draw->click();
+    ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QStringLiteral("Не лучший")); }))
+        << w.verdict->text().toStdString();
+    EXPECT_EQ(w.verdict->text(), Nb(QStringLiteral("Не лучший выбор. Лучше было: держать 10♠ J♠ Q♠ K♠. Твой выбор хуже "
+                                                   "на $27,23 при ставке $10 (ожидаемый итог $40,00 против $67,23).")));
+    EXPECT_FALSE(w.draw->isEnabled());
+    EXPECT_EQ(Cell(w, 1, ui::MistakesWindow::kRight), QStringLiteral("0"));
+
+    // Again, the three of spades raised by its key: the best.
+    w.playAgain->click();
+    QTest::keyClick(&w, Qt::Key_5);
+    EXPECT_EQ(w.RaisedBoxes(), 0b10000);
+    EXPECT_EQ(w.pokerCards[4]->accessibleName(), QStringLiteral("тройка пик, поднята"));
+    w.draw->click();
+    ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QStringLiteral("Верно")); }))
+        << w.verdict->text().toStdString();
+    EXPECT_EQ(w.verdict->text(), Nb(QStringLiteral("Верно: это лучший выбор. Ожидаемый итог при ставке $10: $67,23.")));
+    EXPECT_EQ(w.list->currentRow(), 1);
+    EXPECT_EQ(Cell(w, 1, ui::MistakesWindow::kRight), QStringLiteral("1"));
+
+    // No money, no hand: the player file and the hands as they were.
+    EXPECT_EQ(PlayerFileBytes(), money);
+    EXPECT_EQ(Sqlite3(window->HistoryOrNull()->Path(), "SELECT count(*) FROM hands; SELECT count(*) FROM practice"),
+              "4\n2\n");
+}
+
+TEST_F(MistakesWindowTest, PlayedAgainTheBlackJackDecisionIsTheSameCardsAndItsMovesAsTheTableNamesThem) {
+    ui::MistakesWindow& w = Open();
+    const Bytes money = PlayerFileBytes();
+    w.list->selectRow(0);
+    QTest::keyClick(w.list, Qt::Key_Return);  // Enter plays the selected row again
+    ASSERT_EQ(w.board->currentIndex(), 2);
+    EXPECT_EQ(w.dealerCard->LoadedPath(), Face(kJack));
+    EXPECT_EQ(w.playerCards[0]->LoadedPath(), Face(kTen));
+    EXPECT_EQ(w.playerCards[1]->LoadedPath(), Face(kSix));
+    EXPECT_TRUE(w.playerCards[2]->isHidden());
+    EXPECT_EQ(w.seenText->text(), QStringLiteral("До этого решения из шуза не вышло других карт, кроме тех, что на столе."));
+    const struct {
+        QPushButton* button;
+        const char* caption;
+    } moves[] = {{w.surrenderButton, "Сдаюсь"}, {w.doubleButton, "Удвоить"}, {w.hitButton, "Ещё карту"},
+                 {w.standButton, "Хватит!"}};
+    for (const auto& m : moves) {
+        EXPECT_EQ(m.button->text(), QString::fromUtf8(m.caption));
+        EXPECT_TRUE(m.button->isVisible()) << m.caption;
+        EXPECT_TRUE(m.button->isEnabled()) << m.caption;
+    }
+
+    w.hitButton->click();
+    ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QStringLiteral("Не лучший")); }))
+        << w.verdict->text().toStdString();
+    EXPECT_EQ(w.verdict->text(), Nb(QStringLiteral("Не лучший выбор. Лучше было: Сдаюсь. Твой выбор хуже на $34,96 при "
+                                                   "ставке $500 (ожидаемый итог −$284,96 против −$250,00).")));
+    for (const auto& m : moves) EXPECT_FALSE(m.button->isEnabled()) << m.caption;
+
+    w.playAgain->click();
+    ASSERT_TRUE(w.surrenderButton->isEnabled());
+    QTest::keyClick(w.surrenderButton, Qt::Key_Space);
+    ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QStringLiteral("Верно")); }))
+        << w.verdict->text().toStdString();
+    EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kRight), QStringLiteral("1"));
+    EXPECT_EQ(PlayerFileBytes(), money);
+    EXPECT_EQ(Sqlite3(window->HistoryOrNull()->Path(), "SELECT count(*) FROM hands WHERE player = 'Ann'"), "3\n");
+    // Kept for the next time the window is opened.
+    w.close();
+    window->mistakesAction->trigger();
+    EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kRight), QStringLiteral("1"));
+}
+
+// With no history to read the window still opens, and says why.
+TEST_F(MistakesWindowTest, WithoutAHistoryTheWindowOpensAndSaysWhy) {
+    std::filesystem::create_directory(folder.Path() / "history.sqlite");
+    StartAs(QStringLiteral("Ann"));
+    window->mistakesAction->trigger();
+    ui::MistakesWindow* w = window->MistakesOrNull();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->list->rowCount(), 0);
+    EXPECT_FALSE(w->playAgain->isEnabled());
+    EXPECT_TRUE(w->status->isVisible());
+    EXPECT_TRUE(w->status->text().startsWith(QStringLiteral("История не ведётся"))) << w->status->text().toStdString();
+    EXPECT_TRUE(w->status->text().contains(QStringLiteral("итоги не сохраняются"))) << w->status->text().toStdString();
+    EXPECT_TRUE(errors.shown.empty());
+}
+
+}  // namespace
+}  // namespace zolvena::testing

@@ -150,8 +150,10 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     layout->addWidget(list, 1);
     // Double-click: Enter is the default button's, "Сыграть снова".
     connect(list, &QTableWidget::doubleClicked, this, [this] { PlayAgain(); });
-    connect(list, &QTableWidget::itemSelectionChanged, this,
-            [this] { playAgain->setEnabled(!list->selectedItems().isEmpty()); });
+    connect(list, &QTableWidget::itemSelectionChanged, this, [this] {
+        playAgain->setEnabled(!list->selectedItems().isEmpty());
+        ShowIconText();
+    });
 
     auto* buttons = new QHBoxLayout;
     playAgain = new QPushButton(QStringLiteral("Сыграть снова"), page);
@@ -270,6 +272,18 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
 
 MistakesWindow::~MistakesWindow() = default;
 
+// The selected row in one line, and the verdict after it, as the window's
+// icon text: what a task bar shows, and what can be read from outside.
+void MistakesWindow::ShowIconText() {
+    QStringList parts;
+    const int row = list->currentRow();
+    if (row >= 0 && row < list->rowCount())
+        for (int c = 0; c < kColumns; ++c)
+            if (const QTableWidgetItem* item = list->item(row, c)) parts << item->text();
+    if (!verdict->text().isEmpty()) parts << verdict->text();
+    setWindowIconText(parts.join(QStringLiteral(" | ")));
+}
+
 // As large as it asks to be, never larger than the screen's room: what does
 // not fit scrolls.
 void MistakesWindow::FitToScreen() {
@@ -363,6 +377,7 @@ void MistakesWindow::ShowRow(int row) {
     for (int c = 0; c < kColumns; ++c) list->setItem(row, c, Cell(texts[c]));
     list->item(row, kCost)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     list->item(row, kRight)->setTextAlignment(Qt::AlignCenter);
+    if (row == list->currentRow()) ShowIconText();
 }
 
 void MistakesWindow::LoadCard(CardImage* image, TCardCode code) {
@@ -386,6 +401,7 @@ void MistakesWindow::PlayAgain() {
     decision_.reset();
     verdict->clear();
     SetSpokenName(verdict, {});
+    ShowIconText();
     const int asked = asked_;
     if (history::IsBlackJack(round_->decision)) {
         ShowBlackJackBoard(*round_);
@@ -473,6 +489,7 @@ void MistakesWindow::Decided(bool pending) {
     playAgain->setFocus();
     if (pending) {
         verdict->setText(QStringLiteral("Считаю…"));
+        ShowIconText();
         return;
     }
     Judge();
@@ -528,6 +545,7 @@ void MistakesWindow::Judge() {
     if (!written) said += QStringLiteral(" Итог тренировки не сохранён.");
     verdict->setText(said);
     SetSpokenName(verdict, said);
+    ShowIconText();
     round_.reset();
     chosenHold_.reset();
     chosenMove_.reset();

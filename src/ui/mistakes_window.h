@@ -85,6 +85,7 @@ private:
     void Decided(bool pending);
     void SayStatus(const QString& more = {});
     void FitToScreen();
+    void ShowIconText();
     void LoadCard(CardImage* image, TCardCode code);
 
     history::HistoryStore* store_;

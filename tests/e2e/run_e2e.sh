@@ -6,7 +6,7 @@
 #   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
 #
 # SCENARIO: play | extras | screen | advisor | accessible | keyboard | close-in-shoe-fill |
-#           close-in-deal-flicker | close-in-modal-dialog | ledger.
+#           close-in-deal-flicker | close-in-modal-dialog | ledger | mistakes.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them.
 set -euo pipefail
@@ -1462,6 +1462,98 @@ keyboard)
   xdotool key --delay 150 Down Up Return
   expect_clean_exit 10 "\"Выйти из игры\" by the keyboard"
   expect_record "$vasya" 4 "$final" "after the keyboard's games"
+  ;;
+
+mistakes)
+  # A hand with a costly hold, then "Советник" -> "Разбор ошибок…": the hand at
+  # the top, played again and right, for no money and no hand; kept across a restart.
+  start_program
+  choose_new_player "Вася"
+  deal_poker 5000
+  mapfile -t holds < <(odds_holds $dealt)
+  ((${#holds[@]} == 32)) || fail "zolvena-odds gave ${#holds[@]} holds for $dealt"
+  read -r best_kept best_ev _ <<< "${holds[0]}"
+  # The worst hold of the 32: the costliest mistake there is.
+  read -r worst_kept worst_ev _ <<< "${holds[31]}"
+  read -r _ _ all_cards <<< "$(printf '%s\n' "${holds[@]}" | awk '$1 == "11111"')"
+  costly=$(awk -v b="$best_ev" -v w="$worst_ev" 'BEGIN { print ((b - w) * 100 >= 0.005) ? "yes" : "no" }')
+  [[ "$costly" == yes ]] || fail "no hold of $dealt costs anything"
+  for box in 0 1 2 3 4; do
+    [[ "${worst_kept:box:1}" == 0 ]] && click_client $((80 + 96 * box + 40)) $((296 + 60))
+  done
+  focus "$window"
+  saved=$(stamp)
+  xdotool key Return
+  poll 20 saved_since "$saved" || fail "Enter drew nothing"
+  note "dealt $dealt, kept $worst_kept where $best_kept is best"
+  decided() { [[ "$(sqlite3 "$app/history.sqlite" 'SELECT count(*) FROM decisions WHERE cost > 0')" == 1 ]]; }
+  poll 20 decided || fail "the hold's decision was not written"
+  money_before=$(money_in_file)
+  cp "$pin" "$work/users.pin.before"
+  hands_before=$(sqlite3 "$app/history.sqlite" 'SELECT * FROM hands ORDER BY id')
+
+  # The cards as the list writes them: "10♠ J♠ …", in box order.
+  symbols=""
+  for card in $all_cards; do
+    rank=${card%?}
+    [[ "$rank" == T ]] && rank=10
+    case ${card: -1} in c) suit=♣ ;; d) suit=♦ ;; h) suit=♥ ;; s) suit=♠ ;; esac
+    symbols+=" $rank$suit"
+  done
+  symbols=${symbols# }
+  open_mistakes() {
+    focus "$window"
+    open_menu 215
+    xdotool key --delay 150 Up Return  # round from the top to the last item
+    poll 10 window_shown 'Разбор ошибок' || fail "\"Разбор ошибок…\" showed no window titled \"Разбор ошибок\""
+    mistakes=$(find_window 'Разбор ошибок')
+  }
+  listed() { "$probe" icon-name "$mistakes"; }
+  # Field N (from 1) of the window's line: game | cards | played | best | cost | played right | verdict.
+  field() { listed | awk -F' [|] ' -v n="$1" '{ print $n }'; }
+  top_is() { [[ "$(field 1)" == "Покер" && "$(field 2)" == "$symbols" && "$(field 6)" == "$1" ]]; }
+  open_mistakes
+  poll 10 top_is 0 || fail "the top row is \"$(listed)\", expected the poker hand $symbols, played right 0 times"
+  shot "mistakes-list"
+  note "the top row: $(listed)"
+
+  focus "$mistakes"
+  xdotool key Return  # "Сыграть снова", the default button
+  sleep 0.5
+  for box in 0 1 2 3 4; do
+    [[ "${best_kept:box:1}" == 0 ]] && xdotool key $((box + 1)) && sleep 0.1
+  done
+  shot "mistakes-practice"
+  xdotool key Return  # "Менять", which has the focus
+  right() { [[ "$(field 7)" == Верно:* && "$(field 6)" == 1 ]]; }
+  poll 20 right || fail "played right, the window says \"$(listed)\""
+  shot "mistakes-verdict"
+  note "the verdict: $(field 7)"
+
+  cmp -s "$work/users.pin.before" "$pin" || fail "practice changed users.pin"
+  [[ "$(sqlite3 "$app/history.sqlite" 'SELECT * FROM hands ORDER BY id')" == "$hands_before" ]] \
+    || fail "practice changed the hands"
+  [[ "$(sqlite3 "$app/history.sqlite" 'SELECT count(*) || "|" || sum(best) FROM practice')" == "1|1" ]] \
+    || fail "the practice table holds $(sqlite3 "$app/history.sqlite" 'SELECT * FROM practice')"
+  note "users.pin (\$$money_before) and the hands as they were; one practice round, played best"
+
+  close_mistakes() {
+    focus "$mistakes"
+    xdotool key Escape
+    poll 5 window_gone 'Разбор ошибок' || fail "Escape did not close \"Разбор ошибок\""
+  }
+  close_mistakes
+  quit_through_menu
+  expect_clean_exit 10 "\"Выйти из игры\""
+  start_program
+  choose_new_player "Вася"
+  open_mistakes
+  poll 10 top_is 1 || fail "after the restart the top row is \"$(listed)\", expected it played right once"
+  note "after the restart the top row still counts the round: $(listed)"
+  close_mistakes
+  quit_through_menu
+  expect_clean_exit 10 "\"Выйти из игры\" after the restart"
+  cmp -s "$work/users.pin.before" "$pin" || fail "users.pin changed across the restart"
   ;;
 
 *)

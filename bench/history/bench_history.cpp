@@ -157,4 +157,65 @@ void BM_OpenLargeHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLargeHistory)->Unit(benchmark::kMillisecond);
 
+// The same 100 000 rows, each with one decision as version 3 keeps them:
+// the poker holds as the upgrade derives them, one move per Black Jack game.
+const TempFolder& LargeHistoryWithDecisions() {
+    static const TempFolder folder;
+    static const bool filled = [] {
+        FillHistory(folder, 100'000);
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-decisions");
+        db.setDatabaseName(QString::fromStdString(folder.File(kHistoryFileName)));
+        db.open();
+        QSqlQuery(db).exec(
+            "INSERT INTO decisions (hand_id, step, player, game, bet, situation, cards, held, best_held, dealer, seen, "
+            "shoe, double_allowed, move, best_move, chosen_value, best_value, cost) "
+            "SELECT id, 0, player, game, bet, game || ' ' || dealt || ' ' || id, dealt, held, held, "
+            "CASE game WHEN 'poker' THEN NULL ELSE 71 END, CASE game WHEN 'poker' THEN NULL ELSE '0 0 0 0 0 0 0 0 0 0' END, "
+            "CASE game WHEN 'poker' THEN NULL ELSE '20 20 20 20 20 20 20 20 20 80' END, "
+            "CASE game WHEN 'poker' THEN NULL ELSE 1 END, CASE game WHEN 'poker' THEN NULL ELSE 'H' END, "
+            "CASE game WHEN 'poker' THEN NULL ELSE 'S' END, ifnull(chosen_ev, 0), ifnull(best_ev, 0), "
+            "(ifnull(best_ev, 0) - ifnull(chosen_ev, 0)) * bet FROM hands");
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("bench-decisions");
+        return true;
+    }();
+    (void)filled;
+    return folder;
+}
+
+// The list of "Разбор ошибок…" at 100 000 decisions, by the index.
+void BM_Mistakes100k(benchmark::State& state) {
+    HistoryStore store(LargeHistoryWithDecisions().WithSlash());
+    for (auto _ : state) {
+        const auto mistakes = store.ReadMistakes(kPlayer, 100);
+        if (!mistakes || mistakes->size() != 100) state.SkipWithError("not 100 mistakes");
+        benchmark::DoNotOptimize(mistakes);
+    }
+}
+BENCHMARK(BM_Mistakes100k)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same top 100 found by reading every decision, no index.
+void BM_Mistakes100kWithoutIndex(benchmark::State& state) {
+    { HistoryStore open(LargeHistoryWithDecisions().WithSlash()); }
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-scan");
+    db.setDatabaseName(QString::fromStdString(LargeHistoryWithDecisions().File(kHistoryFileName)));
+    db.open();
+    for (auto _ : state) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.prepare("SELECT hand_id, cost FROM decisions NOT INDEXED WHERE player = ? AND cost >= 0.005 "
+                      "ORDER BY cost DESC LIMIT 100");
+        query.addBindValue(QString::fromStdString(kPlayer));
+        query.exec();
+        int n = 0;
+        while (query.next()) ++n;
+        if (n != 100) state.SkipWithError("not 100 rows");
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("bench-scan");
+}
+BENCHMARK(BM_Mistakes100kWithoutIndex)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -34,7 +34,7 @@ namespace {
 constexpr int kRaise = 16;
 // Room for the player's cards at Black Jack: more than a hand ever needs before 21.
 constexpr int kMostPlayerCards = 8;
-constexpr int kPlayerCardStep = 24;  // overlapping, as a hand is held
+constexpr int kPlayerCardStep = 40;  // overlapping, each card's corner in sight
 
 odds::Action ActionOfLetter(char letter) {
     switch (letter) {

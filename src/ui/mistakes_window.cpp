@@ -98,6 +98,14 @@ advice::DecisionCards CardsOfMove(const history::DecisionRecord& d) {
 
 QString Money(double dollars) { return DollarText(dollars); }
 
+// A word joiner after each minus sign: a wrapped line must not end in a sign
+// whose dollars went on to the next.
+constexpr QChar kWordJoiner(0x2060);
+QString Unbroken(QString text) {
+    const QString minus = QString::fromUtf8(kMinusSign);
+    return text.replace(minus, minus + kWordJoiner);
+}
+
 QTableWidgetItem* Cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -280,7 +288,7 @@ void MistakesWindow::ShowIconText() {
     if (row >= 0 && row < list->rowCount())
         for (int c = 0; c < kColumns; ++c)
             if (const QTableWidgetItem* item = list->item(row, c)) parts << item->text();
-    if (!verdict->text().isEmpty()) parts << verdict->text();
+    if (!verdict->text().isEmpty()) parts << QString(verdict->text()).remove(kWordJoiner);
     setWindowIconText(parts.join(QStringLiteral(" | ")));
 }
 
@@ -543,7 +551,7 @@ void MistakesWindow::Judge() {
     practice.cost = verdictOf.cost;
     const bool written = store_ != nullptr && !player_.empty() && store_->PutPractice(practice);
     if (!written) said += QStringLiteral(" Итог тренировки не сохранён.");
-    verdict->setText(said);
+    verdict->setText(Unbroken(said));
     SetSpokenName(verdict, said);
     ShowIconText();
     round_.reset();

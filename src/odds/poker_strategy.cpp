@@ -284,8 +284,8 @@ struct ChartSums {
 }  // namespace
 
 struct PokerChartCount::Impl {
-    Impl(const PokerDrawTable& table, PokerChart chart)
-        : table(table), chart(chart), classes(PokerSuitClasses(table.Deck())) {}
+    Impl(const PokerDrawTable& table, PokerChart chart, const std::atomic<bool>* cancel)
+        : table(table), chart(chart), classes(PokerSuitClasses(table.Deck(), cancel)) {}
 
     const PokerDrawTable& table;
     PokerChart chart;
@@ -297,8 +297,8 @@ struct PokerChartCount::Impl {
     std::atomic<std::uint64_t> done{0};
 };
 
-PokerChartCount::PokerChartCount(const PokerDrawTable& table, PokerChart chart)
-    : impl_(std::make_unique<Impl>(table, chart)) {
+PokerChartCount::PokerChartCount(const PokerDrawTable& table, PokerChart chart, const std::atomic<bool>* cancel)
+    : impl_(std::make_unique<Impl>(table, chart, cancel)) {
     const int unseen = table.Deck().Size() - 5;
     for (int k = 0; k <= 5; ++k) impl_->common = Lcm(impl_->common, Choose(unseen, k));
     for (int held = 0; held <= 5; ++held)

@@ -25,6 +25,7 @@
 // suit class (src/odds/chart/poker_chart.cpp derives it again).
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -140,7 +141,8 @@ struct PokerChartResult {
 // take the Result. The table and the chart must outlive it.
 class PokerChartCount {
 public:
-    PokerChartCount(const PokerDrawTable& table, PokerChart chart);
+    // Lists the deck's suit classes first; throws Cancelled once `cancel` is set.
+    PokerChartCount(const PokerDrawTable& table, PokerChart chart, const std::atomic<bool>* cancel = nullptr);
     ~PokerChartCount();
     PokerChartCount(const PokerChartCount&) = delete;
     PokerChartCount& operator=(const PokerChartCount&) = delete;

@@ -279,6 +279,13 @@ TEST(PokerStrategyChart, CountedInPiecesInAnyOrderItIsEveryDealPlayedOneByOne) {
     EXPECT_EQ(lineDeals, deals);
 }
 
+TEST(PokerStrategyChart, ACountCancelledWhileListingTheClassesStopsWithoutThem) {
+    const std::atomic<bool> cancelled{true};
+    EXPECT_THROW(PokerChartCount(PokerDrawTable::FullDeck(), PokerStrategyChart(), &cancelled), Cancelled);
+    const std::atomic<bool> going{false};
+    EXPECT_EQ(PokerChartCount(PokerDrawTable::FullDeck(), PokerStrategyChart(), &going).Classes(), 134459u);
+}
+
 struct ClassPlay {
     U128 chart = 0;  // weight x payout x common / draws
     U128 best = 0;

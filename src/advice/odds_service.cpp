@@ -21,8 +21,10 @@ namespace {
 // the last few, the advisor and the recorder about the same one.
 constexpr std::size_t kRemembered = 64;
 
-// How often a whole-game count says how far it is, in pieces.
+// How often a whole-game count says how far it is, in pieces: of the game's
+// count, and of the strategy chart's, whose pieces are larger.
 constexpr std::size_t kProgressEvery = 32;
+constexpr std::size_t kChartProgressEvery = 8;
 
 template <class T>
 struct Entry {
@@ -144,10 +146,11 @@ struct OddsService::Impl {
 };
 
 void OddsService::Impl::CountGames() {
-    // The table is the count's own, so its memory goes back once counted.
+    // The table is the counts' own, so its memory goes back once counted.
     struct Count {
         std::shared_ptr<odds::PokerDrawTable> table;
         std::unique_ptr<odds::PokerGameCount> poker;
+        std::unique_ptr<odds::PokerChartCount> chart;  // on the same table
         std::optional<odds::GameOdds> blackJack;
         std::atomic<std::size_t> left{0};
         std::atomic<bool> failed{false};
@@ -157,10 +160,11 @@ void OddsService::Impl::CountGames() {
         std::optional<GameFigures> figures;
         if (!count->failed) {
             try {
-                figures = GameFigures{count->poker->Result(), *count->blackJack};
+                figures = GameFigures{count->poker->Result(), *count->blackJack, count->chart->Result()};
             } catch (const std::exception&) {
             }
         }
+        count->chart.reset();
         count->poker.reset();
         count->table.reset();
         Answer(games, std::move(figures));
@@ -168,11 +172,30 @@ void OddsService::Impl::CountGames() {
     auto done = [count, finish] {
         if (--count->left == 0) finish();
     };
-    Queue(background, [this, count, finish, done] {
+    // The chart's pieces take about three times the game's (measured), so
+    // they weigh so much more in the share told.
+    auto tell = [this, count] {
+        constexpr double kChartWeight = 0.75;
+        const double game = static_cast<double>(count->poker->DealsDone()) / static_cast<double>(count->poker->Deals());
+        const double chart =
+            static_cast<double>(count->chart->ClassesDone()) / static_cast<double>(count->chart->Classes());
+        const double share = (1 - kChartWeight) * game + kChartWeight * chart;
+        std::vector<OddsClient::Progress> progress;
+        {
+            std::lock_guard lock(mutex);
+            progress = gameProgress;
+        }
+        if (!progress.empty())
+            post([progress = std::move(progress), share] {
+                for (const auto& tell : progress) tell(share);
+            });
+    };
+    Queue(background, [this, count, finish, done, tell] {
         if (cancelled) return;
         try {
             count->table = std::make_shared<odds::PokerDrawTable>(odds::PokerDeck::Full(), 1, &cancelled);
             count->poker = std::make_unique<odds::PokerGameCount>(*count->table);
+            count->chart = std::make_unique<odds::PokerChartCount>(*count->table, odds::PokerStrategyChart(), &cancelled);
         } catch (const odds::Cancelled&) {
             return;  // the service is ending
         } catch (const std::exception&) {
@@ -181,7 +204,8 @@ void OddsService::Impl::CountGames() {
             return;
         }
         const std::size_t tasks = count->poker->Tasks();
-        count->left = tasks + 1;
+        const std::size_t chartTasks = count->chart->Tasks();
+        count->left = tasks + chartTasks + 1;
         std::lock_guard lock(mutex);
         Queue(background, [this, count, done] {
             try {
@@ -194,26 +218,25 @@ void OddsService::Impl::CountGames() {
             done();
         });
         for (std::size_t task = 0; task < tasks; ++task)
-            Queue(background, [this, count, done, task] {
+            Queue(background, [this, count, done, tell, task] {
                 if (cancelled) return;
                 try {
                     count->poker->Count(task);
                 } catch (const std::exception&) {
                     count->failed = true;
                 }
-                if (task % kProgressEvery == 0) {
-                    const double share = static_cast<double>(count->poker->DealsDone()) /
-                                         static_cast<double>(count->poker->Deals());
-                    std::vector<OddsClient::Progress> progress;
-                    {
-                        std::lock_guard lock(mutex);
-                        progress = gameProgress;
-                    }
-                    if (!progress.empty())
-                        post([progress = std::move(progress), share] {
-                            for (const auto& tell : progress) tell(share);
-                        });
+                if (task % kProgressEvery == 0) tell();
+                done();
+            });
+        for (std::size_t task = 0; task < chartTasks; ++task)
+            Queue(background, [this, count, done, tell, task] {
+                if (cancelled) return;
+                try {
+                    count->chart->Count(task);
+                } catch (const std::exception&) {
+                    count->failed = true;
                 }
+                if (task % kChartProgressEvery == 0) tell();
                 done();
             });
     });

@@ -20,6 +20,7 @@
 #include "odds/blackjack_game.h"
 #include "odds/poker_game.h"
 #include "odds/poker_holds.h"
+#include "odds/poker_strategy.h"
 
 namespace zolvena::advice {
 
@@ -31,6 +32,7 @@ using PokerShown = std::array<TCardCode, 5>;
 struct GameFigures {
     odds::PokerGameResult poker;
     odds::GameOdds blackJack;
+    odds::PokerChartResult pokerChart;  // the strategy chart (odds::PokerStrategyChart) played over every deal
 };
 
 class OddsService {
@@ -77,7 +79,8 @@ public:
     void Holds(const PokerShown& shown, Done<std::optional<odds::PokerHoldAnalysis>> done);
     // Nothing for a hand with no decision to make.
     void Decision(const DecisionCards& cards, Done<std::optional<odds::Decision>> done);
-    // Both games' figures; nothing if they could not be counted.
+    // Both games' figures, the strategy chart's return with them; nothing if
+    // they could not be counted.
     void Games(Done<std::optional<GameFigures>> done, Progress progress = {});
 
     // Whether the whole games have been counted (or failed to be), and their

@@ -224,10 +224,10 @@ PokerGameResult PlayWholePokerGame(const PokerDrawTable& table, int threads, con
     return count.Result();
 }
 
-std::vector<PokerSuitClass> PokerSuitClasses(const PokerDeck& deck) {
+std::vector<PokerSuitClass> PokerSuitClasses(const PokerDeck& deck, const std::atomic<bool>* cancel) {
     const ClassFinder finder(deck);
     std::vector<PokerSuitClass> classes;
-    for (int a = 0; a < deck.Size(); ++a)
+    for (int a = 0; a < deck.Size(); ++a, ThrowIfCancelled(cancel))
         for (int b = a + 1; b < deck.Size(); ++b)
             finder.DealsFrom(a, b, [&](const std::array<int, 5>& deal, std::uint64_t weight) {
                 if (weight != 0) classes.push_back({deal, static_cast<std::uint32_t>(weight)});

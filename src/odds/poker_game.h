@@ -13,11 +13,13 @@
 // denominator lcm(C(unseen, k)), added up in 128 bits.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "odds/cancel.h"
 #include "odds/poker_draws.h"
 #include "odds/poker_exact.h"
 
@@ -68,7 +70,8 @@ struct PokerSuitClass {
 };
 
 // Every class of the deck, in the order the whole game meets them (ascending
-// positions, lexicographically); the weights add up to C(deck, 5).
-std::vector<PokerSuitClass> PokerSuitClasses(const PokerDeck& deck);
+// positions, lexicographically); the weights add up to C(deck, 5). Throws
+// Cancelled once `cancel` is set.
+std::vector<PokerSuitClass> PokerSuitClasses(const PokerDeck& deck, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace zolvena::odds

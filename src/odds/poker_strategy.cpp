@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -247,21 +248,24 @@ PokerChartChoice ApplyPokerChart(PokerChart chart, const std::array<TCardCode, 5
 
 namespace {
 
-// Runs work(i) for every i below count on `threads` threads.
+// Runs work(i) for every i below count on `threads` threads, `chunk` at a time.
 template <class Work>
-void ForEachOnThreads(std::size_t count, int threads, Work&& work) {
-    constexpr std::size_t kChunk = 512;
+void ForEachOnThreads(std::size_t count, int threads, std::size_t chunk, Work&& work) {
     std::atomic<std::size_t> next{0};
     auto run = [&] {
-        for (std::size_t start = next.fetch_add(kChunk); start < count; start = next.fetch_add(kChunk))
-            for (std::size_t i = start; i < std::min(count, start + kChunk); ++i) work(i);
+        for (std::size_t start = next.fetch_add(chunk); start < count; start = next.fetch_add(chunk))
+            for (std::size_t i = start; i < std::min(count, start + chunk); ++i) work(i);
     };
     const auto workers = static_cast<std::size_t>(std::clamp<std::size_t>(
-        static_cast<std::size_t>(std::max(threads, 1)), 1, std::max<std::size_t>(1, count / kChunk + 1)));
+        static_cast<std::size_t>(std::max(threads, 1)), 1, std::max<std::size_t>(1, count / chunk + 1)));
     std::vector<std::jthread> pool;
     for (std::size_t i = 1; i < workers; ++i) pool.emplace_back(run);
     run();
 }
+
+// Suit classes a task plays: a few milliseconds' work, so that a pool that
+// ends stops soon.
+constexpr std::size_t kClassesPerTask = 512;
 
 std::array<TCardCode, 5> HandAt(const PokerDeck& deck, const std::array<int, 5>& positions) {
     std::array<TCardCode, 5> hand{};
@@ -269,50 +273,95 @@ std::array<TCardCode, 5> HandAt(const PokerDeck& deck, const std::array<int, 5>&
     return hand;
 }
 
+// A task's sums, weight x payout x common / draws; its own, so no two threads write one.
+struct ChartSums {
+    UInt128 chart = 0;
+    UInt128 best = 0;
+    std::vector<std::uint64_t> lineDeals;
+    std::vector<UInt128> lineLoss;
+};
+
 }  // namespace
 
-PokerChartResult PlayPokerChart(const PokerDrawTable& table, PokerChart chart, int threads) {
-    const PokerDeck& deck = table.Deck();
-    const std::vector<PokerSuitClass> classes = PokerSuitClasses(deck);
-    const int unseen = deck.Size() - 5;
-    UInt128 common = 1;
-    for (int k = 0; k <= 5; ++k) common = Lcm(common, Choose(unseen, k));
-    std::array<UInt128, 6> scale{};
-    for (int held = 0; held <= 5; ++held) scale[static_cast<std::size_t>(held)] = common / Choose(unseen, 5 - held);
+struct PokerChartCount::Impl {
+    Impl(const PokerDrawTable& table, PokerChart chart, const std::atomic<bool>* cancel)
+        : table(table), chart(chart), classes(PokerSuitClasses(table.Deck(), cancel)) {}
 
-    struct Played {
-        std::uint8_t line = 0;
-        UInt128 chart = 0;
-        UInt128 best = 0;
-    };
-    std::vector<Played> played(classes.size());
-    ForEachOnThreads(classes.size(), threads, [&](std::size_t i) {
-        const PokerSuitClass& c = classes[i];
-        const PokerChartChoice choice = ApplyPokerChart(chart, HandAt(deck, c.positions));
-        const std::array<PokerHold, 32> holds = CountPokerHolds(table, c.positions);
+    const PokerDrawTable& table;
+    PokerChart chart;
+    std::vector<PokerSuitClass> classes;
+    UInt128 common = 1;
+    std::array<UInt128, 6> scale{};  // common / draws, by cards held
+    std::vector<ChartSums> sums;     // by task
+    std::vector<char> counted;       // likewise
+    std::atomic<std::uint64_t> done{0};
+};
+
+PokerChartCount::PokerChartCount(const PokerDrawTable& table, PokerChart chart, const std::atomic<bool>* cancel)
+    : impl_(std::make_unique<Impl>(table, chart, cancel)) {
+    const int unseen = table.Deck().Size() - 5;
+    for (int k = 0; k <= 5; ++k) impl_->common = Lcm(impl_->common, Choose(unseen, k));
+    for (int held = 0; held <= 5; ++held)
+        impl_->scale[static_cast<std::size_t>(held)] = impl_->common / Choose(unseen, 5 - held);
+    const std::size_t tasks = (impl_->classes.size() + kClassesPerTask - 1) / kClassesPerTask;
+    impl_->sums.resize(tasks);
+    impl_->counted.resize(tasks);
+}
+
+PokerChartCount::~PokerChartCount() = default;
+
+std::size_t PokerChartCount::Tasks() const { return impl_->sums.size(); }
+std::uint64_t PokerChartCount::Classes() const { return impl_->classes.size(); }
+std::uint64_t PokerChartCount::ClassesDone() const { return impl_->done; }
+
+void PokerChartCount::Count(std::size_t task) {
+    if (impl_->counted.at(task) != 0) throw std::logic_error("a task of the chart's count counted twice");
+    impl_->counted[task] = 1;
+    const Impl& c = *impl_;
+    ChartSums& mine = impl_->sums[task];
+    mine.lineDeals.assign(c.chart.size(), 0);
+    mine.lineLoss.assign(c.chart.size(), 0);
+    const std::size_t first = task * kClassesPerTask;
+    const std::size_t last = std::min(c.classes.size(), first + kClassesPerTask);
+    for (std::size_t i = first; i < last; ++i) {
+        const PokerSuitClass& deal = c.classes[i];
+        const PokerChartChoice choice = ApplyPokerChart(c.chart, HandAt(c.table.Deck(), deal.positions));
+        const std::array<PokerHold, 32> holds = CountPokerHolds(c.table, deal.positions);
         const PokerHold* best = &holds[0];
         for (const PokerHold& hold : holds)
             if (PokerHoldBefore(hold, *best)) best = &hold;
-        const PokerHold& mine = holds[choice.boxes];
-        played[i] = {static_cast<std::uint8_t>(choice.line - 1),
-                     c.weight * scale[static_cast<std::size_t>(mine.held)] * mine.payout,
-                     c.weight * scale[static_cast<std::size_t>(best->held)] * best->payout};
-    });
+        const PokerHold& played = holds[choice.boxes];
+        const UInt128 chartPart = deal.weight * c.scale[static_cast<std::size_t>(played.held)] * played.payout;
+        const UInt128 bestPart = deal.weight * c.scale[static_cast<std::size_t>(best->held)] * best->payout;
+        mine.chart += chartPart;
+        mine.best += bestPart;
+        const auto line = static_cast<std::size_t>(choice.line - 1);
+        mine.lineDeals[line] += deal.weight;
+        mine.lineLoss[line] += bestPart - chartPart;
+    }
+    impl_->done += last - first;
+}
 
+PokerChartResult PokerChartCount::Result() const {
+    if (std::find(impl_->counted.begin(), impl_->counted.end(), 0) != impl_->counted.end())
+        throw std::logic_error("the chart's count is not done yet");
+    const std::size_t lines = impl_->chart.size();
     PokerChartResult result;
-    result.deals = Choose(deck.Size(), 5);
-    result.classes = classes.size();
-    result.lineDeals.assign(chart.size(), 0);
-    std::vector<UInt128> lineLoss(chart.size(), 0);
+    result.deals = Choose(impl_->table.Deck().Size(), 5);
+    result.classes = impl_->classes.size();
+    result.lineDeals.assign(lines, 0);
+    std::vector<UInt128> lineLoss(lines, 0);
     UInt128 chartSum = 0;
     UInt128 bestSum = 0;
-    for (std::size_t i = 0; i < classes.size(); ++i) {
-        chartSum += played[i].chart;
-        bestSum += played[i].best;
-        result.lineDeals[played[i].line] += classes[i].weight;
-        lineLoss[played[i].line] += played[i].best - played[i].chart;
+    for (const ChartSums& mine : impl_->sums) {
+        chartSum += mine.chart;
+        bestSum += mine.best;
+        for (std::size_t line = 0; line < lines; ++line) {
+            result.lineDeals[line] += mine.lineDeals[line];
+            lineLoss[line] += mine.lineLoss[line];
+        }
     }
-    const UInt128 denominator = common * result.deals;
+    const UInt128 denominator = impl_->common * result.deals;
     result.chartReturn = {chartSum, denominator};
     result.bestReturn = {bestSum, denominator};
     result.loss = {bestSum - chartSum, denominator};
@@ -320,10 +369,16 @@ PokerChartResult PlayPokerChart(const PokerDrawTable& table, PokerChart chart, i
     return result;
 }
 
+PokerChartResult PlayPokerChart(const PokerDrawTable& table, PokerChart chart, int threads) {
+    PokerChartCount count(table, chart);
+    ForEachOnThreads(count.Tasks(), threads, 1, [&](std::size_t task) { count.Count(task); });
+    return count.Result();
+}
+
 std::vector<PokerChartDeal> PokerChartDeals(const PokerDeck& deck, PokerChart chart, int threads) {
     const std::vector<PokerSuitClass> classes = PokerSuitClasses(deck);
     std::vector<PokerChartDeal> deals(classes.size());
-    ForEachOnThreads(classes.size(), threads, [&](std::size_t i) {
+    ForEachOnThreads(classes.size(), threads, kClassesPerTask, [&](std::size_t i) {
         PokerChartDeal& deal = deals[i];
         deal.cards = HandAt(deck, classes[i].positions);
         deal.weight = classes[i].weight;

@@ -25,7 +25,9 @@
 // suit class (src/odds/chart/poker_chart.cpp derives it again).
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -132,6 +134,30 @@ struct PokerChartResult {
     PokerFraction loss;         // best minus chart
     std::vector<std::uint64_t> lineDeals;  // by line - 1: the deals it applies to
     std::vector<PokerFraction> lineLoss;   // by line - 1: its share of the loss
+};
+
+// The chart played over every suit class in pieces, for whoever runs its own
+// pool (as PokerGameCount): Count every task once, each on any thread, then
+// take the Result. The table and the chart must outlive it.
+class PokerChartCount {
+public:
+    // Lists the deck's suit classes first; throws Cancelled once `cancel` is set.
+    PokerChartCount(const PokerDrawTable& table, PokerChart chart, const std::atomic<bool>* cancel = nullptr);
+    ~PokerChartCount();
+    PokerChartCount(const PokerChartCount&) = delete;
+    PokerChartCount& operator=(const PokerChartCount&) = delete;
+
+    std::size_t Tasks() const;
+    // Different tasks may be counted at once; throws std::logic_error for one counted twice.
+    void Count(std::size_t task);
+    std::uint64_t Classes() const;
+    std::uint64_t ClassesDone() const;  // so far, from any thread
+    // Throws std::logic_error until every task is counted.
+    PokerChartResult Result() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Every suit class played by the chart on `threads` threads (at least 1).

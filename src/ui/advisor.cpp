@@ -131,9 +131,11 @@ void Advisor::PokerDealt(const PokerDeal& deal) {
     poker_.id = ++pokerHands_;
     poker_.deal = deal;
     poker_.raised = deal.raised;
+    poker_.chart = advice::AdviseByChart(deal.shown, nullptr);  // microseconds: the line is there with the cards
     odds_.Holds(deal.shown, [this, id = poker_.id](const std::optional<odds::PokerHoldAnalysis>& analysis) {
         if (id != poker_.id) return;
         poker_.analysis = analysis;
+        if (analysis) poker_.chart = advice::AdviseByChart(poker_.deal->shown, &*analysis);
         ShowPoker();
     });
     ShowPoker();
@@ -167,7 +169,8 @@ void Advisor::ShowPoker() {
 
 void Advisor::FillPoker() {
     AdvisorWindow& w = *window_;
-    for (QLabel* label : {w.bestHold, w.bestWin, w.chosenHold, w.chosenWin, w.holdDifference, w.pokerResult, w.pokerCost})
+    for (QLabel* label : {w.bestHold, w.bestWin, w.chartLine, w.chartHold, w.chartVerdict, w.chartCost, w.chosenHold,
+                          w.chosenWin, w.holdDifference, w.pokerResult, w.pokerCost})
         label->clear();
     if (poker_.payment)
         w.pokerResult->setText(QString::fromUtf8(poker_.payment->combination.data(),
@@ -181,6 +184,7 @@ void Advisor::FillPoker() {
     }
     const PokerDeal& deal = *poker_.deal;
     w.pokerHeading->setText(QStringLiteral("Видеопокер, ставка ") + WholeDollarText(deal.bet));
+    FillChart();
     if (!poker_.analysis) {
         w.bestHold->setText(QStringLiteral("Считаю…"));
         return;
@@ -195,6 +199,32 @@ void Advisor::FillPoker() {
     w.holdDifference->setText(value.isBest ? QStringLiteral("Лучший выбор")
                                            : QStringLiteral("Разница: ") + DollarText(-value.Cost() * bet));
     if (poker_.drew) w.pokerCost->setText(CostText(value.isBest, value.Cost() * bet));
+}
+
+// The chart's line and hold, and against the exact holds whether it is an
+// exception worth learning and what following the chart costs at the bet.
+void Advisor::FillChart() {
+    AdvisorWindow& w = *window_;
+    if (!poker_.chart) return;
+    const advice::ChartAdvice& chart = *poker_.chart;
+    w.chartLine->setText(QStringLiteral("Строка %1 — «").arg(chart.line) + QString::fromStdString(chart.name) +
+                         QStringLiteral("»"));
+    w.chartHold->setText(HoldText(poker_.deal->shown, chart.hold));
+    switch (chart.verdict) {
+        case advice::ChartVerdict::kNotValued: break;
+        case advice::ChartVerdict::kBest: w.chartVerdict->setText(QStringLiteral("Совпадает с лучшим выбором")); break;
+        case advice::ChartVerdict::kAsGood:
+            w.chartVerdict->setText(QStringLiteral("Стоит столько же, сколько лучший выбор"));
+            break;
+        case advice::ChartVerdict::kException: {
+            w.chartVerdict->setText(QStringLiteral("Исключение: здесь лучше не по таблице"));
+            const double dollars = chart.cost * static_cast<double>(poker_.deal->bet);
+            // Half a cent and more shows as a cent at least; less is still a loss, and said so.
+            w.chartCost->setText(dollars < 0.005 ? QStringLiteral("По таблице потеряешь в среднем меньше цента")
+                                                 : QStringLiteral("По таблице потеряешь в среднем ") + DollarText(dollars));
+            break;
+        }
+    }
 }
 
 // ---- Black Jack -------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "advice/chart_advice.h"
 #include "advice/odds_service.h"
 #include "blackjack/blackjack_observer.h"
 #include "odds/blackjack_decision.h"
@@ -58,6 +59,7 @@ private:
         std::optional<PokerBoxes> drew;
         std::optional<PokerPayment> payment;
         std::optional<odds::PokerHoldAnalysis> analysis;
+        std::optional<advice::ChartAdvice> chart;  // at once from the cards; judged once the holds are valued
     };
     struct DecisionState {
         int id = 0;  // a result for no decision of the game now played is dropped
@@ -78,6 +80,7 @@ private:
     void ShowPoker();
     void ShowBlackJack();
     void FillPoker();
+    void FillChart();
     void FillBlackJack();
     void ShowIconText();
 

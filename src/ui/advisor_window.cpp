@@ -83,6 +83,13 @@ AdvisorWindow::AdvisorWindow(QWidget& table)
     poker->addWidget(bestHold);
     poker->addWidget(bestWin);
     poker->addSpacing(6);
+    poker->addWidget(MakeCaption(pokerPage, QStringLiteral("По таблице стратегии")));
+    chartLine = MakeText(pokerPage, "chartLine");
+    chartHold = MakeText(pokerPage, "chartHold");
+    chartVerdict = MakeText(pokerPage, "chartVerdict");
+    chartCost = MakeText(pokerPage, "chartCost", true);
+    for (QLabel* label : {chartLine, chartHold, chartVerdict, chartCost}) poker->addWidget(label);
+    poker->addSpacing(6);
     poker->addWidget(MakeCaption(pokerPage, QStringLiteral("Твой выбор: поднятые карты")));
     chosenHold = MakeText(pokerPage, "chosenHold", true);
     chosenWin = MakeText(pokerPage, "chosenWin");

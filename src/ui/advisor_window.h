@@ -37,6 +37,10 @@ public:
     QLabel* pokerHeading;
     QLabel* bestHold;
     QLabel* bestWin;
+    QLabel* chartLine;     // the strategy chart's line for the deal
+    QLabel* chartHold;     // and the hold it gives
+    QLabel* chartVerdict;  // whether best play agrees, once the holds are valued
+    QLabel* chartCost;     // for an exception: what following the chart costs at the bet
     QLabel* chosenHold;
     QLabel* chosenWin;
     QLabel* holdDifference;

@@ -14,7 +14,9 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "core/number_text.h"
 #include "odds/poker_classify.h"
+#include "odds/poker_strategy.h"
 #include "ui/advice_text.h"
 #include "ui/after_first_expose.h"
 #include "ui/window_style.h"
@@ -148,6 +150,30 @@ void FillChart(QTableWidget* table, const odds::TotalsStrategy& chart, odds::Pha
     FitToContents(table);
 }
 
+// The lines of the chart and what each holds, known from the start; how
+// often each plays comes with the figures.
+void FillStrategyChart(QTableWidget* table) {
+    const odds::PokerChart chart = odds::PokerStrategyChart();
+    table->setColumnCount(2);
+    table->setRowCount(static_cast<int>(chart.size()));
+    table->setHorizontalHeaderLabels({QStringLiteral("Что оставить"), QStringLiteral("Доля раздач")});
+    QStringList numbers;
+    for (std::size_t line = 0; line < chart.size(); ++line) {
+        numbers << QString::number(line + 1);
+        auto* name = new QTableWidgetItem(QString::fromStdString(odds::PokerPatternName(chart[line])));
+        table->setItem(static_cast<int>(line), 0, name);
+        auto* share = new QTableWidgetItem;
+        share->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(static_cast<int>(line), 1, share);
+    }
+    table->setVerticalHeaderLabels(numbers);
+    table->verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    table->resizeColumnToContents(0);
+    table->setColumnWidth(0, table->columnWidth(0) + 12);
+    table->setColumnWidth(1, 100);
+    FitToContents(table);
+}
+
 }  // namespace
 
 QColor ChartColour(char letter) {
@@ -188,17 +214,34 @@ OddsWindow::OddsWindow(QWidget* parent, advice::OddsService& odds) : QDialog(par
     pokerFigures->addWidget(new QLabel(QStringLiteral("Отдача при лучшей игре:"), poker), 0, 0);
     pokerBestReturn = Figure(poker, "pokerBestReturn");
     pokerFigures->addWidget(pokerBestReturn, 0, 1);
-    pokerFigures->addWidget(new QLabel(QStringLiteral("Отдача, если не менять карт:"), poker), 1, 0);
+    pokerFigures->addWidget(new QLabel(QStringLiteral("Отдача при игре по таблице стратегии:"), poker), 1, 0);
+    pokerChartReturn = Figure(poker, "pokerChartReturn");
+    pokerFigures->addWidget(pokerChartReturn, 1, 1);
+    pokerFigures->addWidget(new QLabel(QStringLiteral("Потеря по таблице против лучшей игры:"), poker), 2, 0);
+    pokerChartLoss = Figure(poker, "pokerChartLoss");
+    pokerFigures->addWidget(pokerChartLoss, 2, 1);
+    pokerFigures->addWidget(new QLabel(QStringLiteral("Отдача, если не менять карт:"), poker), 3, 0);
     pokerStandReturn = Figure(poker, "pokerStandReturn");
-    pokerFigures->addWidget(pokerStandReturn, 1, 1);
+    pokerFigures->addWidget(pokerStandReturn, 3, 1);
     pokerFigures->setColumnStretch(1, 1);
     pokerLayout->addLayout(pokerFigures);
-    pokerLayout->addWidget(new QLabel(QStringLiteral("Вероятность каждой комбинации в конце руки:"), poker));
+    auto* pokerTables = new QGridLayout;
+    pokerTables->addWidget(new QLabel(QStringLiteral("Вероятность каждой комбинации в конце руки:"), poker), 0, 0,
+                           Qt::AlignBottom | Qt::AlignLeft);
     pokerFinals = MakeTable(poker, "pokerFinals");
     pokerFinals->setColumnCount(3);
     pokerFinals->setHorizontalHeaderLabels(
         {QStringLiteral("Выплата"), QStringLiteral("При лучшей игре"), QStringLiteral("Без обмена")});
-    pokerLayout->addWidget(pokerFinals);
+    pokerTables->addWidget(pokerFinals, 1, 0, Qt::AlignTop | Qt::AlignLeft);
+    auto* chartHeading = new QLabel(
+        QStringLiteral("Таблица стратегии: оставь карты первой строки,\nкоторая есть в раздаче"), poker);
+    pokerTables->addWidget(chartHeading, 0, 1, Qt::AlignBottom | Qt::AlignLeft);
+    pokerChart = MakeTable(poker, "pokerChart");
+    FillStrategyChart(pokerChart);
+    pokerTables->addWidget(pokerChart, 1, 1, Qt::AlignTop | Qt::AlignLeft);
+    pokerTables->setHorizontalSpacing(16);
+    pokerTables->setColumnStretch(2, 1);
+    pokerLayout->addLayout(pokerTables);
     pokerLayout->addStretch(1);
     tabs->addTab(new PageArea(poker), QStringLiteral("Видеопокер"));
 
@@ -282,6 +325,19 @@ void OddsWindow::Show(const advice::GameFigures& figures) {
     pokerFinals->setVerticalHeaderLabels(names);
     for (int column = 0; column < 3; ++column) pokerFinals->setColumnWidth(column, 130);
     FitToContents(pokerFinals);
+
+    const odds::PokerChartResult& chart = figures.pokerChart;
+    pokerChartReturn->setText(PercentageText(chart.chartReturn.ToDouble(), 4) + QStringLiteral(" = ") +
+                              Exact(chart.chartReturn));
+    // Five places: the loss is some hundredths of a per cent.
+    pokerChartLoss->setText(PercentageText(chart.loss.ToDouble(), 5) + QStringLiteral(" = ") + Exact(chart.loss));
+    for (int row = 0; row < pokerChart->rowCount() && row < static_cast<int>(chart.lineDeals.size()); ++row) {
+        const std::uint64_t deals = chart.lineDeals[static_cast<std::size_t>(row)];
+        QTableWidgetItem* share = pokerChart->item(row, 1);
+        share->setText(PercentageText(static_cast<double>(deals) / static_cast<double>(chart.deals), 4));
+        share->setToolTip(QString::fromStdString(CountText(static_cast<std::int64_t>(deals)) + " из " +
+                                                 CountText(static_cast<std::int64_t>(chart.deals)) + " раздач"));
+    }
 
     const odds::GameOdds& game = figures.blackJack;
     blackJackBest->setText(PercentageText(game.compositionDependent, 4));

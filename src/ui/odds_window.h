@@ -31,6 +31,9 @@ public:
     QLabel* pokerBestReturn;
     QLabel* pokerStandReturn;
     QTableWidget* pokerFinals;  // a row per combination, Royal Flush first: multiplier, best play, never drawing
+    QLabel* pokerChartReturn;
+    QLabel* pokerChartLoss;     // best play's return less the chart's
+    QTableWidget* pokerChart;   // the strategy chart, a row per line numbered from 1: what to hold, the deals it plays
     QLabel* blackJackBest;
     QLabel* blackJackChart;
     QLabel* blackJackHitBelow17;

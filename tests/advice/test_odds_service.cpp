@@ -5,6 +5,8 @@
 
 #include "advice/odds_service.h"
 #include "odds/blackjack_game.h"
+#include "odds/poker_draws.h"
+#include "odds/poker_strategy.h"
 #include "owner_thread.h"
 
 namespace zolvena::testing {
@@ -117,6 +119,14 @@ TEST(OddsService, TheWholeGamesAreCountedOnceForAllWhoAsk) {
     EXPECT_EQ(a->poker.bestReturn, odds::PokerFraction(258697693693u, 276850423850u));
     EXPECT_EQ(b->poker.bestReturn, a->poker.bestReturn);
     EXPECT_EQ(a->blackJack.compositionDependent, odds::AnalyseGame().compositionDependent);
+    // The strategy chart played over every deal, on the count's own table.
+    const odds::PokerChartResult chart =
+        odds::PlayPokerChart(odds::PokerDrawTable::FullDeck(), odds::PokerStrategyChart(), 4);
+    EXPECT_EQ(a->pokerChart.chartReturn, chart.chartReturn);
+    EXPECT_EQ(a->pokerChart.bestReturn, a->poker.bestReturn);
+    EXPECT_EQ(a->pokerChart.loss, chart.loss);
+    EXPECT_EQ(a->pokerChart.lineDeals, chart.lineDeals);
+    EXPECT_EQ(b->pokerChart.chartReturn, chart.chartReturn);
     EXPECT_EQ(service.GameCountsStarted(), 1);
     ASSERT_FALSE(progress.empty());
     for (double share : progress) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -222,6 +223,67 @@ TEST(PokerStrategyChart, ReturnOverEveryClassIsTheChartsAndWithinTheGoal) {
     }
     EXPECT_EQ(deals, 2598960u);
     EXPECT_TRUE(SameValue(lines, Of(result.loss))) << Text(lines);
+}
+
+// In pieces, in any order, the chart's count adds up to every deal of a
+// small deck played by it one by one, each valued rank by rank.
+TEST(PokerStrategyChart, CountedInPiecesInAnyOrderItIsEveryDealPlayedOneByOne) {
+    std::vector<TCardCode> cards;
+    for (const char rank : std::string_view("TJQKA"))
+        for (const char suit : std::string_view("cdhs")) cards.push_back(zolvena::testing::Card(rank, suit));
+    const PokerDeck deck(cards);
+    const PokerDrawTable table(deck, 1);
+    const PokerChart chart = PokerStrategyChart();
+
+    const int n = deck.Size();
+    const int unseen = n - 5;
+    U128 common = 1;
+    for (int k = 0; k <= 5; ++k) common = Lcm(common, Choose(unseen, k));
+    U128 chartSum = 0;
+    U128 bestSum = 0;
+    std::uint64_t deals = 0;
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b)
+            for (int c = b + 1; c < n; ++c)
+                for (int d = c + 1; d < n; ++d)
+                    for (int e = d + 1; e < n; ++e) {
+                        const std::array<int, 5> positions{a, b, c, d, e};
+                        std::array<TCardCode, 5> hand{};
+                        for (std::size_t box = 0; box < 5; ++box) hand[box] = deck.Card(positions[box]);
+                        const std::array<PokerHold, 32> holds = CountPokerHoldsByRanks(deck, positions);
+                        const PokerHold& played = holds[ApplyPokerChart(chart, hand).boxes];
+                        U128 best = 0;
+                        for (const PokerHold& hold : holds) best = std::max(best, hold.payout * (common / hold.draws));
+                        chartSum += played.payout * (common / played.draws);
+                        bestSum += best;
+                        ++deals;
+                    }
+
+    PokerChartCount count(table, chart);
+    ASSERT_GT(count.Tasks(), 1u);
+    EXPECT_LT(count.Classes(), deals);
+    for (std::size_t task = count.Tasks(); task-- > 1;) count.Count(task);
+    EXPECT_THROW((void)count.Result(), std::logic_error);
+    EXPECT_LT(count.ClassesDone(), count.Classes());
+    count.Count(0);
+    EXPECT_THROW(count.Count(0), std::logic_error);
+    EXPECT_EQ(count.ClassesDone(), count.Classes());
+    const PokerChartResult pieces = count.Result();
+    EXPECT_EQ(pieces.deals, deals);
+    EXPECT_EQ(pieces.classes, count.Classes());
+    EXPECT_EQ(pieces.chartReturn, PokerFraction(chartSum, common * deals)) << FractionText(pieces.chartReturn);
+    EXPECT_EQ(pieces.bestReturn, PokerFraction(bestSum, common * deals)) << FractionText(pieces.bestReturn);
+    EXPECT_EQ(pieces.loss, PokerFraction(bestSum - chartSum, common * deals));
+    std::uint64_t lineDeals = 0;
+    for (const std::uint64_t share : pieces.lineDeals) lineDeals += share;
+    EXPECT_EQ(lineDeals, deals);
+}
+
+TEST(PokerStrategyChart, ACountCancelledWhileListingTheClassesStopsWithoutThem) {
+    const std::atomic<bool> cancelled{true};
+    EXPECT_THROW(PokerChartCount(PokerDrawTable::FullDeck(), PokerStrategyChart(), &cancelled), Cancelled);
+    const std::atomic<bool> going{false};
+    EXPECT_EQ(PokerChartCount(PokerDrawTable::FullDeck(), PokerStrategyChart(), &going).Classes(), 134459u);
 }
 
 struct ClassPlay {

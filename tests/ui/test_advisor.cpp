@@ -12,8 +12,10 @@
 #include <functional>
 #include <tuple>
 
+#include "chart_exceptions.h"
 #include "odds/blackjack_decision.h"
 #include "odds/poker_holds.h"
+#include "odds/poker_strategy.h"
 #include "ui/advice_text.h"
 #include "ui/advisor.h"
 #include "ui/advisor_window.h"
@@ -91,6 +93,11 @@ TEST_F(AdvisorTest, PokerDealShowsTheBestHoldAndFollowsEveryClickAndTheDraw) {
     const double bestDollars = HoldDollars(jacks, 0b00011, 150);
     EXPECT_EQ(a.bestHold->text(), QStringLiteral("Поменяй: 2♣ 5♦ 9♥, оставь: J♠ J♥"));
     EXPECT_EQ(a.bestWin->text(), QStringLiteral("в среднем ") + Dollars(bestDollars));
+    // The chart says the same here.
+    EXPECT_EQ(a.chartLine->text(), QStringLiteral("Строка 11 — «Старшая пара (валеты и выше)»"));
+    EXPECT_EQ(a.chartHold->text(), a.bestHold->text());
+    EXPECT_EQ(a.chartVerdict->text(), QStringLiteral("Совпадает с лучшим выбором"));
+    EXPECT_TRUE(a.chartCost->text().isEmpty());
 
     // Nothing raised yet: all five held, which pays the jacks and nothing more.
     struct Step {
@@ -122,6 +129,50 @@ TEST_F(AdvisorTest, PokerDealShowsTheBestHoldAndFollowsEveryClickAndTheDraw) {
     const double cost = bestDollars - HoldDollars(jacks, 0b10011, 150);
     ASSERT_GT(cost, 0.005);
     EXPECT_EQ(a.pokerCost->text(), QStringLiteral("Цена ошибки: ") + Dollars(cost));
+}
+
+// For a deal the chart plays worse than best play (found by the engine), the
+// line is named with the cards, and once the holds are valued the advisor
+// says it is an exception and what following the chart costs at the bet.
+TEST_F(AdvisorTest, NamesTheChartsLineAndForAnExceptionWhatFollowingTheChartCosts) {
+    const std::vector<ChartException> found = FindChartExceptions(1, 0.01);
+    ASSERT_EQ(found.size(), 1u);
+    const ChartException& e = found.front();
+    StartAs("Ann");
+    TickHints();
+    for (int press = 0; press < 10; ++press) window->UpDown1->Step(+1);  // the bet 200
+    StackPokerDeal(e.cards);
+    window->Button1->click();
+    ui::AdvisorWindow& a = Shown();
+    ASSERT_EQ(a.pokerHeading->text(), QStringLiteral("Видеопокер, ставка $200"));
+    const odds::PokerChart chart = odds::PokerStrategyChart();
+    const QString line = QStringLiteral("Строка %1 — «").arg(e.choice.line) +
+                         QString::fromStdString(odds::PokerPatternName(chart[static_cast<std::size_t>(e.choice.line - 1)])) +
+                         QStringLiteral("»");
+    const QString chartHold = ui::HoldText(e.Dealt(), e.choice.boxes);
+    EXPECT_EQ(a.bestHold->text(), QStringLiteral("Считаю…"));
+    EXPECT_EQ(a.chartLine->text(), line) << "the chart is applied at once, with no count to wait for";
+    EXPECT_EQ(a.chartHold->text(), chartHold);
+    EXPECT_TRUE(a.chartVerdict->text().isEmpty());
+    Settle();
+
+    EXPECT_EQ(a.chartLine->text(), line);
+    EXPECT_EQ(a.chartHold->text(), chartHold);
+    EXPECT_EQ(a.bestHold->text(), ui::HoldText(e.Dealt(), e.analysis.holds.front().boxes));
+    EXPECT_NE(a.bestHold->text(), a.chartHold->text());
+    EXPECT_EQ(a.chartVerdict->text(), QStringLiteral("Исключение: здесь лучше не по таблице"));
+    const double cost = HoldDollars(e.analysis, e.analysis.holds.front().boxes, 200) -
+                        HoldDollars(e.analysis, e.choice.boxes, 200);
+    ASSERT_GE(cost, 2.0);
+    EXPECT_EQ(a.chartCost->text(), QStringLiteral("По таблице потеряешь в среднем ") + Dollars(cost));
+
+    // Following the chart is what the player chose: the cost after the draw is the same.
+    for (int box = 1; box <= 5; ++box)
+        if (!HasBox(e.choice.boxes, box)) QTest::mouseClick(window->PokerImages[static_cast<std::size_t>(box - 1)], Qt::LeftButton);
+    EXPECT_EQ(a.chosenHold->text(), chartHold);
+    window->Button1->click();
+    EXPECT_EQ(a.pokerCost->text(), QStringLiteral("Цена ошибки: ") + Dollars(cost));
+    EXPECT_EQ(a.chartCost->text(), QStringLiteral("По таблице потеряешь в среднем ") + Dollars(cost));
 }
 
 // The value of each allowed action in dollars at the bet, from the engine.

@@ -21,6 +21,7 @@
 #include "odds/poker_classify.h"
 #include "odds/poker_draws.h"
 #include "odds/poker_game.h"
+#include "odds/poker_strategy.h"
 #include "ui/odds_window.h"
 #include "window_fixture.h"
 
@@ -92,6 +93,49 @@ TEST_F(OddsWindowTest, ShowsThePokerReturnAndTheChanceOfEveryFinalCombination) {
                   multiplier == 0 ? QStringLiteral("—") : QStringLiteral("x%1").arg(multiplier));
         EXPECT_NEAR(LeadingPercent(odds.pokerFinals->item(row, 1)->text(), 5), 100 * poker.bestFinals[c].ToDouble(), 0.000005);
         EXPECT_NEAR(LeadingPercent(odds.pokerFinals->item(row, 2)->text(), 5), 100 * poker.standFinals[c].ToDouble(), 0.000005);
+    }
+}
+
+// The strategy chart's lines from the start, its return and loss and how
+// often each line plays once the service has played every deal by it.
+TEST_F(OddsWindowTest, ThePokerPageShowsTheStrategyChartAndItsReturnAgainstBestPlay) {
+    StartAs("Ann");
+    window->oddsAction->trigger();
+    ui::OddsWindow* shown = window->OddsOrNull();
+    ASSERT_NE(shown, nullptr);
+    ui::OddsWindow& odds = *shown;
+    const odds::PokerChart chart = odds::PokerStrategyChart();
+    ASSERT_EQ(chart.size(), 30u);
+    ASSERT_EQ(odds.pokerChart->rowCount(), 30);
+    ASSERT_EQ(odds.pokerChart->columnCount(), 2);
+    for (int row = 0; row < 30; ++row) {
+        SCOPED_TRACE(row + 1);
+        EXPECT_EQ(odds.pokerChart->verticalHeaderItem(row)->text(), QString::number(row + 1));
+        EXPECT_EQ(odds.pokerChart->item(row, 0)->text().toStdString(),
+                  odds::PokerPatternName(chart[static_cast<std::size_t>(row)]));
+    }
+    EXPECT_FALSE(odds.Ready());
+    EXPECT_TRUE(odds.pokerChartReturn->text().isEmpty()) << "counted, never known before";
+    EXPECT_TRUE(odds.pokerChart->item(0, 1)->text().isEmpty());
+
+    QElapsedTimer clock;
+    clock.start();
+    while (!odds.Ready() && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    ASSERT_TRUE(odds.Ready());
+    const odds::PokerChartResult played = odds::PlayPokerChart(odds::PokerDrawTable::FullDeck(), chart, 4);
+    EXPECT_NEAR(LeadingPercent(odds.pokerChartReturn->text(), 4), 100 * played.chartReturn.ToDouble(), 0.00005);
+    EXPECT_TRUE(odds.pokerChartReturn->text().endsWith(ExactText(played.chartReturn))) << odds.pokerChartReturn->text().toStdString();
+    EXPECT_NEAR(LeadingPercent(odds.pokerChartLoss->text(), 5), 100 * played.loss.ToDouble(), 0.000005);
+    EXPECT_TRUE(odds.pokerChartLoss->text().endsWith(ExactText(played.loss)));
+    EXPECT_GT(LeadingPercent(odds.pokerChartLoss->text(), 5), 0) << "the chart loses something against best play";
+    EXPECT_TRUE(odds.pokerBestReturn->text().endsWith(ExactText(played.bestReturn)));
+    for (int row = 0; row < 30; ++row) {
+        SCOPED_TRACE(row + 1);
+        const double share = static_cast<double>(played.lineDeals[static_cast<std::size_t>(row)]) / 2598960.0;
+        EXPECT_NEAR(LeadingPercent(odds.pokerChart->item(row, 1)->text(), 4), 100 * share, 0.00005);
     }
 }
 

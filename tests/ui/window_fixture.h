@@ -4,6 +4,7 @@
 // the rules viewer and scripted random slots. Dialogs are run by scripts the
 // test queues, in the order they are expected.
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -219,6 +220,10 @@ protected:
 
     // A poker deal of 100 passes that all draw these ten cards.
     void StackPokerDeal(std::initializer_list<TCardCode> ten) {
+        for (int pass = 0; pass < 100; ++pass)
+            for (TCardCode code : ten) slots.Push(SlotOf(code));
+    }
+    void StackPokerDeal(const std::array<TCardCode, 10>& ten) {
         for (int pass = 0; pass < 100; ++pass)
             for (TCardCode code : ten) slots.Push(SlotOf(code));
     }

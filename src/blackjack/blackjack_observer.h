@@ -11,6 +11,17 @@ namespace zolvena {
 
 enum class BlackJackAction { Hit, Stand, Double, Surrender };
 
+// A move by the caption of the button that makes it.
+constexpr const char* BlackJackActionCaption(BlackJackAction action) {
+    switch (action) {
+        case BlackJackAction::Hit: return "Ещё карту";
+        case BlackJackAction::Stand: return "Хватит!";
+        case BlackJackAction::Double: return "Удвоить";
+        case BlackJackAction::Surrender: return "Сдаюсь";
+    }
+    return "";
+}
+
 enum class BlackJackOutcome {
     PlayerBlackJack,  // paid 3 to 2
     DealerBlackJack,

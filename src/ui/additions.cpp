@@ -24,6 +24,7 @@
 #include "ui/platform.h"
 #include "ui/poker_panel.h"
 #include "ui/statistics_opener.h"
+#include "ui/training.h"
 #include "ui/window_odds.h"
 
 namespace zolvena::ui {
@@ -32,6 +33,8 @@ Additions::Additions(Table table) : table_(table) {
     // Left ticked at the last run: the advisor comes up just after the table
     // is first shown, so neither the player dialog nor the table waits for it.
     table_.hints.setChecked(HintsTicked());
+    // It follows the tables from the rest of the start, which comes before any hand.
+    table_.training.setChecked(IsTicked(AdvisorTick::Training));
 }
 
 Additions::~Additions() {
@@ -66,6 +69,7 @@ void Additions::FinishStart() {
             if (table_.hints.isChecked() && !advisor_) ShowAdvisor();
         });
     }
+    if (TrainingTicked()) StartTraining();
     if (!startPending_) return;
     startPending_ = false;
     StartHistory();
@@ -106,6 +110,41 @@ void Additions::HintsClick() {
         ShowAdvisor();
     else if (advisor_)
         advisor_->SetShown(false);
+}
+
+void Additions::TrainingClick() {
+    const bool ticked = table_.training.isChecked();
+    SaveTicked(AdvisorTick::Training, ticked);
+    if (ticked)
+        StartTraining();
+    else if (training_)
+        training_->Stop();
+}
+
+bool Additions::TrainingTicked() const { return table_.training.isChecked(); }
+
+void Additions::StartTraining() {
+    if (!training_)
+        training_ = std::make_unique<ui::Training>(
+            ui::Training::Table{table_.state, table_.poker, table_.blackjack, table_.pokerPanel, table_.blackJackPanel,
+                                table_.boxes, table_.errors},
+            Odds());
+    training_->Start();
+}
+
+void Additions::Button1Pressed(const Press& press) {
+    // The deal press is never asked about.
+    if (TrainingTicked() && training_ && table_.state.PokerDrawPending == 1)
+        training_->Change(press);
+    else
+        press();
+}
+
+void Additions::BlackJackMovePressed(BlackJackAction move, const Press& press) {
+    if (TrainingTicked() && training_)
+        training_->Move(move, press);
+    else
+        press();
 }
 
 void Additions::ShowAdvisor() {

@@ -1,11 +1,15 @@
 #pragma once
 // What the game has beyond the designed table, behind one controller the
-// window owns and forwards to: the advisor ("Подсказки"), the hand history
+// window owns and forwards to: the advisor ("Подсказки"), the question
+// before a costly move ("Тренировка"), the hand history
 // and its recorder, the one odds service they share, the odds window and the
 // statistics window, and the rest of the start that waits for the table's
 // first showing.
 
+#include <functional>
 #include <memory>
+
+#include "blackjack/blackjack_observer.h"
 
 class QAction;
 class QMainWindow;
@@ -13,6 +17,7 @@ class QMainWindow;
 namespace zolvena {
 class BlackJackTable;
 class ErrorSink;
+class MessageBoxes;
 class PokerTable;
 struct TableState;
 namespace advice {
@@ -32,6 +37,7 @@ class MistakesWindow;
 class OddsWindow;
 struct PokerPanel;
 class QtSoundPlayer;
+class Training;
 class WindowOdds;
 
 class Additions {
@@ -45,11 +51,13 @@ public:
         PokerPanel& pokerPanel;
         BlackJackPanel& blackJackPanel;
         QAction& hints;  // "Подсказки"
+        QAction& training;  // "Тренировка"
+        MessageBoxes& boxes;
         ErrorSink& errors;
         QtSoundPlayer* sounds;  // the window's own, prepared with the rest of the start; null for a stand-in
     };
 
-    // Ticks "Подсказки" as it was left at the last run.
+    // Ticks "Подсказки" and "Тренировка" as they were left at the last run.
     explicit Additions(Table table);
     ~Additions();
     Additions(const Additions&) = delete;
@@ -60,22 +68,32 @@ public:
     // The table is being shown.
     void TableShown();
     // The rest of the start, once: the advisor if "Подсказки" is ticked, the
-    // hand history and its recorder, the sound module. Run just after the
-    // table's first showing, or before the first hand if that comes sooner.
+    // training if "Тренировка" is, the hand history and its recorder, the
+    // sound module. Run just after the table's first showing, or before the
+    // first hand if that comes sooner.
     void FinishStart();
 
     // "Подсказки" (its tick already flipped), "Шансы игры…", "Статистика…".
     void HintsClick();
+    void TrainingClick();  // its tick already flipped
     void OddsClick();
     void StatisticsClick();
     // "Разбор ошибок…": opened over the table, the current player's list read afresh.
     void MistakesClick();
     MistakesWindow* MistakesOrNull() { return mistakes_; }
 
+    // Button1 and the Black Jack moves, as the click makes them: with
+    // "Тренировка" ticked, "Менять" and the moves go through it first; the deal
+    // and everything else at once.
+    using Press = std::function<void()>;
+    void Button1Pressed(const Press& press);
+    void BlackJackMovePressed(BlackJackAction move, const Press& press);
+
     // Made the first time each is asked for (the history by FinishStart); null until then.
     Advisor* AdvisorOrNull() { return advisor_.get(); }
     history::HistoryStore* HistoryOrNull() { return history_.get(); }
     OddsWindow* OddsOrNull() { return odds_; }
+    ui::Training* TrainingOrNull() { return training_.get(); }
 
 private:
     advice::OddsService& Odds();
@@ -83,6 +101,8 @@ private:
     // Says in the advisor why the history is not kept, if it is not.
     void ShowHistoryStatus();
     void ShowAdvisor();
+    void StartTraining();
+    bool TrainingTicked() const;
 
     Table table_;
     bool startPending_ = false;  // a player chosen, FinishStart not run yet
@@ -90,6 +110,8 @@ private:
     // The odds of the additions, begun when one first asks; before them, so it outlives them.
     std::unique_ptr<WindowOdds> oddsService_;
     std::unique_ptr<Advisor> advisor_;
+    // Made at the first tick, and kept to follow the tables while ticked.
+    std::unique_ptr<ui::Training> training_;
     // The hand history, begun once a player is chosen; kept whether or not
     // the advisor is shown.
     std::unique_ptr<history::HistoryStore> history_;

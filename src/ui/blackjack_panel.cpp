@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <utility>
 
+#include "blackjack/blackjack_observer.h"
 #include "core/pacing.h"
 #include "core/table_state.h"
 #include "ui/banner.h"
@@ -58,10 +59,10 @@ void BlackJackPanel::BuildBlackJackTable(QWidget& window, QWidget& table) {
     SpeakBetBox(bstavka, Label11);
     // Created in the tab order: Игра, Ещё карту, Хватит!, Сдаюсь, Удвоить.
     Button2 = MakeButton(Panel2, "Button2", QRect(248, 248, 73, 25), QStringLiteral("Игра"), true);
-    Button5 = MakeButton(Panel2, "Button5", QRect(248, 216, 73, 25), QStringLiteral("Ещё карту"), false);
-    Button6 = MakeButton(Panel2, "Button6", QRect(88, 248, 73, 25), QStringLiteral("Хватит!"), false);
-    Button7 = MakeButton(Panel2, "Button7", QRect(88, 216, 73, 25), QStringLiteral("Сдаюсь"), false);
-    Button4 = MakeButton(Panel2, "Button4", QRect(168, 216, 73, 25), QStringLiteral("Удвоить"), false);
+    Button5 = MakeButton(Panel2, "Button5", QRect(248, 216, 73, 25), QString::fromUtf8(BlackJackActionCaption(BlackJackAction::Hit)), false);
+    Button6 = MakeButton(Panel2, "Button6", QRect(88, 248, 73, 25), QString::fromUtf8(BlackJackActionCaption(BlackJackAction::Stand)), false);
+    Button7 = MakeButton(Panel2, "Button7", QRect(88, 216, 73, 25), QString::fromUtf8(BlackJackActionCaption(BlackJackAction::Surrender)), false);
+    Button4 = MakeButton(Panel2, "Button4", QRect(168, 216, 73, 25), QString::fromUtf8(BlackJackActionCaption(BlackJackAction::Double)), false);
     for (auto [button, key] : {std::pair{Button2, TableKey::Game}, std::pair{Button5, TableKey::Hit},
                                std::pair{Button6, TableKey::Stand}, std::pair{Button7, TableKey::Surrender},
                                std::pair{Button4, TableKey::Double}})

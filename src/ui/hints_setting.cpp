@@ -6,15 +6,21 @@ namespace zolvena::ui {
 
 namespace {
 
-const QString kKey = QStringLiteral("advisor/hints");
+QString Key(AdvisorTick tick) {
+    switch (tick) {
+        case AdvisorTick::Hints: return QStringLiteral("advisor/hints");
+        case AdvisorTick::Training: return QStringLiteral("advisor/training");
+    }
+    return {};
+}
 
 // The user's own scope: $XDG_CONFIG_HOME/Zolvena/Zolvena.conf.
 QSettings Settings() { return QSettings(QStringLiteral("Zolvena"), QStringLiteral("Zolvena")); }
 
 }  // namespace
 
-bool HintsTicked() { return Settings().value(kKey, false).toBool(); }
+bool IsTicked(AdvisorTick tick) { return Settings().value(Key(tick), false).toBool(); }
 
-void SaveHintsTicked(bool ticked) { Settings().setValue(kKey, ticked); }
+void SaveTicked(AdvisorTick tick, bool ticked) { Settings().setValue(Key(tick), ticked); }
 
 }  // namespace zolvena::ui

@@ -1,11 +1,20 @@
 #pragma once
-// The game's one setting: whether "Подсказки" is ticked. It lives in the
-// player's own config folder (Zolvena/Zolvena.conf there), never in the
-// program folder, which may be shared or read-only.
+// The game's settings, the ticks of "Советник": "Подсказки" and "Тренировка".
+// They live in the player's own config folder (Zolvena/Zolvena.conf there),
+// never in the program folder, which may be shared or read-only. Each is off
+// until first ticked.
 
 namespace zolvena::ui {
 
-bool HintsTicked();
-void SaveHintsTicked(bool ticked);
+enum class AdvisorTick {
+    Hints,     // "Подсказки", advisor/hints
+    Training,  // "Тренировка", advisor/training
+};
+
+bool IsTicked(AdvisorTick tick);
+void SaveTicked(AdvisorTick tick, bool ticked);
+
+inline bool HintsTicked() { return IsTicked(AdvisorTick::Hints); }
+inline void SaveHintsTicked(bool ticked) { SaveTicked(AdvisorTick::Hints, ticked); }
 
 }  // namespace zolvena::ui

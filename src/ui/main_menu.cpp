@@ -61,11 +61,15 @@ void MainMenu::BuildAdvisorMenu(QMainWindow& window) {
     hintsAction = new QAction(QStringLiteral("Подсказки"), &window);
     hintsAction->setObjectName(QStringLiteral("hintsAction"));
     hintsAction->setCheckable(true);
+    trainingAction = new QAction(QStringLiteral("Тренировка"), &window);
+    trainingAction->setObjectName(QStringLiteral("trainingAction"));
+    trainingAction->setCheckable(true);
     oddsAction = new QAction(QStringLiteral("Шансы игры…"), &window);
     oddsAction->setObjectName(QStringLiteral("oddsAction"));
     statisticsAction = new QAction(QStringLiteral("Статистика…"), &window);
     statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
     advice->addAction(hintsAction);
+    advice->addAction(trainingAction);
     advice->addAction(oddsAction);
     advice->addAction(statisticsAction);
     mistakesAction = new QAction(QStringLiteral("Разбор ошибок…"), &window);

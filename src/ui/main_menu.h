@@ -31,6 +31,7 @@ struct MainMenu {
     // Not the designed menu's: one entry after it.
     QAction* advisorMenu = nullptr;  // "Советник"
     QAction* hintsAction = nullptr;  // "Подсказки"
+    QAction* trainingAction = nullptr;  // "Тренировка"
     QAction* oddsAction = nullptr;   // "Шансы игры…"
     QAction* statisticsAction = nullptr;  // "Статистика…"
     QAction* mistakesAction = nullptr;    // "Разбор ошибок…"

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <tuple>
 #include <utility>
 
 #include "core/top_ten.h"
@@ -73,7 +74,8 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
     closeRequests_ = std::make_unique<CloseRequestFilter>(this);
     Guard([this] { FormCreate(); });
     additions_ = std::make_unique<Additions>(Additions::Table{*this, state_, poker_, blackjack_, *this, *this,
-                                                              *hintsAction, *services_.errors, ownSounds_.get()});
+                                                              *hintsAction, *trainingAction, tableServices_.boxes,
+                                                              *services_.errors, ownSounds_.get()});
 }
 
 TForm1::~TForm1() = default;
@@ -83,9 +85,11 @@ void TForm1::ConnectTables() {
         connect(PokerImages[static_cast<std::size_t>(box - 1)], &CardImage::pressed, this,
                 [this, box] { CardBoxClick(box); });
     ConnectButton(Button1, [this] {
-        poker_.Button1Click();
-        // Disabled while it dealt or drew, Button1 lost the focus; Space presses it again.
-        if (Panel2->isHidden() && focusWidget() == nullptr && Button1->isEnabled()) Button1->setFocus();
+        additions_->Button1Pressed([this] {
+            poker_.Button1Click();
+            // Disabled while it dealt or drew, Button1 lost the focus; Space presses it again.
+            if (Panel2->isHidden() && focusWidget() == nullptr && Button1->isEnabled()) Button1->setFocus();
+        });
     });
     UpDown1->SetChangingHandler([this](int newValue) {
         bool allow = true;
@@ -100,15 +104,22 @@ void TForm1::ConnectTables() {
     });
     // Every button of the table is disabled while cards are dealt, so the
     // focus is lost by then: it comes back to the next thing to press.
-    const std::pair<QPushButton*, void (BlackJackTable::*)()> moves[] = {
-        {Button2, &BlackJackTable::Button2Click}, {Button5, &BlackJackTable::Button5Click},
-        {Button6, &BlackJackTable::Button6Click}, {Button7, &BlackJackTable::Button7Click},
-        {Button4, &BlackJackTable::Button4Click},
+    ConnectButton(Button2, [this] {
+        blackjack_.Button2Click();
+        FocusBlackJackTable();
+    });
+    const std::tuple<QPushButton*, void (BlackJackTable::*)(), BlackJackAction> moves[] = {
+        {Button5, &BlackJackTable::Button5Click, BlackJackAction::Hit},
+        {Button6, &BlackJackTable::Button6Click, BlackJackAction::Stand},
+        {Button7, &BlackJackTable::Button7Click, BlackJackAction::Surrender},
+        {Button4, &BlackJackTable::Button4Click, BlackJackAction::Double},
     };
-    for (const auto& [button, handler] : moves) {
-        ConnectButton(button, [this, handler = handler] {
-            (blackjack_.*handler)();
-            FocusBlackJackTable();
+    for (const auto& [button, handler, move] : moves) {
+        ConnectButton(button, [this, handler = handler, move = move] {
+            additions_->BlackJackMovePressed(move, [this, handler] {
+                (blackjack_.*handler)();
+                FocusBlackJackTable();
+            });
         });
     }
 }
@@ -141,6 +152,7 @@ void TForm1::ConnectMenu() {
     Connect(VideoPoker1, [this] { VideoPoker1Click(); });
     Connect(N12, [this] { N12Click(); });
     Connect(hintsAction, [this] { HintsClick(); });
+    Connect(trainingAction, [this] { TrainingClick(); });
     Connect(oddsAction, [this] { OddsClick(); });
     Connect(statisticsAction, [this] { StatisticsClick(); });
     Connect(mistakesAction, [this] { MistakesClick(); });

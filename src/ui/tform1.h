@@ -80,6 +80,8 @@ public:
     // The advisor's menu: "Подсказки" (its tick already flipped), "Шансы игры…",
     // and the current player's statistics from the hand history.
     void HintsClick() { additions_->HintsClick(); }
+    // "Тренировка" (its tick already flipped): a question before a costly move.
+    void TrainingClick() { additions_->TrainingClick(); }
     void OddsClick() { additions_->OddsClick(); }
     void StatisticsClick() { additions_->StatisticsClick(); }
     // "Разбор ошибок…": the player's costliest decisions, to practise.
@@ -90,6 +92,7 @@ public:
     Advisor* AdvisorOrNull() { return additions_->AdvisorOrNull(); }
     history::HistoryStore* HistoryOrNull() { return additions_->HistoryOrNull(); }
     OddsWindow* OddsOrNull() { return additions_->OddsOrNull(); }
+    Training* TrainingOrNull() { return additions_->TrainingOrNull(); }
 
     TableState& State() { return state_; }
     PokerTable& Poker() { return poker_; }

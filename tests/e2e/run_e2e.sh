@@ -6,7 +6,7 @@
 #   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
 #
 # SCENARIO: play | extras | screen | advisor | accessible | keyboard | close-in-shoe-fill |
-#           close-in-deal-flicker | close-in-modal-dialog | ledger | mistakes.
+#           close-in-deal-flicker | close-in-modal-dialog | ledger | mistakes | training.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them.
 set -euo pipefail
@@ -1554,6 +1554,112 @@ mistakes)
   quit_through_menu
   expect_clean_exit 10 "\"Выйти из игры\" after the restart"
   cmp -s "$work/users.pin.before" "$pin" || fail "users.pin changed across the restart"
+  ;;
+
+training)
+  # "Тренировка" ticked through "Советник". The worst hold of a dealt hand,
+  # as zolvena-odds ranks them, asks first in the question box: "Нет" leaves
+  # the cards, the hold, the money and users.pin as they were, "Да" draws.
+  # After a restart the tick is still there and asks again.
+  start_program
+  choose_new_player "Вася"
+  conf="$work/home/.config/Zolvena/Zolvena.conf"
+  [[ ! -e "$conf" ]] || fail "a setting was written before anything was ticked"
+  open_menu 215
+  shot "training-menu"
+  menu_item 240 $((menu_bar + 30))
+  poll 5 grep -qx 'training=true' "$conf" || fail "\"Тренировка\" was not ticked and saved in $conf"
+  ! grep -q 'hints=true' "$conf" || fail "the click ticked \"Подсказки\""
+  window_gone 'Советник' || fail "\"Тренировка\" brought up the advisor"
+  note "\"Тренировка\" ticked and saved in the user's config"
+
+  # costly_hold MONEY: deals, and raises the cards the worst hold changes.
+  costly_hold() {
+    local kept worst_ev best_ev box
+    focus "$window"
+    deal_poker "$1"
+    mapfile -t holds < <(odds_holds $dealt)
+    ((${#holds[@]} == 32)) || fail "zolvena-odds gave ${#holds[@]} holds for $dealt"
+    read -r _ best_ev _ <<< "${holds[0]}"
+    read -r kept worst_ev _ <<< "${holds[31]}"
+    awk -v b="$best_ev" -v w="$worst_ev" 'BEGIN { exit !((b - w) * 100 >= 0.005) }' \
+      || fail "the worst hold of $dealt is worth $worst_ev, the best $best_ev: nothing to ask about"
+    read -r -a dealt_cards <<< "$dealt"
+    marks="" held_cards=()
+    for box in 0 1 2 3 4; do
+      if [[ "${kept:box:1}" == 0 ]]; then
+        click_client $((80 + 96 * box + 40)) $((296 + 60))
+        marks+=" ${dealt_cards[box]}^"
+      else
+        marks+=" ${dealt_cards[box]}"
+        held_cards+=("$box")
+      fi
+    done
+    marks=${marks# }
+    marked() { [[ "$(poker_cards)" == "$marks" ]]; }
+    poll 5 marked || fail "the clicks left $(poker_cards), expected $marks"
+    note "dealt $dealt, the worst hold $kept worth $worst_ev a dollar against $best_ev"
+  }
+  # press_change: Enter on the table, and the question it asks.
+  press_change() {
+    focus "$window"
+    xdotool key Return
+    poll 5 window_shown 'Подтверждение' || fail "\"Менять\" with the hold $marks asked nothing"
+    question=$(find_window 'Подтверждение')
+    sleep 0.3
+  }
+  answer_no() {
+    focus "$question"
+    xdotool key Escape
+    poll 5 window_gone 'Подтверждение' || fail "Escape did not answer \"Нет\""
+    # A draw would be under way by now.
+    sleep 1
+    [[ "$(poker_cards)" == "$marks" ]] || fail "\"Нет\" left $(poker_cards), expected $marks"
+    cmp -s "$pin" "$work/pin-before" || fail "\"Нет\" changed users.pin"
+    [[ "$(stamp)" == "$saved" ]] || fail "\"Нет\" saved users.pin"
+    note "\"Нет\": the cards, the hold and users.pin as they were"
+  }
+
+  money=5000
+  costly_hold "$money"
+  money=$((money - 100))
+  saved=$(stamp)
+  cp "$pin" "$work/pin-before"
+  press_change
+  shot "training-question"
+  answer_no
+  press_change
+  focus "$question"
+  xdotool key Return
+  poll 5 window_gone 'Подтверждение' || fail "Enter did not answer \"Да\""
+  poll 20 saved_since "$saved" || fail "\"Да\" drew nothing"
+  drawn=$(poker_cards)
+  is_five_faces "$drawn" || fail "the drawn hand is not five faces: $drawn"
+  read -r -a drawn_cards <<< "$drawn"
+  for box in 0 1 2 3 4; do
+    if [[ " ${held_cards[*]} " == *" $box "* ]]; then
+      [[ "${drawn_cards[box]}" == "${dealt_cards[box]}" ]] || fail "card $((box + 1)) was held but changed ($dealt -> $drawn)"
+    else
+      [[ " $dealt " != *" ${drawn_cards[box]} "* ]] || fail "card $((box + 1)) was raised but is a dealt card ($dealt -> $drawn)"
+    fi
+  done
+  money=$((money + 100 * $("$probe" poker-pay $drawn)))
+  expect_money "$money" "\"Да\": $dealt drew $drawn"
+  shot "training-drawn"
+
+  quit_through_menu
+  expect_clean_exit 10 "\"Выйти из игры\""
+  grep -qx 'training=true' "$conf" || fail "the tick was not kept"
+  start_program
+  choose_new_player "Вася"
+  costly_hold "$money"
+  saved=$(stamp)
+  cp "$pin" "$work/pin-before"
+  press_change
+  note "after the restart \"Тренировка\" still asks"
+  answer_no
+  quit_through_menu
+  expect_clean_exit 10 "\"Выйти из игры\" in the middle of a hand"
   ;;
 
 *)

@@ -214,7 +214,7 @@ protected:
     static QString SettingsFile() { return QSettings(QStringLiteral("Zolvena"), QStringLiteral("Zolvena")).fileName(); }
 };
 
-TEST_F(AdvisorMenuTest, SovetnikStandsJustAfterTheLastDesignedEntryWithItsThreeItems) {
+TEST_F(AdvisorMenuTest, SovetnikStandsJustAfterTheLastDesignedEntryWithItsItems) {
     StartAs("Ann");
     QCoreApplication::processEvents();
     QMenuBar* bar = window->menuBar();
@@ -228,12 +228,13 @@ TEST_F(AdvisorMenuTest, SovetnikStandsJustAfterTheLastDesignedEntryWithItsThreeI
     EXPECT_EQ(advice.height(), about.height());
     ASSERT_NE(window->advisorMenu->menu(), nullptr);
     EXPECT_EQ(window->advisorMenu->menu()->actions(),
-              (QList<QAction*>{window->hintsAction, window->oddsAction, window->statisticsAction,
+              (QList<QAction*>{window->hintsAction, window->trainingAction, window->oddsAction, window->statisticsAction,
                                 window->mistakesAction}));
 
     const MenuItem items[] = {
         {"advisorMenu", "Советник", false, true},
         {"hintsAction", "Подсказки", true, true},
+        {"trainingAction", "Тренировка", true, true},
         {"oddsAction", "Шансы игры…", false, true},
         {"statisticsAction", "Статистика…", false, true},
         {"mistakesAction", "Разбор ошибок…", false, true},
@@ -244,7 +245,7 @@ TEST_F(AdvisorMenuTest, SovetnikStandsJustAfterTheLastDesignedEntryWithItsThreeI
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
         EXPECT_EQ(action->isCheckable(), item.checkable);
-        EXPECT_FALSE(action->isChecked());  // "Подсказки" starts off
+        EXPECT_FALSE(action->isChecked());  // "Подсказки" and "Тренировка" start off
         EXPECT_EQ(action->isEnabled(), item.enabled);
         EXPECT_TRUE(action->shortcut().isEmpty());
         EXPECT_FALSE(action->text().contains(QLatin1Char('&')));

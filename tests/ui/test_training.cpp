@@ -1,0 +1,342 @@
+// "Тренировка" in the real window: unticked, the table plays as it always
+// did; ticked, "Менять" with a costly hold and a costly Black Jack move ask
+// first through the message boxes, "Нет" leaves the table exactly as it was,
+// "Да" makes the move as the click would have. A press that comes before its
+// values is held and decided when they arrive.
+
+#include <QLocale>
+#include <QTest>
+#include <cmath>
+
+#include "advice/decision_cards.h"
+#include "odds/blackjack_decision.h"
+#include "odds/poker_holds.h"
+#include "ui/card_image.h"
+#include "ui/hints_setting.h"
+#include "ui/training.h"
+#include "window_fixture.h"
+
+namespace zolvena::testing {
+namespace {
+
+constexpr TCardCode kJackSpades = 104, kJackHearts = 103, kTwoClubs = 11, kFiveDiamonds = 42, kNineHearts = 83;
+constexpr TCardCode kThreeClubs = 21, kFourDiamonds = 32, kSevenHearts = 63, kEightSpades = 74, kQueenDiamonds = 112;
+constexpr std::initializer_list<TCardCode> kJacksDeal = {kJackSpades,  kJackHearts,   kTwoClubs,   kFiveDiamonds,
+                                                         kNineHearts,  kThreeClubs,   kFourDiamonds, kSevenHearts,
+                                                         kEightSpades, kQueenDiamonds};
+constexpr std::array<TCardCode, 5> kJacksShown = {kJackSpades, kJackHearts, kTwoClubs, kFiveDiamonds, kNineHearts};
+
+// Dollars and cents worked out here: a decimal comma, thousands apart by a
+// no-break space, as the question writes them.
+QString Dollars(double amount) {
+    return QStringLiteral("$") + QLocale(QLocale::Russian, QLocale::Russia).toString(std::abs(amount), 'f', 2);
+}
+
+double HoldValue(const odds::PokerHoldAnalysis& analysis, int boxes) {
+    for (const odds::PokerHold& hold : analysis.holds)
+        if (hold.boxes == boxes) return static_cast<double>(hold.payout) / hold.draws;
+    ADD_FAILURE() << "no hold " << boxes;
+    return 0;
+}
+
+double MoveValue(const odds::Decision& d, odds::Action action) {
+    for (const odds::ActionValue& v : d.actions)
+        if (v.action == action) return v.value;
+    ADD_FAILURE() << "not allowed";
+    return 0;
+}
+
+// Everything a "Нет" must leave as it was.
+struct TableNow {
+    TMoney money;
+    Bytes file;
+    std::vector<QString> pictures;
+    PokerBoxes raised;
+    std::int32_t playerCards;
+    int drawPending, blackJackActive;
+    bool button1, button5;
+    QWidget* focus;
+    bool operator==(const TableNow&) const = default;
+};
+
+class TrainingTest : public WindowTest {
+protected:
+    TrainingTest() {
+        ui::SaveTicked(ui::AdvisorTick::Training, false);
+        ui::SaveHintsTicked(false);
+        WritePlayers({{"Ann", 3000}});
+    }
+    ~TrainingTest() override {
+        window.reset();
+        ui::SaveTicked(ui::AdvisorTick::Training, false);
+    }
+
+    ui::Training& Tick() {
+        window->trainingAction->trigger();
+        EXPECT_TRUE(window->trainingAction->isChecked());
+        ui::Training* training = window->TrainingOrNull();
+        if (training == nullptr) throw std::logic_error("no training after the tick");
+        return *training;
+    }
+    void Settle() { EXPECT_TRUE(WaitFor([this] { return !window->TrainingOrNull()->Valuing(); })); }
+
+    TableNow Now() {
+        TableNow now{window->State().Money, PlayerFileBytes(), {}, window->Poker().RaisedBoxes(),
+                     window->State().PlayerCardCount, window->State().PokerDrawPending, window->State().BlackJackActive,
+                     window->Button1->isEnabled(), window->Button5->isEnabled(), window->focusWidget()};
+        for (ui::CardImage* image : window->PokerImages) now.pictures.push_back(image->LoadedPath());
+        for (QObject* child : window->Panel2->children())
+            if (auto* image = qobject_cast<ui::CardImage*>(child)) now.pictures.push_back(image->LoadedPath());
+        return now;
+    }
+
+    void DealJacks() {
+        StackPokerDeal(kJacksDeal);
+        window->Button1->click();
+        ASSERT_EQ(window->State().PokerDrawPending, 1);
+    }
+    void Raise(std::initializer_list<int> boxes) {
+        for (int box : boxes) QTest::mouseClick(window->PokerImages[static_cast<std::size_t>(box - 1)], Qt::LeftButton);
+    }
+    // Player ten and nine, 19, against the dealer's six; then an ace, an eight and a ten.
+    void DealNineteenAgainstSix() {
+        ToBlackJack();
+        StackShoe({kTen, kSix, kNine, kAce, kEight, kTen + 1});
+        window->Button2->click();
+        ASSERT_TRUE(window->Button5->isEnabled());
+    }
+
+    const odds::PokerHoldAnalysis jacks = odds::AnalysePokerHolds(kJacksShown);
+};
+
+// The hold J♠ J♥ 9♥, 2♣ and 5♦ changed, and the press that draws 3♣ 4♦ for them.
+QString CostlyHoldQuestion(const odds::PokerHoldAnalysis& jacks) {
+    const double cost = (HoldValue(jacks, 0b00011) - HoldValue(jacks, 0b10011)) * 100;
+    EXPECT_GT(cost, 0.005);
+    return QStringLiteral("Лучше оставить: валет пик, валет червей.\nТак в среднем на ") + Dollars(cost) +
+           QStringLiteral(" больше при ставке $100.\nВсё равно менять, как выбрано?");
+}
+
+TEST_F(TrainingTest, UntickedNothingIsAskedAndTheTablePlaysAsBefore) {
+    StartAs("Ann");
+    EXPECT_FALSE(window->trainingAction->isChecked()) << "off on a fresh machine";
+    DealJacks();
+    Raise({3, 4});
+    window->Button1->click();
+    EXPECT_EQ(window->State().PokerDrawPending, 0);
+    EXPECT_EQ(window->PokerImages[2]->LoadedPath(), Face(kThreeClubs));
+    EXPECT_EQ(window->PokerImages[3]->LoadedPath(), Face(kFourDiamonds));
+    EXPECT_EQ(window->State().Money, 3000) << "the jacks paid the stake back";
+
+    DealNineteenAgainstSix();
+    window->Button5->click();  // a hit on 19, to 20
+    EXPECT_EQ(window->State().PlayerCardCount, 3);
+    EXPECT_TRUE(boxes.questions.empty());
+    EXPECT_EQ(window->TrainingOrNull(), nullptr) << "nothing of it is made";
+}
+
+TEST_F(TrainingTest, ACostlyHoldAsksFirstAndNoLeavesTheTableAsItWas) {
+    StartAs("Ann");
+    ui::Training& training = Tick();
+    DealJacks();
+    EXPECT_TRUE(boxes.questions.empty()) << "the deal is never asked about";
+    Settle();
+    Raise({3, 4});
+    window->Button1->setFocus();
+    const TableNow before = Now();
+
+    // Enter, as the keys do: through the same handler.
+    int pumps = 0;
+    PumpProbe probe([&](int) { ++pumps; });
+    probe.Start();
+    boxes.answers = {false};
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_EQ(boxes.questions.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(boxes.questions[0]), CostlyHoldQuestion(jacks));
+    EXPECT_EQ(pumps, 0) << "no effect ran, so no pause either";
+    EXPECT_TRUE(Now() == before) << "money, users.pin, cards, hold and focus as they were";
+    EXPECT_FALSE(training.Holding());
+
+    boxes.answers = {true};
+    window->Button1->click();
+    probe.Stop();
+    ASSERT_EQ(boxes.questions.size(), 2u);
+    EXPECT_EQ(boxes.questions[1], boxes.questions[0]);
+    EXPECT_EQ(window->State().PokerDrawPending, 0) << "Да: the draw";
+    EXPECT_GT(pumps, 0);
+    EXPECT_EQ(window->PokerImages[2]->LoadedPath(), Face(kThreeClubs));
+    EXPECT_EQ(window->PokerImages[3]->LoadedPath(), Face(kFourDiamonds));
+    EXPECT_EQ(window->State().Money, 3000);
+    EXPECT_NE(PlayerFileBytes(), before.file);
+    EXPECT_TRUE(errors.shown.empty());
+}
+
+TEST_F(TrainingTest, TheBestHoldAndTheBestMoveAreNotAskedAbout) {
+    StartAs("Ann");
+    Tick();
+    DealJacks();
+    Settle();
+    Raise({3, 4, 5});  // the pair of jacks alone
+    window->Button1->click();
+    EXPECT_EQ(window->State().PokerDrawPending, 0);
+
+    DealNineteenAgainstSix();
+    Settle();
+    window->Button6->click();  // standing on 19
+    EXPECT_EQ(window->State().BlackJackActive, 0);
+    EXPECT_TRUE(boxes.questions.empty());
+}
+
+TEST_F(TrainingTest, ACostlyBlackJackMoveAsksFirstWithTheBestMoveByItsButton) {
+    StartAs("Ann");
+    Tick();
+    DealNineteenAgainstSix();
+    Settle();
+    const auto first = advice::AnalyseDecisionAt(advice::DecisionCardsOf(window->BlackJack().DecisionPoint()));
+    ASSERT_TRUE(first.has_value());
+    ASSERT_EQ(first->best, odds::Action::Stand);
+    const auto question = [&](odds::Action move, const char* caption) {
+        return QStringLiteral("Лучший ход здесь: «Хватит!».\nТак в среднем на ") +
+               Dollars((MoveValue(*first, odds::Action::Stand) - MoveValue(*first, move)) * 500) +
+               QStringLiteral(" больше при ставке $500.\nВсё равно сделать ход «") + QString::fromUtf8(caption) +
+               QStringLiteral("»?");
+    };
+    window->Button5->setFocus();
+    const TableNow before = Now();
+    int pumps = 0;
+    PumpProbe probe([&](int) { ++pumps; });
+    probe.Start();
+
+    // Each costly move answered "Нет", by click and by its key.
+    struct Press {
+        QPushButton* button;  // clicked, or else
+        Qt::Key key;          // its key pressed
+        odds::Action move;
+        const char* caption;
+    };
+    const Press presses[] = {{window->Button5, Qt::Key_unknown, odds::Action::Hit, "Ещё карту"},
+                             {nullptr, Qt::Key_H, odds::Action::Hit, "Ещё карту"},
+                             {window->Button4, Qt::Key_unknown, odds::Action::Double, "Удвоить"},
+                             {nullptr, Qt::Key_D, odds::Action::Double, "Удвоить"},
+                             {window->Button7, Qt::Key_unknown, odds::Action::Surrender, "Сдаюсь"},
+                             {nullptr, Qt::Key_R, odds::Action::Surrender, "Сдаюсь"}};
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.caption);
+        boxes.questions.clear();
+        boxes.answers = {false};
+        if (press.button != nullptr)
+            press.button->click();
+        else
+            QTest::keyClick(window.get(), press.key);
+        ASSERT_EQ(boxes.questions.size(), 1u);
+        EXPECT_EQ(QString::fromStdString(boxes.questions[0]), question(press.move, press.caption));
+        EXPECT_TRUE(Now() == before);
+    }
+    EXPECT_EQ(pumps, 0);
+
+    // "Да" to the training, and the table's own question of the double after it, "Нет".
+    boxes.questions.clear();
+    boxes.answers = {true, false};
+    window->Button4->click();
+    ASSERT_EQ(boxes.questions.size(), 2u);
+    EXPECT_EQ(boxes.questions[1], kDoubleQuestion);
+    EXPECT_TRUE(Now() == before) << "the double refused by the table's own question";
+
+    // "Да" to the hit: the ace, 20.
+    boxes.answers = {true};
+    window->Button5->click();
+    EXPECT_EQ(window->State().PlayerCardCount, 3);
+    EXPECT_EQ(window->State().PlayerScore, 20);
+    EXPECT_EQ(window->State().Money, before.money);
+    probe.Stop();
+    EXPECT_GT(pumps, 0);
+    EXPECT_TRUE(errors.shown.empty());
+}
+
+TEST_F(TrainingTest, APressBeforeItsValuesIsHeldAndDecidedWhenTheyCome) {
+    StartAs("Ann");
+    ui::Training& training = Tick();
+    DealJacks();
+    Raise({3, 4});
+    const TableNow before = Now();
+    // No event has been handled since the deal: its values cannot be in.
+    window->Button1->click();
+    EXPECT_TRUE(training.Holding());
+    EXPECT_TRUE(boxes.questions.empty());
+    EXPECT_TRUE(Now() == before);
+    window->Button1->click();  // a second press while one is held: ignored
+    boxes.answers = {true, true};
+    ASSERT_TRUE(WaitFor([&] { return window->State().PokerDrawPending == 0; }));
+    ASSERT_EQ(boxes.questions.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(boxes.questions[0]), CostlyHoldQuestion(jacks));
+    EXPECT_EQ(window->PokerImages[2]->LoadedPath(), Face(kThreeClubs));
+    EXPECT_EQ(window->State().Money, 3000) << "one hand drawn and paid";
+    EXPECT_FALSE(training.Holding());
+
+    // The same for a Black Jack move, answered "Нет".
+    DealNineteenAgainstSix();
+    const TableNow game = Now();
+    boxes.answers = {false};
+    window->Button5->click();
+    EXPECT_TRUE(training.Holding());
+    ASSERT_TRUE(WaitFor([&] { return boxes.questions.size() == 2; }));
+    EXPECT_TRUE(QString::fromStdString(boxes.questions[1]).startsWith(QStringLiteral("Лучший ход здесь: «Хватит!».")));
+    EXPECT_TRUE(Now() == game);
+    EXPECT_TRUE(errors.shown.empty());
+}
+
+TEST_F(TrainingTest, AHeldPressWhoseDecisionHasGoneIsDropped) {
+    StartAs("Ann");
+    ui::Training& training = Tick();
+    DealJacks();
+    const TableNow before = Now();
+    window->Button1->click();  // all five kept: costly
+    ASSERT_TRUE(training.Holding());
+    window->trainingAction->trigger();  // unticked while it waits
+    EXPECT_FALSE(training.Holding());
+    for (int round = 0; round < 50; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(boxes.questions.empty());
+    EXPECT_TRUE(Now() == before) << "the press is not made by itself";
+    window->Button1->click();
+    EXPECT_EQ(window->State().PokerDrawPending, 0) << "unticked, it draws at once";
+    EXPECT_TRUE(boxes.questions.empty());
+}
+
+TEST_F(TrainingTest, TheTickIsRememberedByTheNextWindowAndFollowsFromItsStart) {
+    StartAs("Ann");
+    Tick();
+    window.reset();
+    EXPECT_TRUE(ui::IsTicked(ui::AdvisorTick::Training));
+    EXPECT_FALSE(ui::HintsTicked()) << "a setting of its own";
+
+    StartAs("Ann");
+    EXPECT_TRUE(window->trainingAction->isChecked());
+    ASSERT_NE(window->TrainingOrNull(), nullptr);
+    DealJacks();
+    Settle();
+    boxes.answers = {false};
+    window->Button1->click();
+    EXPECT_EQ(boxes.questions.size(), 1u);
+    EXPECT_EQ(window->State().PokerDrawPending, 1);
+
+    window->trainingAction->trigger();
+    EXPECT_FALSE(ui::IsTicked(ui::AdvisorTick::Training));
+    window->Button1->click();
+    EXPECT_EQ(boxes.questions.size(), 1u);
+    EXPECT_EQ(window->State().PokerDrawPending, 0);
+}
+
+// Ticked in the middle of a hand: the hand before the player now is valued.
+TEST_F(TrainingTest, TickedInTheMiddleOfAHandItValuesThatHand) {
+    StartAs("Ann");
+    DealJacks();
+    Tick();
+    Settle();
+    boxes.answers = {false};
+    window->Button1->click();
+    EXPECT_EQ(boxes.questions.size(), 1u);
+    EXPECT_EQ(window->State().PokerDrawPending, 1);
+}
+
+}  // namespace
+}  // namespace zolvena::testing

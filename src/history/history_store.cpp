@@ -158,21 +158,23 @@ const char* const kInsertPractice =
     "INSERT INTO practice (player, situation, hand_id, step, played_at, choice, best, cost) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
 
-// The costliest decisions by the index; the practice rounds of each
-// situation played best since its hand, by the other.
+// The costliest decisions by the index, cut where RankMistakes would cut
+// them (equal costs newest first); then, for those alone, the practice
+// rounds of each situation played best since its hand, by the other.
 const char* const kSelectMistakes =
-    "SELECT d.hand_id, d.step, h.played_at, d.bet, d.cards, d.held, d.best_held, d.dealer, d.seen, d.shoe, "
-    "d.double_allowed, d.move, d.best_move, d.chosen_value, d.best_value, d.cost, "
-    "(SELECT count(*) FROM practice p WHERE p.player = d.player AND p.situation = d.situation AND p.best = 1 "
-    "AND p.played_at >= h.played_at) "
-    "FROM decisions d JOIN hands h ON h.id = d.hand_id "
-    "WHERE d.player = ?1 AND d.cost >= ?2 ORDER BY d.cost DESC LIMIT ?3";
+    "SELECT m.hand_id, m.step, m.played_at, m.bet, m.cards, m.held, m.best_held, m.dealer, m.seen, m.shoe, "
+    "m.double_allowed, m.move, m.best_move, m.chosen_value, m.best_value, m.cost, "
+    "(SELECT count(*) FROM practice p WHERE p.player = m.player AND p.situation = m.situation AND p.best = 1 "
+    "AND p.played_at >= m.played_at) "
+    "FROM (SELECT d.*, h.played_at FROM decisions d JOIN hands h ON h.id = d.hand_id "
+    "WHERE d.player = ?1 AND d.cost >= ?2 ORDER BY d.cost DESC, h.played_at DESC, d.hand_id DESC, d.step LIMIT ?3) m "
+    "ORDER BY m.cost DESC, m.played_at DESC, m.hand_id DESC, m.step";
 // A file of version 2 only read: its poker rows as they stand, with no practice yet.
 const char* const kSelectMistakesFromRows =
     "SELECT id, 0, played_at, bet, dealt, held, NULL, NULL, NULL, NULL, NULL, NULL, NULL, chosen_ev, best_ev, "
     "(best_ev - chosen_ev) * bet AS cost, 0 FROM hands "
     "WHERE player = ?1 AND game = 'poker' AND best_ev IS NOT NULL AND chosen_ev IS NOT NULL AND length(dealt) >= 14 "
-    "AND (best_ev - chosen_ev) * bet >= ?2 ORDER BY cost DESC LIMIT ?3";
+    "AND (best_ev - chosen_ev) * bet >= ?2 ORDER BY cost DESC, played_at DESC, id DESC LIMIT ?3";
 const char* const kSelectPractice =
     "SELECT player, situation, hand_id, step, played_at, choice, best, cost FROM practice WHERE player = ? ORDER BY id";
 

@@ -130,6 +130,44 @@ TEST(HistoryDecisions, MistakesAreTheCostliestDecisionsWithEveryFieldAsWritten) 
     EXPECT_EQ(store.ReadMistakes("Nobody", 100)->size(), 0u);
 }
 
+// The same mistake made again costs the same to the last bit: where the
+// list is cut among equal costs it keeps the newest, whatever order the
+// rows were written in, in a file of version 3 and in one of 2 only read.
+TEST(HistoryDecisions, AmongEqualCostsTheListKeepsTheNewestWhereItIsCut) {
+    for (const bool versionTwo : {false, true}) {
+        SCOPED_TRACE(versionTwo ? "version 2 only read" : "version 3");
+        TempFolder folder;
+        const std::string path = folder.File(kHistoryFileName);
+        {
+            HistoryStore store(folder.WithSlash());
+            // Written newest first: the first row written is the last played.
+            for (int i = 0; i < 60; ++i) ASSERT_TRUE(store.Append(PokerWith(100 - i, 10, Hold(0.3, 0.1))));
+        }
+        const auto listed = [&] {
+            HistoryStore store(folder.WithSlash());
+            const std::optional<std::vector<Mistake>> mistakes = store.ReadMistakes("Ann", 50);
+            if (!mistakes) return std::string("no list");
+            std::string ids;
+            for (const Mistake& m : *mistakes) ids += std::to_string(m.handId) + " ";
+            return ids;
+        };
+        std::string got;
+        if (versionTwo) {
+            testing::MakeVersionTwo(path);
+            Sqlite3(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+            ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+            ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
+            got = testing::RunInChild(listed);
+            ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+        } else {
+            got = listed();
+        }
+        std::string newest;
+        for (int id = 1; id <= 50; ++id) newest += std::to_string(id) + " ";
+        EXPECT_EQ(got, newest);
+    }
+}
+
 // Practice is for no money: its rows are in a table of their own, and
 // hands, figures and decisions stay exactly as they were.
 TEST(HistoryPractice, RoundsAreKeptApartFromTheHandsAndCountedSinceTheirHand) {

@@ -187,6 +187,10 @@ void Additions::MistakesClick() {
     mistakes_->activateWindow();
 }
 
+void Additions::PlayerChosen() {
+    if (mistakes_ != nullptr) mistakes_->Load(table_.state.PlayerName);
+}
+
 void Additions::OddsClick() {
     if (odds_ == nullptr) odds_ = new OddsWindow(&table_.window, Odds());
     odds_->show();

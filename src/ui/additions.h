@@ -81,6 +81,9 @@ public:
     // "Разбор ошибок…": opened over the table, the current player's list read afresh.
     void MistakesClick();
     MistakesWindow* MistakesOrNull() { return mistakes_; }
+    // Another player was chosen from the menu (or the choice ended): the
+    // mistakes window, if there is one, is the current player's again.
+    void PlayerChosen();
 
     // Button1 and the Black Jack moves, as the click makes them: with
     // "Тренировка" ticked, "Менять" and the moves go through it first; the deal

@@ -96,6 +96,8 @@ advice::DecisionCards CardsOfMove(const history::DecisionRecord& d) {
     return cards;
 }
 
+const char* const kChooseHint = "Выбери ошибку в списке и нажми «Сыграть снова».";
+
 QString Money(double dollars) { return DollarText(dollars); }
 
 // A word joiner after each minus sign: a wrapped line must not end in a sign
@@ -176,7 +178,7 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     auto* group = new QGroupBox(QStringLiteral("Тренировка, без денег"), page);
     group->setObjectName(QStringLiteral("practice"));
     auto* groupLayout = new QVBoxLayout(group);
-    boardTitle = new QLabel(QStringLiteral("Выбери ошибку в списке и нажми «Сыграть снова»."), group);
+    boardTitle = new QLabel(QString::fromUtf8(kChooseHint), group);
     boardTitle->setObjectName(QStringLiteral("boardTitle"));
     boardTitle->setWordWrap(true);
     groupLayout->addWidget(boardTitle);
@@ -321,6 +323,7 @@ void MistakesWindow::SayStatus(const QString& more) {
 }
 
 void MistakesWindow::Load(const std::string& player) {
+    if (player != player_) ClearBoard();
     player_ = player;
     mistakes_.clear();
     QString more;
@@ -336,6 +339,25 @@ void MistakesWindow::Load(const std::string& player) {
     }
     SayStatus(more);
     Fill();
+}
+
+// Nothing dealt, nothing to answer: a value still to come for the round is dropped.
+void MistakesWindow::ClearBoard() {
+    ++asked_;
+    round_.reset();
+    open_ = false;
+    chosenHold_.reset();
+    chosenMove_.reset();
+    analysis_.reset();
+    decision_.reset();
+    raised_ = 0;
+    draw->setEnabled(false);
+    for (QPushButton* button : {hitButton, standButton, doubleButton, surrenderButton}) button->setEnabled(false);
+    board->setCurrentIndex(0);
+    boardTitle->setText(QString::fromUtf8(kChooseHint));
+    verdict->clear();
+    SetSpokenName(verdict, {});
+    ShowIconText();
 }
 
 void MistakesWindow::Fill() {

@@ -39,7 +39,9 @@ public:
     MistakesWindow(QWidget* parent, history::HistoryStore* store, advice::OddsService& odds, std::string appPath);
     ~MistakesWindow() override;
 
-    // Reads `player`'s list again (UTF-8), and says why there is none.
+    // Reads `player`'s list again (UTF-8), and says why there is none. For
+    // another player than the last, the round on the board is taken away
+    // first: it was dealt from the other's history.
     void Load(const std::string& player);
     // Deals the selected row again on the board.
     void PlayAgain();
@@ -77,6 +79,7 @@ public:
 
 private:
     void Fill();
+    void ClearBoard();
     void ShowRow(int row);
     void ShowCards();
     void ShowPokerBoard(const history::Mistake& mistake);

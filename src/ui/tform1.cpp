@@ -222,6 +222,17 @@ void TForm1::N6Click() {
 
 void TForm1::N7Click() { close(); }
 
+void TForm1::N4Click() {
+    // Whoever plays now, also when the choice ended in a file error.
+    try {
+        ChoosePlayer();
+    } catch (...) {
+        additions_->PlayerChosen();
+        throw;
+    }
+    additions_->PlayerChosen();
+}
+
 void TForm1::BlackJack1Click() {
     Panel2->show();
     Stat1->setText(QStringLiteral("Играем в Black Jack..."));

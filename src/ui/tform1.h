@@ -66,7 +66,7 @@ public:
     void ShowMoney() { bankroll_.ShowMoney(); }
     void N8Click() { bankroll_.N8Click(); }
     void ChoosePlayer() { choice_.ChoosePlayer(); }
-    void N4Click() { ChoosePlayer(); }
+    void N4Click();
     void N6Click();
     void N7Click();
     void BlackJack1Click();

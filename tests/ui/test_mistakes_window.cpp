@@ -201,6 +201,48 @@ TEST_F(MistakesWindowTest, PlayedAgainTheBlackJackDecisionIsTheSameCardsAndItsMo
     EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kRight), QStringLiteral("1"));
 }
 
+// Another player chosen from "Игра" while the window is open: the list is
+// the new player's, and the round dealt from the old one's history is gone,
+// its answer and its move taken by nobody, nothing kept for either player.
+TEST_F(MistakesWindowTest, AnotherPlayerChosenWhileOpenGetsHisOwnListAndTheOldRoundIsGone) {
+    const struct {
+        const char* name;
+        bool chosenBefore;  // the move made before the change, its values still to come
+    } cases[] = {{"a round dealt, no move made", false}, {"a move made, its values not come yet", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::MistakesWindow& w = Open();
+        const std::string path = window->HistoryOrNull()->Path();
+        w.list->selectRow(0);
+        w.playAgain->click();
+        ASSERT_EQ(w.board->currentIndex(), 2);
+        if (c.chosenBefore) w.hitButton->click();  // no event loop yet: its values wait
+        Expect(TypeAndOk(QStringLiteral("Bob")));
+        window->N4->trigger();
+        ASSERT_EQ(window->State().PlayerName, "Bob");
+
+        ASSERT_EQ(w.list->rowCount(), 1);
+        EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kCost), Nb(QStringLiteral("$349,62 при ставке $5_000")));
+        EXPECT_EQ(w.board->currentIndex(), 0);
+        EXPECT_EQ(w.verdict->text(), QString());
+        w.hitButton->click();
+        w.standButton->click();
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(w.verdict->text(), QString());
+        EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM practice"), "0\n");
+
+        // Bob's own mistake plays as his.
+        w.playAgain->click();
+        w.surrenderButton->click();
+        ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QStringLiteral("Верно")); }))
+            << w.verdict->text().toStdString();
+        EXPECT_EQ(Sqlite3(path, "SELECT player, choice FROM practice"), "Bob|R\n");
+        window.reset();
+        for (const auto& file : std::filesystem::directory_iterator(folder.Path()))
+            if (file.path().filename().string().starts_with("history.sqlite")) std::filesystem::remove(file.path());
+    }
+}
+
 // With no history to read the window still opens, and says why.
 TEST_F(MistakesWindowTest, WithoutAHistoryTheWindowOpensAndSaysWhy) {
     std::filesystem::create_directory(folder.Path() / "history.sqlite");

@@ -572,7 +572,20 @@ void MistakesWindow::Judge() {
     practice.best = verdictOf.best;
     practice.cost = verdictOf.cost;
     const bool written = store_ != nullptr && !player_.empty() && store_->PutPractice(practice);
-    if (!written) said += QStringLiteral(" Итог тренировки не сохранён.");
+    // Not written yet is not lost: it waits with the rows for the file, and
+    // goes with them.
+    const bool waits = !written && store_ != nullptr && !player_.empty() && store_->KeepsPractice();
+    if (waits) {
+        said += QStringLiteral(" Итог тренировки будет сохранён, когда файл истории освободится.");
+        if (practice.best)
+            for (std::size_t i = 0; i < mistakes_.size(); ++i)
+                if (history::SituationKey(mistakes_[i].decision) == practice.situation) {
+                    ++mistakes_[i].playedRight;
+                    ShowRow(static_cast<int>(i));
+                }
+    } else if (!written) {
+        said += QStringLiteral(" Итог тренировки не сохранён.");
+    }
     verdict->setText(Unbroken(said));
     SetSpokenName(verdict, said);
     ShowIconText();

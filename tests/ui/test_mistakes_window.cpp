@@ -6,6 +6,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -241,6 +243,39 @@ TEST_F(MistakesWindowTest, AnotherPlayerChosenWhileOpenGetsHisOwnListAndTheOldRo
         for (const auto& file : std::filesystem::directory_iterator(folder.Path()))
             if (file.path().filename().string().starts_with("history.sqlite")) std::filesystem::remove(file.path());
     }
+}
+
+// A round answered while another program holds the file is not lost: it
+// waits with the history's rows, the window says so and counts it, and it
+// is written once the file is free, by the store's own retry.
+TEST_F(MistakesWindowTest, ARoundAnsweredWhileTheFileIsHeldWaitsAndIsWrittenWhenItIsFree) {
+    ui::MistakesWindow& w = Open();
+    const std::string path = window->HistoryOrNull()->Path();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        other.setDatabaseName(QString::fromStdString(path));
+        ASSERT_TRUE(other.open());
+        QSqlQuery hold(other);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        w.list->selectRow(0);
+        w.playAgain->click();
+        w.surrenderButton->click();
+        ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QStringLiteral("Верно")); }))
+            << w.verdict->text().toStdString();
+        EXPECT_FALSE(w.verdict->text().contains(QStringLiteral("не сохранён"))) << w.verdict->text().toStdString();
+        EXPECT_TRUE(w.verdict->text().endsWith(QStringLiteral("Итог тренировки будет сохранён, когда файл истории освободится.")))
+            << w.verdict->text().toStdString();
+        EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kRight), QStringLiteral("1"));
+        EXPECT_EQ(window->HistoryOrNull()->Unwritten(), 1u);
+        EXPECT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+        hold.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+    EXPECT_TRUE(WaitFor([&] { return window->HistoryOrNull()->Unwritten() == 0; }));
+    EXPECT_EQ(Sqlite3(path, "SELECT player, choice, best FROM practice"), "Ann|R|1\n");
+    window->mistakesAction->trigger();
+    EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kRight), QStringLiteral("1"));
 }
 
 // With no history to read the window still opens, and says why.

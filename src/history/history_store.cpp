@@ -304,9 +304,12 @@ struct HistoryStore::Impl {
             QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
             if (!unwritten.empty()) Flush();
             // Lost for good: the next start says how many.
-            if (const auto lost = static_cast<std::size_t>(std::count_if(
-                    unwritten.begin(), unwritten.end(), [](const Waiting& w) { return w.row.has_value() || w.practice.has_value(); })))
-                AddLost(lost);
+            const auto count = [&](auto kind) {
+                return static_cast<std::size_t>(std::count_if(unwritten.begin(), unwritten.end(), kind));
+            };
+            const std::size_t rows = count([](const Waiting& w) { return w.row.has_value(); });
+            const std::size_t rounds = count([](const Waiting& w) { return w.practice.has_value(); });
+            if (rows + rounds > 0) AddLost(rows, rounds);
             // No journal is left behind: all of it folded into the file, the
             // log emptied, also while another program has the file open.
             QSqlQuery(db).exec("PRAGMA wal_checkpoint(TRUNCATE)");
@@ -524,22 +527,39 @@ struct HistoryStore::Impl {
         else std::remove(temporary.c_str());
     }
 
+    // history.sqlite-lost: the rows, then the practice rounds, lost so far
+    // ("3 1"); a program from before version 3 wrote the rows alone.
     std::string LostPath() const { return path + "-lost"; }
 
-    void AddLost(std::size_t lost) const {
-        std::size_t before = 0;
-        if (std::ifstream file(LostPath()); file) file >> before;
-        std::ofstream(LostPath(), std::ios::trunc) << before + lost << '\n';
+    struct Lost {
+        std::size_t rows = 0;
+        std::size_t rounds = 0;
+    };
+    std::optional<Lost> ReadLost() const {
+        std::ifstream file(LostPath());
+        Lost lost;
+        if (!(file && file >> lost.rows)) return std::nullopt;
+        if (!(file >> lost.rounds)) lost.rounds = 0;
+        return lost;
     }
 
-    // Rows the last run could not write before it ended.
+    void AddLost(std::size_t rows, std::size_t rounds) const {
+        const Lost before = ReadLost().value_or(Lost{});
+        std::ofstream(LostPath(), std::ios::trunc) << before.rows + rows << ' ' << before.rounds + rounds << '\n';
+    }
+
+    // Rows and practice rounds the last run could not write before it ended.
     void SayLost() {
-        std::size_t lost = 0;
-        if (std::ifstream file(LostPath()); !(file && file >> lost)) return;
+        const std::optional<Lost> lost = ReadLost();
+        if (!lost) return;
         std::remove(LostPath().c_str());
-        if (lost == 0) return;
-        const std::string said =
-            "При прошлом выходе из игры в историю не попали раздачи и игры: " + std::to_string(lost) + ".";
+        std::vector<std::string> parts;
+        if (lost->rows > 0) parts.push_back("раздачи и игры: " + std::to_string(lost->rows));
+        if (lost->rounds > 0) parts.push_back("итоги тренировки: " + std::to_string(lost->rounds));
+        if (parts.empty()) return;
+        std::string said = "При прошлом выходе из игры в историю не попали " + parts.front();
+        if (parts.size() > 1) said += "; " + parts.back();
+        said += ".";
         status.notice = status.notice.empty() ? said : status.notice + " " + said;
     }
 

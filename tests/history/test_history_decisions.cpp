@@ -240,6 +240,49 @@ TEST(HistoryPractice, ARoundWaitsWhileAnotherProgramHoldsTheFile) {
     EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM hands; SELECT count(*) FROM practice"), "3\n1\n");
 }
 
+// What the file still refused when the program ended is told at the next
+// start for what it is: practice rounds are no hands nor games.
+TEST(HistoryPractice, RoundsLostAtTheEndAreToldApartFromTheRows) {
+    const struct {
+        int rows;
+        int rounds;
+        const char* notice;
+    } cases[] = {
+        {0, 1, "При прошлом выходе из игры в историю не попали итоги тренировки: 1."},
+        {1, 2, "При прошлом выходе из игры в историю не попали раздачи и игры: 1; итоги тренировки: 2."},
+        {2, 0, "При прошлом выходе из игры в историю не попали раздачи и игры: 2."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        TempFolder folder;
+        const std::string path = folder.File(kHistoryFileName);
+        { HistoryStore first(folder.WithSlash()); }
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        other.setDatabaseName(QString::fromStdString(path));
+        ASSERT_TRUE(other.open());
+        {
+            auto store = std::make_unique<HistoryStore>(folder.WithSlash());
+            ASSERT_TRUE(store->Keeping());
+            QSqlQuery hold(other);
+            ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            for (int i = 0; i < c.rows; ++i) EXPECT_FALSE(store->Append(PokerWith(i + 1, 10, Hold(0.3, 0.1))));
+            for (int i = 0; i < c.rounds; ++i)
+                EXPECT_FALSE(store->PutPractice({"Ann", SituationKey(Hold(0.3, 0.1)), 1, 0, At(9 + i), "103 132", false, 2}));
+            store.reset();  // the program ends with the file still held
+            EXPECT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        {
+            HistoryStore store(folder.WithSlash());
+            EXPECT_EQ(store.Status().notice, c.notice);
+        }
+        HistoryStore again(folder.WithSlash());
+        EXPECT_EQ(again.Status().notice, "") << "said once";
+    }
+}
+
 // A version 2 file is taken up in place on its first writing: every row and
 // every figure as it was, its valued poker rows become decisions (their
 // best hold unknown), and its Black Jack rows have none to give.

@@ -3,8 +3,15 @@
 // it; practice never a hand and never in the figures; the upgrades from
 // versions 1 and 2 in place; a file only read; a file held by another program.
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
+#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -326,6 +333,56 @@ TEST(HistoryUpgrade, AVersionTwoFileIsUpgradedInPlaceKeepingEveryRowAndFigure) {
     HistoryStore again(folder.WithSlash());
     EXPECT_TRUE(again.Keeping());
     EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "3\n");
+}
+
+// The upgrade is one transaction: a program killed at any moment of it
+// leaves a valid file of version 2 with its rows and figures, or one of
+// version 3 with its decisions too, and the next start finishes the job.
+TEST(HistoryUpgrade, AnUpgradeKilledMidwayLeavesVersionTwoOrThreeWhole) {
+    TempFolder source;
+    const std::string sourcePath = source.File(kHistoryFileName);
+    testing::HistoryGenerator ann("Ann", 21);
+    {
+        HistoryStore store(source.WithSlash());
+        for (int i = 0; i < 8000; ++i) ASSERT_TRUE(store.Append(ann.Next()));
+    }
+    testing::MakeVersionTwo(sourcePath);
+    Sqlite3(sourcePath, "PRAGMA wal_checkpoint(TRUNCATE)");
+    const char* const kTables = "SELECT * FROM hands ORDER BY id; SELECT * FROM figures_results ORDER BY 1, 2, 3; "
+                                "SELECT * FROM figures_blocks ORDER BY 1, 2, 3; SELECT * FROM figures_totals ORDER BY 1, 2, 3, 4";
+    const std::string tables = Sqlite3(sourcePath, kTables);
+    const std::string valuedPoker = Sqlite3(sourcePath, "SELECT count(*) FROM hands WHERE game = 'poker' AND best_ev IS NOT NULL");
+    for (const int afterMs : {0, 2, 5, 10, 20, 40, 400}) {
+        SCOPED_TRACE(afterMs);
+        TempFolder folder;
+        const std::string path = folder.File(kHistoryFileName);
+        std::filesystem::copy_file(sourcePath, path);
+        if (std::filesystem::exists(sourcePath + "-logid"))
+            std::filesystem::copy_file(sourcePath + "-logid", path + "-logid");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            { HistoryStore store(folder.WithSlash()); }
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const std::string version = Sqlite3(path, "PRAGMA user_version");
+        EXPECT_TRUE(version == "2\n" || version == "3\n") << version;
+        EXPECT_EQ(Sqlite3(path, "PRAGMA integrity_check"), "ok\n");
+        EXPECT_EQ(Sqlite3(path, kTables), tables);
+        if (version == "3\n") {
+            EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM decisions"), valuedPoker);
+        } else {
+            EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM sqlite_master WHERE name IN ('decisions', 'practice')"), "0\n");
+        }
+        HistoryStore again(folder.WithSlash());
+        EXPECT_TRUE(again.Keeping()) << again.Status().technical;
+        EXPECT_EQ(again.Status().setAsidePath, "");
+        EXPECT_EQ(Sqlite3(path, "PRAGMA user_version; SELECT count(*) FROM decisions"), "3\n" + valuedPoker);
+    }
 }
 
 TEST(HistoryUpgrade, AVersionOneFileGoesToThreeAtOnce) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "advice/least_cost.h"
 #include "blackjack/blackjack_observer.h"
 #include "odds/blackjack_decision.h"
 #include "odds/poker_holds.h"

@@ -12,7 +12,7 @@ namespace {
 
 // The values are sums of many products: a cost that is the threshold on
 // paper may come out a hair below it.
-constexpr double kRoundingSlack = 1e-9;
+constexpr double kRoundingSlack = kHalfCent - kLeastCost;
 
 BlackJackAction TableAction(odds::Action action) {
     switch (action) {

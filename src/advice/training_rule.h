@@ -17,7 +17,7 @@ namespace zolvena::advice {
 
 // In dollars at the bet played: less than this shows as "$0,00", which is
 // nothing to stop the player for.
-inline constexpr double kCostlyFromDollars = 0.005;
+inline constexpr double kCostlyFromDollars = kHalfCent;
 
 class TrainingRule {
 public:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "advice/least_cost.h"
 #include "core/cards.h"
 #include "odds/blackjack_shoe.h"
 
@@ -18,9 +19,9 @@ namespace zolvena::history {
 
 using Cards = std::vector<TCardCode>;
 
-// Costs below this, in dollars at the bet, are no mistake worth a row: the
-// windows show cents.
-inline constexpr double kLeastCost = 0.005;
+// Costs below this, in dollars at the bet, are no mistake worth a row; the
+// same threshold as "Тренировка" asks from.
+inline constexpr double kLeastCost = advice::kLeastCost;
 
 struct DecisionRecord {
     // Poker: the five dealt in table order. Black Jack: the player's cards.

@@ -41,6 +41,11 @@ TEST(RankMistakes, LargestCostFirstNewestFirstAmongEqualsAndNoneUnderHalfACent) 
          {MistakeOf(1, 0, 0.0049), MistakeOf(2, 0, 0.005), MistakeOf(3, 0, 0), MistakeOf(4, 0, -3)},
          50,
          {{2, 0}}},
+        // What "Тренировка" asks about is a mistake here too: half a cent less a rounding hair.
+        {"half a cent as the sums round it",
+         {MistakeOf(1, 0, 0.005 - 5e-10), MistakeOf(2, 0, 0.005 - 5e-9)},
+         50,
+         {{1, 0}}},
         {"equal costs: the newest first, then the later row, then the earlier move",
          {MistakeOf(1, 0, 5, 10), MistakeOf(2, 0, 5, 20), MistakeOf(3, 1, 5, 20), MistakeOf(3, 0, 5, 20)},
          50,

@@ -1,5 +1,6 @@
 #include "training.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QPushButton>
 #include <QWidget>
@@ -17,7 +18,7 @@ namespace zolvena::ui {
 
 Training::Training(Table table, advice::OddsService& odds) : table_(table), odds_(odds) {}
 
-Training::~Training() { Stop(); }
+Training::~Training() { Unfollow(); }
 
 void Training::Start() {
     if (started_) return;
@@ -32,6 +33,15 @@ void Training::Start() {
 }
 
 void Training::Stop() {
+    if (!started_) return;
+    std::optional<Held> held = std::move(held_);
+    held_.reset();
+    const bool open = held && StillOpen(*held);
+    Unfollow();
+    if (open) held->press();
+}
+
+void Training::Unfollow() {
     if (!started_) return;
     started_ = false;
     table_.poker.RemoveObserver(*this);
@@ -62,6 +72,10 @@ void Training::AskDecision(const BlackJackDecisionPoint& point) {
 }
 
 void Training::PokerDealt(const PokerDeal& deal) { AskHand(deal); }
+// A card raised or lowered after "Менять": the player is deciding again.
+void Training::PokerRaisedChanged(PokerBoxes) {
+    if (held_ && !held_->move) held_.reset();
+}
 void Training::PokerDrew(PokerBoxes) { hand_.reset(); }
 void Training::PokerVoided(TMoney) { hand_.reset(); }
 
@@ -81,7 +95,7 @@ void Training::Change(Press press) {
         return;
     }
     if (!hand_->holds.answered) {
-        held_ = Held{std::nullopt, hand_->id, std::move(press)};
+        held_ = Held{std::nullopt, hand_->id, table_.state.PlayerName, std::move(press)};
         return;
     }
     DecideChange(press);
@@ -94,7 +108,7 @@ void Training::Move(BlackJackAction move, Press press) {
         return;
     }
     if (!decision_->moves.answered) {
-        held_ = Held{move, decision_->id, std::move(press)};
+        held_ = Held{move, decision_->id, table_.state.PlayerName, std::move(press)};
         return;
     }
     DecideMove(move, press);
@@ -134,6 +148,11 @@ void Training::Answered(bool poker, int id) {
 }
 
 bool Training::StillOpen(const Held& held) const {
+    // A dialog up (the player's choice clears the name while it is), another
+    // player, or no table on the screen: not the decision that was pressed.
+    if (QApplication::activeModalWidget() != nullptr || held.player != table_.state.PlayerName ||
+        !table_.pokerPanel.Button1->window()->isVisible())
+        return false;
     const bool blackJackShown = !table_.blackJackPanel.Panel2->isHidden();
     if (!held.move)
         return hand_ && hand_->id == held.id && table_.state.PokerDrawPending == 1 && !blackJackShown &&

@@ -5,12 +5,16 @@
 // while ticked, and asks the odds service for each hand's holds and each
 // decision as they come, so that the values are usually in before the press.
 // A press that comes before them is held, the window live, and decided when
-// they arrive; a press made while one is held is ignored.
+// they arrive; a press made while one is held is ignored. A held press is
+// only made on the decision it was pressed for, as the player left it: a
+// changed hold, the other game shown, another player, the window closed or
+// a dialog up when the values come drop it.
 
 #include <QObject>
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "advice/odds_service.h"
 #include "advice/training_rule.h"
@@ -51,7 +55,8 @@ public:
 
     // Ticked: follows both tables, from what is on them now.
     void Start();
-    // Unticked: follows nothing, and a press held is dropped.
+    // Unticked: follows nothing, and a press held is made now as pressed,
+    // with no question: the player pressed it and switched the warning off.
     void Stop();
 
     // "Менять", the hand in its draw phase.
@@ -66,6 +71,7 @@ public:
 
     // PokerObserver
     void PokerDealt(const PokerDeal& deal) override;
+    void PokerRaisedChanged(PokerBoxes raised) override;
     void PokerDrew(PokerBoxes held) override;
     void PokerVoided(TMoney money) override;
     // BlackJackObserver
@@ -94,6 +100,7 @@ private:
     struct Held {
         std::optional<BlackJackAction> move;  // nothing: "Менять"
         int id = 0;                           // of the hand or the decision
+        std::string player;                   // whose press it was
         Press press;
     };
 
@@ -107,6 +114,7 @@ private:
     void DecideMove(BlackJackAction move, const Press& press);
     void AskThenPress(const std::optional<advice::TrainingRule::Warning>& warning, const Press& press);
     bool StillOpen(const Held& held) const;
+    void Unfollow();
 
     Table table_;
     advice::TrainingRule rule_;

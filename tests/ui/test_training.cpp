@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "advice/decision_cards.h"
 #include "odds/blackjack_decision.h"
@@ -285,21 +286,114 @@ TEST_F(TrainingTest, APressBeforeItsValuesIsHeldAndDecidedWhenTheyCome) {
     EXPECT_TRUE(errors.shown.empty());
 }
 
-TEST_F(TrainingTest, AHeldPressWhoseDecisionHasGoneIsDropped) {
+// Unticked while a press waits: the warning was switched off, so the move is
+// made as pressed, at once and with no question.
+TEST_F(TrainingTest, UntickedWhileAPressIsHeldTheMoveIsMadeAsPressed) {
     StartAs("Ann");
     ui::Training& training = Tick();
     DealJacks();
-    const TableNow before = Now();
-    window->Button1->click();  // all five kept: costly
-    ASSERT_TRUE(training.Holding());
-    window->trainingAction->trigger();  // unticked while it waits
-    EXPECT_FALSE(training.Holding());
-    for (int round = 0; round < 50; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_TRUE(boxes.questions.empty());
-    EXPECT_TRUE(Now() == before) << "the press is not made by itself";
+    Raise({3, 4});
     window->Button1->click();
-    EXPECT_EQ(window->State().PokerDrawPending, 0) << "unticked, it draws at once";
+    ASSERT_TRUE(training.Holding());
+    window->trainingAction->trigger();
+    EXPECT_FALSE(training.Holding());
+    EXPECT_EQ(window->State().PokerDrawPending, 0) << "drawn as pressed";
+    EXPECT_EQ(window->PokerImages[2]->LoadedPath(), Face(kThreeClubs));
+    EXPECT_EQ(window->PokerImages[3]->LoadedPath(), Face(kFourDiamonds));
+    EXPECT_EQ(window->State().Money, 3000) << "one hand drawn and paid";
+    for (int round = 0; round < 50; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(window->State().PokerDrawPending, 0) << "and never a second time";
     EXPECT_TRUE(boxes.questions.empty());
+
+    // The same for a Black Jack move: the hit on 19 made.
+    window->trainingAction->trigger();
+    DealNineteenAgainstSix();
+    window->Button5->click();
+    ASSERT_TRUE(training.Holding());
+    window->trainingAction->trigger();
+    EXPECT_EQ(window->State().PlayerCardCount, 3);
+    EXPECT_EQ(window->State().PlayerScore, 20);
+    EXPECT_TRUE(boxes.questions.empty());
+    EXPECT_TRUE(errors.shown.empty());
+}
+
+// A held press is only ever made on the decision it was pressed for, as the
+// player left it: whatever came in between drops it, and the table is as it
+// was, ready for the next press.
+TEST_F(TrainingTest, AHeldPressWhoseDecisionHasGoneIsDropped) {
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"the hold changed", [this] { Raise({5}); }},
+        {"the other game shown", [this] { ToBlackJack(); }},
+        {"the window closed", [this] { window->close(); }},
+        {"another player chosen",
+         [this] {
+             Expect(TypeAndOk(QStringLiteral("Bob")));
+             window->N4->trigger();
+         }},
+        // The values come while the player dialog is up: nothing may be drawn
+        // under it, for nobody's money.
+        {"a modal dialog up when the values come",
+         [this] {
+             Expect([this](QDialog& dialog) {
+                 dialog.setWindowModality(Qt::ApplicationModal);
+                 ui::TForm2& form = PlayerDialog(dialog);
+                 EXPECT_TRUE(WaitFor([this] { return !window->TrainingOrNull()->Valuing(); }));
+                 for (int round = 0; round < 50; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                 EXPECT_EQ(window->State().PokerDrawPending, 1) << "drawn under the dialog";
+                 form.ComboBox1->setEditText(QStringLiteral("Ann"));
+                 form.Button1->click();
+                 return form.result();
+             });
+             window->N4->trigger();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.questions.clear();
+        errors.shown.clear();
+        WritePlayers({{"Ann", 3000}, {"Bob", 700}});
+        StartAs("Ann");
+        ui::Training& training = Tick();
+        DealJacks();
+        Raise({3, 4, 5});  // the jacks kept, the best hold: nothing to ask
+        window->Button1->click();
+        ASSERT_TRUE(training.Holding());
+        c.meanwhile();
+        const Bytes file = PlayerFileBytes();
+        const TMoney money = window->State().Money;
+        EXPECT_TRUE(WaitFor([&] { return !training.Valuing(); }));
+        for (int round = 0; round < 50; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_FALSE(training.Holding());
+        EXPECT_EQ(window->State().PokerDrawPending, 1) << "the press was made by itself";
+        EXPECT_EQ(window->State().Money, money);
+        EXPECT_EQ(PlayerFileBytes(), file);
+        EXPECT_TRUE(boxes.questions.empty());
+        EXPECT_TRUE(errors.shown.empty());
+        EXPECT_TRUE(dialogs.empty());
+        window.reset();
+        ui::SaveTicked(ui::AdvisorTick::Training, false);
+    }
+}
+
+// After a dropped press the next one is decided as any other.
+TEST_F(TrainingTest, AfterADroppedPressTheNextIsDecided) {
+    StartAs("Ann");
+    ui::Training& training = Tick();
+    DealJacks();
+    Raise({3, 4});
+    window->Button1->click();
+    ASSERT_TRUE(training.Holding());
+    Raise({4});  // 2♣ kept again: dropped
+    EXPECT_FALSE(training.Holding());
+    Settle();
+    boxes.answers = {true};
+    window->Button1->click();
+    EXPECT_EQ(boxes.questions.size(), 1u);
+    EXPECT_EQ(window->State().PokerDrawPending, 0);
 }
 
 TEST_F(TrainingTest, TheTickIsRememberedByTheNextWindowAndFollowsFromItsStart) {

@@ -70,4 +70,14 @@ std::string PercentText(double fraction, int places) {
     return Sign(scaled, PlusSign::Never) + Decimal(Magnitude(scaled), places) + kNoBreakSpace + "%";
 }
 
+CountForm CountFormOf(std::int64_t n) {
+    const std::uint64_t m = Magnitude(n);
+    const std::uint64_t tens = m % 100;
+    const std::uint64_t ones = m % 10;
+    if (tens >= 11 && tens <= 14) return CountForm::Many;
+    if (ones == 1) return CountForm::One;
+    if (ones >= 2 && ones <= 4) return CountForm::Few;
+    return CountForm::Many;
+}
+
 }  // namespace zolvena

@@ -26,6 +26,11 @@ std::string CountText(std::int64_t n);
 std::string DollarsText(std::int64_t dollars);
 // To the cent: "$12,40", "−$107,02", "$0,00"; "+$3,00" when asked.
 std::string CentsText(double dollars, PlusSign plus = PlusSign::Never);
+// Which of a Russian noun's three forms goes with the count n: "1 карта",
+// "21 карта"; "2 карты", "34 карты"; "5 карт", "11 карт", "0 карт".
+enum class CountForm { One, Few, Many };
+CountForm CountFormOf(std::int64_t n);
+
 // A fraction as a percentage to `places` decimals (0..9): (0.934431, 2) → "93,44 %".
 std::string PercentText(double fraction, int places);
 

@@ -474,10 +474,16 @@ void MistakesWindow::ShowBlackJackBoard(const history::Mistake& mistake) {
         if (i < d.cards.size()) LoadCard(playerCards[i], d.cards[i]);
     }
     const int seen = odds::CardsIn(d.seen);
-    QString seenWords = seen == 0 ? QStringLiteral("До этого решения из шуза не вышло других карт, кроме тех, что на столе.")
-                                  : QStringLiteral("До этого решения из шуза вышли ещё ") +
-                                        QString::fromStdString(CountText(seen)) + QStringLiteral(" карт: ") +
-                                        SeenText(d.seen) + QStringLiteral(".");
+    const CountForm form = CountFormOf(seen);
+    QString seenWords =
+        seen == 0 ? QStringLiteral("До этого решения из шуза не вышло других карт, кроме тех, что на столе.")
+                  : QStringLiteral("До этого решения из шуза ") +
+                        (form == CountForm::One ? QStringLiteral("вышла ещё ") : QStringLiteral("вышли ещё ")) +
+                        QString::fromStdString(CountText(seen)) +
+                        (form == CountForm::One   ? QStringLiteral(" карта: ")
+                         : form == CountForm::Few ? QStringLiteral(" карты: ")
+                                                  : QStringLiteral(" карт: ")) +
+                        SeenText(d.seen) + QStringLiteral(".");
     if (d.shoe != odds::FullShoe()) seenWords += QStringLiteral(" Шуз был пополнен во время этой игры.");
     seenText->setText(seenWords);
     SetSpokenName(seenText, seenWords);

@@ -100,5 +100,16 @@ TEST(NumberText, Percents) {
     });
 }
 
+TEST(NumberText, TheNounFormOfACount) {
+    using F = CountForm;
+    const std::pair<std::int64_t, CountForm> cases[] = {
+        {0, F::Many},   {1, F::One},    {2, F::Few},    {4, F::Few},     {5, F::Many},
+        {11, F::Many},  {12, F::Many},  {14, F::Many},  {15, F::Many},   {20, F::Many},
+        {21, F::One},   {22, F::Few},   {25, F::Many},  {101, F::One},   {111, F::Many},
+        {112, F::Many}, {1004, F::Few}, {-1, F::One},   {-23, F::Few},   {312, F::Many},
+    };
+    for (const auto& [n, form] : cases) EXPECT_EQ(CountFormOf(n), form) << n;
+}
+
 }  // namespace
 }  // namespace zolvena

@@ -157,6 +157,38 @@ TEST_F(MistakesWindowTest, PlayedAgainThePokerHandIsTheSameFiveAndTheVerdictsAre
               "4\n2\n");
 }
 
+// The cards seen before the decision, said in the count's own Russian form.
+TEST_F(MistakesWindowTest, TheCardsSeenBeforeTheDecisionAreCountedInRussian) {
+    StartAs(QStringLiteral("Ann"));
+    history::HistoryStore& store = *window->HistoryOrNull();
+    const struct {
+        odds::Counts seen;
+        const char* said;
+    } cases[] = {
+        {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "До этого решения из шуза вышла ещё 1 карта: туз ×1."},
+        {{0, 1, 1, 0, 0, 0, 0, 0, 0, 1}, "До этого решения из шуза вышли ещё 3 карты: 2 ×1, 3 ×1, 10 или картинка ×1."},
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 6}, "До этого решения из шуза вышли ещё 6 карт: 10 или картинка ×6."},
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 21}, "До этого решения из шуза вышла ещё 21 карта: 10 или картинка ×21."},
+    };
+    // The costliest first: each case at a higher bet than the next.
+    std::int64_t bet = 5000;
+    for (const auto& c : cases) {
+        HandRecord row = SixteenHit(static_cast<int>(bet), bet);
+        row.decisions[0].seen = c.seen;
+        EXPECT_TRUE(store.Append(row));
+        bet -= 1000;
+    }
+    window->mistakesAction->trigger();
+    ui::MistakesWindow& w = *window->MistakesOrNull();
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+        SCOPED_TRACE(row);
+        w.list->selectRow(row);
+        w.playAgain->click();
+        ASSERT_EQ(w.board->currentIndex(), 2);
+        EXPECT_EQ(w.seenText->text(), QString::fromUtf8(cases[row].said));
+    }
+}
+
 TEST_F(MistakesWindowTest, PlayedAgainTheBlackJackDecisionIsTheSameCardsAndItsMovesAsTheTableNamesThem) {
     ui::MistakesWindow& w = Open();
     const Bytes money = PlayerFileBytes();

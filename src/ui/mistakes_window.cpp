@@ -552,7 +552,8 @@ void MistakesWindow::Judge() {
         best = value->best;
         chosen = value->chosen;
         exactly = value->isBest;
-        bestText = ActionCaption(decision_->best);
+        // A button's name, quoted as "Тренировка" quotes it.
+        bestText = QStringLiteral("«") + ActionCaption(decision_->best) + QStringLiteral("»");
         kept = std::string(1, odds::ActionLetter(*chosenMove_));
     } else {
         return;

@@ -215,7 +215,7 @@ TEST_F(MistakesWindowTest, PlayedAgainTheBlackJackDecisionIsTheSameCardsAndItsMo
     ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QStringLiteral("Не лучший")); }))
         << w.verdict->text().toStdString();
     // Each minus sign held to its dollars by a word joiner, so a wrap never parts them.
-    EXPECT_EQ(w.verdict->text(), Nb(QStringLiteral("Не лучший выбор. Лучше было: Сдаюсь. Твой выбор хуже на $34,96 при "
+    EXPECT_EQ(w.verdict->text(), Nb(QStringLiteral("Не лучший выбор. Лучше было: «Сдаюсь». Твой выбор хуже на $34,96 при "
                                                    "ставке $500 (ожидаемый итог −\u2060$284,96 против −\u2060$250,00).")));
     EXPECT_TRUE(w.windowIconText().endsWith(QStringLiteral("(ожидаемый итог −$284,96 против −$250,00).")))
         << w.windowIconText().toStdString();

@@ -131,6 +131,9 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     scroll->setObjectName(QStringLiteral("mistakesScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Only a stop in the Tab order where a reader hears nothing: the page
+    // scrolls to whichever control has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
     auto* page = new QWidget(scroll);
     scroll->setWidget(page);
@@ -198,6 +201,8 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     for (int box = 1; box <= 5; ++box) {
         auto* card = new CardImage(row, true);
         card->setObjectName(QStringLiteral("practiceCard%1").arg(box));
+        // Told apart from the table's own "карта N", open at the same time.
+        card->setAccessibleDescription(QStringLiteral("тренировка, карта %1").arg(box));
         card->setGeometry((box - 1) * (pacing::kCardWidth + 8), kRaise, pacing::kCardWidth, pacing::kCardHeight);
         connect(card, &CardImage::pressed, this, [this, box] { ToggleBox(box); });
         pokerCards[static_cast<std::size_t>(box - 1)] = card;
@@ -225,6 +230,7 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     bjLayout->addWidget(new QLabel(QStringLiteral("Твои карты"), blackJack), 0, 1);
     dealerCard = new CardImage(blackJack, true);
     dealerCard->setObjectName(QStringLiteral("practiceDealerCard"));
+    dealerCard->setAccessibleDescription(QStringLiteral("тренировка, карта крупье"));
     dealerCard->setFixedSize(pacing::kCardWidth, pacing::kCardHeight);
     bjLayout->addWidget(dealerCard, 1, 0, Qt::AlignLeft | Qt::AlignTop);
     blackJackPlayerRow_ = new QWidget(blackJack);
@@ -232,6 +238,7 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     for (int i = 0; i < kMostPlayerCards; ++i) {
         auto* card = new CardImage(blackJackPlayerRow_, true);
         card->setObjectName(QStringLiteral("practicePlayerCard%1").arg(i + 1));
+        card->setAccessibleDescription(QStringLiteral("тренировка, твоя карта %1").arg(i + 1));
         card->setGeometry(i * kPlayerCardStep, 0, pacing::kCardWidth, pacing::kCardHeight);
         card->hide();
         playerCards.push_back(card);
@@ -263,6 +270,7 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
 
     verdict = new QLabel(group);
     verdict->setObjectName(QStringLiteral("verdict"));
+    verdict->setAccessibleDescription(QStringLiteral("итог тренировки"));
     verdict->setWordWrap(true);
     verdict->setTextFormat(Qt::PlainText);
     QFont bold = verdict->font();

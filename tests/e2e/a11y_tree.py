@@ -6,11 +6,19 @@ reader does: only names, descriptions and states, never the screen.
   a11y_tree.py blackjack    "dealer c..|player c.." of the dealt cards shown, or "none"
   a11y_tree.py money        the money label's name on the table shown: "У тебя: $5000"
   a11y_tree.py points       "dealer N|player N" from the points labels' names
+  a11y_tree.py practice     the practice board's five boxes ("Разбор ошибок"), as poker reads the table's
+  a11y_tree.py described DESCRIPTION
+                            the name of each showing control so described, one a line
+  a11y_tree.py window TITLE every name shown in the program's window so titled (itself first), one a line,
+                            a line break within a name written as "\\n"
+  a11y_tree.py selected TABLE
+                            the names of the selected cells of the table so named, "CELL | CELL | ..."
+  a11y_tree.py focused      the name of the control with the keyboard focus, "DESCRIPTION<TAB>NAME"
   a11y_tree.py listen SECONDS
                             every name change told meanwhile, one a line: "DESCRIPTION<TAB>NAME<TAB>TOKEN",
                             TOKEN the name read as a card box's (see poker)
 
-Exit status 0, 1 when the program is not on the bus, 2 on wrong use.
+Exit status 0, 1 when the program (or the window or table asked for) is not on the bus, 2 on wrong use.
 """
 import sys
 
@@ -49,8 +57,9 @@ def application():
     return None
 
 
-def nodes(root):
-    """Every accessible under root but the menus, with its name, description and whether it is showing."""
+def nodes(root, with_states=False):
+    """Every accessible under root but the menus, in reading order, with its name, description and
+    whether it is showing; with_states adds whether it has the focus and whether it could."""
     found = []
     stack = [root]
     while stack:
@@ -60,10 +69,39 @@ def nodes(root):
         role = node.get_role()
         if role in (Atspi.Role.MENU_BAR, Atspi.Role.MENU):
             continue
-        showing = node.get_state_set().contains(Atspi.StateType.SHOWING)
-        found.append((node.get_name() or "", node.get_description() or "", showing))
+        states = node.get_state_set()
+        entry = (node.get_name() or "", node.get_description() or "", states.contains(Atspi.StateType.SHOWING))
+        if with_states:
+            entry += (states.contains(Atspi.StateType.FOCUSED), states.contains(Atspi.StateType.FOCUSABLE))
+        found.append(entry)
         stack.extend(node.get_child_at_index(i) for i in range(node.get_child_count() - 1, -1, -1))
     return found
+
+
+def top_level(app, title):
+    """The program's window of that title, showing."""
+    for i in range(app.get_child_count()):
+        window = app.get_child_at_index(i)
+        if (window is not None and window.get_name() == title
+                and window.get_state_set().contains(Atspi.StateType.SHOWING)):
+            return window
+    return None
+
+
+def selected_cells(app, table_name):
+    """The names of the selected cells of the showing table so named, in their order."""
+    stack = [app]
+    while stack:
+        node = stack.pop()
+        if node is None or node.get_role() in (Atspi.Role.MENU_BAR, Atspi.Role.MENU):
+            continue
+        if node.get_role() == Atspi.Role.TABLE and node.get_name() == table_name:
+            cells = (node.get_child_at_index(i) for i in range(node.get_child_count()))
+            return [cell.get_name() or "" for cell in cells
+                    if cell is not None and cell.get_role() == Atspi.Role.TABLE_CELL
+                    and cell.get_state_set().contains(Atspi.StateType.SELECTED)]
+        stack.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
+    return None
 
 
 def numbered(all_nodes, prefix):
@@ -86,12 +124,47 @@ def main(argv):
     command = argv[1]
     if command == "listen" and len(argv) == 3:
         return listen(float(argv[2]))
+    if command == "window" and len(argv) == 3:
+        window = top_level(app, argv[2])
+        if window is None:
+            print("no window titled " + argv[2], file=sys.stderr)
+            return 1
+        for name, _, showing in nodes(window):
+            if showing and name:
+                print(name.replace("\n", "\\n"))
+        return 0
+    if command == "selected" and len(argv) == 3:
+        cells = selected_cells(app, argv[2])
+        if cells is None:
+            print("no table named " + argv[2], file=sys.stderr)
+            return 1
+        print(" | ".join(cells))
+        return 0
+    if command == "described" and len(argv) == 3:
+        for name, description, showing in nodes(app):
+            if showing and description == argv[2]:
+                print(name)
+        return 0
+    if command == "focused":
+        # The innermost control that takes the focus: a container of it says it has the focus too.
+        focused = [(name, description) for name, description, showing, focus, focusable in nodes(app, True)
+                   if showing and focus and focusable]
+        if focused:
+            print(focused[-1][1] + "\t" + focused[-1][0])
+        return 0
     everything = nodes(app)
     if command == "poker":
         boxes = {}
         for name, description, _ in everything:
             if description.startswith("карта ") and description[6:].isdigit():
                 boxes[int(description[6:])] = name
+        print(" ".join(card_token(boxes.get(box, "")) for box in range(1, 6)))
+    elif command == "practice":
+        boxes = {}
+        for name, description, showing in everything:
+            prefix = "тренировка, карта "
+            if showing and description.startswith(prefix) and description[len(prefix):].isdigit():
+                boxes[int(description[len(prefix):])] = name
         print(" ".join(card_token(boxes.get(box, "")) for box in range(1, 6)))
     elif command == "blackjack":
         dealer = numbered(everything, "карта крупье ")

@@ -5,7 +5,7 @@
 #
 #   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
 #
-# SCENARIO: play | extras | screen | advisor | accessible | keyboard | close-in-shoe-fill |
+# SCENARIO: play | extras | screen | advisor | accessible | accessible-tutor | keyboard | close-in-shoe-fill |
 #           close-in-deal-flicker | close-in-modal-dialog | ledger | mistakes | training.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them.
@@ -228,6 +228,92 @@ start_accessibility_bus() {
   poll 10 enable_accessibility || fail "the accessibility bus launcher did not come up, see $work/at-spi.log"
   app_env=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
   note "the accessibility bus is up, a screen reader's switch on"
+}
+
+on_bus() { a11y poker > /dev/null 2>&1; }
+
+# A listener hears of every name as it changes.
+listen() {  # listen OUT: in the background until stop_listening, once it is registered
+  listen_out=$1
+  a11y listen 120 > "$1" 2> "$1.err" &
+  listener_pid=$!
+  poll 10 grep -q listening "$1.err" || fail "the reader's listener did not start: $(cat "$1.err")"
+}
+# Once it has caught up: nothing more heard for a second.
+stop_listening() {
+  local size=-1
+  while [[ "$(stat -c %s "$listen_out")" != "$size" ]]; do
+    size=$(stat -c %s "$listen_out")
+    sleep 1
+  done
+  kill "$listener_pid" 2>/dev/null || true
+  wait "$listener_pid" 2>/dev/null || true
+}
+# The last card a reader was told of for each described box, as tokens.
+last_heard() {  # last_heard FILE DESCRIPTION...
+  local file=$1 description line=""
+  shift
+  for description in "$@"; do
+    line+=" $(awk -F'\t' -v d="$description" '$1 == d { token = $3 } END { print (token == "" ? "-" : token) }' "$file")"
+  done
+  echo "${line# }"
+}
+
+# ---- the tutor ------------------------------------------------------------------------
+# costly_hold MONEY: deals, and raises the cards the worst hold changes; the best
+# hold in $best_kept and $best_ev, the cards in $dealt_cards.
+costly_hold() {
+  local kept worst_ev box
+  focus "$window"
+  deal_poker "$1"
+  mapfile -t holds < <(odds_holds $dealt)
+  ((${#holds[@]} == 32)) || fail "zolvena-odds gave ${#holds[@]} holds for $dealt"
+  read -r best_kept best_ev _ <<< "${holds[0]}"
+  read -r kept worst_ev _ <<< "${holds[31]}"
+  awk -v b="$best_ev" -v w="$worst_ev" 'BEGIN { exit !((b - w) * 100 >= 0.005) }' \
+    || fail "the worst hold of $dealt is worth $worst_ev, the best $best_ev: nothing to ask about"
+  read -r -a dealt_cards <<< "$dealt"
+  marks="" held_cards=()
+  for box in 0 1 2 3 4; do
+    if [[ "${kept:box:1}" == 0 ]]; then
+      click_client $((80 + 96 * box + 40)) $((296 + 60))
+      marks+=" ${dealt_cards[box]}^"
+    else
+      marks+=" ${dealt_cards[box]}"
+      held_cards+=("$box")
+    fi
+  done
+  marks=${marks# }
+  marked() { [[ "$(poker_cards)" == "$marks" ]]; }
+  poll 5 marked || fail "the clicks left $(poker_cards), expected $marks"
+  note "dealt $dealt, the worst hold $kept worth $worst_ev a dollar against $best_ev"
+}
+
+# The cards as the mistakes list writes them, "10♠ J♠ …", of cards as zolvena-odds writes them.
+card_symbols() {
+  local card rank suit symbols=""
+  for card in "$@"; do
+    rank=${card%?}
+    [[ "$rank" == T ]] && rank=10
+    case ${card: -1} in c) suit=♣ ;; d) suit=♦ ;; h) suit=♥ ;; s) suit=♠ ;; esac
+    symbols+=" $rank$suit"
+  done
+  echo "${symbols# }"
+}
+# A card code in the words a reader hears for its box: "дама червей".
+card_words() {
+  local ranks=(двойка тройка четвёрка пятёрка шестёрка семёрка восьмёрка девятка десятка валет дама король туз)
+  local suits=(треф бубен червей пик)
+  echo "${ranks[$1 / 10 - 1]} ${suits[$1 % 10 - 1]}"
+}
+
+# "Советник" -> "Разбор ошибок…"; the window in $mistakes.
+open_mistakes() {
+  focus "$window"
+  open_menu 215
+  xdotool key --delay 150 Up Return  # round from the top to the last item
+  poll 10 window_shown 'Разбор ошибок' || fail "\"Разбор ошибок…\" showed no window titled \"Разбор ошибок\""
+  mistakes=$(find_window 'Разбор ошибок')
 }
 
 # ---- start and the player's name ---------------------------------------------------
@@ -774,7 +860,6 @@ accessible)
   start_accessibility_bus
   start_program
   choose_new_player "Вася"
-  on_bus() { a11y poker > /dev/null 2>&1; }
   poll 15 on_bus || fail "the program is not on the accessibility bus (see $work/zolvena.log)"
   heard_cards=$(a11y poker)
   [[ "$heard_cards" == "back back back back back" && "$(poker_cards)" == "$heard_cards" ]] \
@@ -783,32 +868,6 @@ accessible)
   heard_money 5000 || fail "a reader hears the money as \"$(a11y money)\""
   note "a reader hears five backs and \"$(a11y money)\""
 
-  # A listener hears of every name as it changes.
-  listen() {  # listen OUT: in the background until stop_listening, once it is registered
-    listen_out=$1
-    a11y listen 120 > "$1" 2> "$1.err" &
-    listener_pid=$!
-    poll 10 grep -q listening "$1.err" || fail "the reader's listener did not start: $(cat "$1.err")"
-  }
-  # Once it has caught up: nothing more heard for a second.
-  stop_listening() {
-    local size=-1
-    while [[ "$(stat -c %s "$listen_out")" != "$size" ]]; do
-      size=$(stat -c %s "$listen_out")
-      sleep 1
-    done
-    kill "$listener_pid" 2>/dev/null || true
-    wait "$listener_pid" 2>/dev/null || true
-  }
-  # The last card a reader was told of for each described box, as tokens.
-  last_heard() {  # last_heard FILE DESCRIPTION...
-    local file=$1 description line=""
-    shift
-    for description in "$@"; do
-      line+=" $(awk -F'\t' -v d="$description" '$1 == d { token = $3 } END { print (token == "" ? "-" : token) }' "$file")"
-    done
-    echo "${line# }"
-  }
 
   money=5000
   patterns=(10101 01100 00000)
@@ -897,6 +956,119 @@ accessible)
   esac
   note "a reader heard $heard_table, $(a11y points), the banner \"$banner\" and \"$(a11y money)\""
 
+  quit_through_menu
+  expect_clean_exit 10 "\"Выйти из игры\""
+  ;;
+
+accessible-tutor)
+  # "Тренировка" and "Разбор ошибок" off the accessibility bus alone, the
+  # mistakes window driven by the keyboard alone: the question before a costly
+  # hold heard with its text, the list's row and "Сыграть снова" by name, the
+  # practice cards in the words of the table's boxes, and the verdict once chosen.
+  start_accessibility_bus
+  start_program
+  choose_new_player "Вася"
+  poll 15 on_bus || fail "the program is not on the accessibility bus (see $work/zolvena.log)"
+  open_menu 215
+  menu_item 240 $((menu_bar + 30))
+  poll 5 grep -qx 'training=true' "$work/home/.config/Zolvena/Zolvena.conf" || fail "\"Тренировка\" was not ticked"
+  costly_hold 5000
+  [[ "$(a11y poker)" == "$marks" ]] || fail "a reader hears $(a11y poker) on the table, the screen shows $marks"
+  read -r worst_kept _ <<< "${holds[31]}"
+
+  # What the question says of the best hold, in the boxes' own words.
+  case $best_kept in
+  00000) best_said="Лучше поменять все пять карт." ;;
+  11111) best_said="Лучше ничего не менять." ;;
+  *)
+    best_said=""
+    for box in 0 1 2 3 4; do
+      [[ "${best_kept:box:1}" == 1 ]] && best_said+=", $(card_words "${dealt_cards[box]}")"
+    done
+    best_said="Лучше оставить: ${best_said#, }."
+    ;;
+  esac
+  focus "$window"
+  xdotool key Return
+  poll 5 window_shown 'Подтверждение' || fail "\"Менять\" with the hold $marks asked nothing"
+  asked() { a11y window 'Подтверждение' > "$work/heard-question" 2>/dev/null; }
+  poll 5 asked || fail "a reader finds no window \"Подтверждение\" on the bus"
+  mapfile -t question < "$work/heard-question"
+  [[ ${#question[@]} == 4 && "${question[0]}" == Подтверждение && "${question[2]}" == Да && "${question[3]}" == Нет ]] \
+    || fail "a reader hears the question box as: $(tr '\n' '|' < "$work/heard-question") (without qt6-translations-l10n its buttons are not Да and Нет)"
+  [[ "${question[1]}" == "$best_said\\nТак в среднем на \$"*" больше при ставке \$100.\\nВсё равно менять, как выбрано?" ]] \
+    || fail "a reader hears the question \"${question[1]}\", expected it to begin \"$best_said\""
+  [[ "$(a11y focused)" == $'\tДа' ]] || fail "in the question box the focus is on \"$(a11y focused)\", not \"Да\""
+  note "a reader hears the question \"${question[1]}\", the focus on \"Да\""
+  focus "$(find_window 'Подтверждение')"
+  saved=$(stamp)
+  xdotool key Return
+  poll 5 window_gone 'Подтверждение' || fail "Enter did not answer \"Да\""
+  poll 20 saved_since "$saved" || fail "\"Да\" drew nothing"
+  decided() { [[ "$(sqlite3 "$app/history.sqlite" 'SELECT count(*) FROM decisions WHERE cost > 0')" == 1 ]]; }
+  poll 20 decided || fail "the hold's decision was not written"
+
+  # The list's row as the window shows it, and as a reader hears it.
+  kept_text() {  # kept_text KEPT: the list's words for a hold of the dealt cards
+    case $1 in
+    00000) echo "сменить все" ;;
+    11111) echo "не менять" ;;
+    # shellcheck disable=SC2046
+    *) echo "держать $(card_symbols $(printf '%s\n' "${holds[@]}" | awk -v k="$1" '$1 == k { $1 = ""; $2 = ""; print }'))" ;;
+    esac
+  }
+  read -r _ _ all_cards <<< "$(printf '%s\n' "${holds[@]}" | awk '$1 == "11111"')"
+  # shellcheck disable=SC2086
+  row_start="Покер | $(card_symbols $all_cards) | $(kept_text "$worst_kept") | $(kept_text "$best_kept") | "
+  open_mistakes
+  heard_row() { a11y selected 'Твои самые дорогие ошибки'; }
+  row_heard() { [[ "$(heard_row)" == "$row_start"*" при ставке \$100 | $1" ]]; }
+  poll 10 row_heard 0 || fail "a reader hears the selected row as \"$(heard_row)\", expected \"$row_start… при ставке \$100 | 0\""
+  [[ "$(heard_row)" == "$("$probe" icon-name "$mistakes")" ]] \
+    || fail "a reader hears \"$(heard_row)\", the window shows \"$("$probe" icon-name "$mistakes")\""
+  a11y window 'Разбор ошибок' | grep -qx 'Сыграть снова' || fail "a reader finds no \"Сыграть снова\" in the window"
+  note "a reader hears the row \"$(heard_row)\" and \"Сыграть снова\""
+
+  # By the keyboard alone from here: where the focus goes, as a reader is told.
+  focus "$mistakes"
+  focused_on() { [[ "$(a11y focused)" == *$'\t'"$1" ]]; }
+  # On the list a reader is told of its current cell, the row's first.
+  poll 5 focused_on 'Покер' || fail "the window opens with the focus on \"$(a11y focused)\", not the list's row"
+  xdotool key Tab
+  poll 5 focused_on 'Сыграть снова' || fail "Tab from the list went to \"$(a11y focused)\""
+  xdotool key shift+Tab
+  poll 5 focused_on 'Покер' || fail "Shift+Tab from \"Сыграть снова\" went to \"$(a11y focused)\", not the list's row"
+  xdotool key Return
+  dealt_again() { [[ "$(a11y practice)" == "$dealt" ]]; }
+  poll 10 dealt_again || fail "Enter on the list dealt $(a11y practice) on the practice board, not $dealt"
+  poll 5 focused_on 'Менять' || fail "on the practice board the focus is on \"$(a11y focused)\", not \"Менять\""
+  raised="" pressed=""
+  for box in 0 1 2 3 4; do
+    if [[ "${best_kept:box:1}" == 0 ]]; then
+      xdotool key $((box + 1))
+      raised+=" ${dealt_cards[box]}^" pressed+=" $((box + 1))"
+    else
+      raised+=" ${dealt_cards[box]}"
+    fi
+  done
+  raised=${raised# }
+  heard_raised() { [[ "$(a11y practice)" == "$raised" ]]; }
+  poll 5 heard_raised || fail "after the keys$pressed a reader hears $(a11y practice) on the board, expected $raised"
+  [[ "$raised" != *^* ]] || a11y window 'Разбор ошибок' | grep -q ', поднята$' || fail "no practice card is heard \", поднята\""
+  note "the practice board heard as $(a11y practice) after the keys$pressed"
+  listen "$work/heard-verdict"
+  xdotool key Return  # "Менять", which has the focus
+  poll 20 row_heard 1 || fail "played best, a reader hears the row as \"$(heard_row)\""
+  stop_listening
+  told=$(awk -F'\t' '$1 == "итог тренировки" && $2 != "" { said = $2 } END { print said }' "$work/heard-verdict")
+  [[ "$told" == "Верно: это лучший выбор. Ожидаемый итог при ставке \$100: "* ]] \
+    || fail "a reader was told the verdict \"$told\""
+  [[ "$(a11y described 'итог тренировки')" == "$told" ]] || fail "a reader hears the verdict as \"$(a11y described 'итог тренировки')\", was told \"$told\""
+  focused_on 'Сыграть снова' || fail "after the verdict the focus is on \"$(a11y focused)\", not \"Сыграть снова\""
+  note "a reader was told \"$told\", the focus back on \"Сыграть снова\""
+
+  xdotool key Escape
+  poll 5 window_gone 'Разбор ошибок' || fail "Escape did not close \"Разбор ошибок\""
   quit_through_menu
   expect_clean_exit 10 "\"Выйти из игры\""
   ;;
@@ -1492,22 +1664,8 @@ mistakes)
   cp "$pin" "$work/users.pin.before"
   hands_before=$(sqlite3 "$app/history.sqlite" 'SELECT * FROM hands ORDER BY id')
 
-  # The cards as the list writes them: "10♠ J♠ …", in box order.
-  symbols=""
-  for card in $all_cards; do
-    rank=${card%?}
-    [[ "$rank" == T ]] && rank=10
-    case ${card: -1} in c) suit=♣ ;; d) suit=♦ ;; h) suit=♥ ;; s) suit=♠ ;; esac
-    symbols+=" $rank$suit"
-  done
-  symbols=${symbols# }
-  open_mistakes() {
-    focus "$window"
-    open_menu 215
-    xdotool key --delay 150 Up Return  # round from the top to the last item
-    poll 10 window_shown 'Разбор ошибок' || fail "\"Разбор ошибок…\" showed no window titled \"Разбор ошибок\""
-    mistakes=$(find_window 'Разбор ошибок')
-  }
+  # shellcheck disable=SC2086
+  symbols=$(card_symbols $all_cards)
   listed() { "$probe" icon-name "$mistakes"; }
   # Field N (from 1) of the window's line: game | cards | played | best | cost | played right | verdict.
   field() { listed | awk -F' [|] ' -v n="$1" '{ print $n }'; }
@@ -1573,33 +1731,6 @@ training)
   window_gone 'Советник' || fail "\"Тренировка\" brought up the advisor"
   note "\"Тренировка\" ticked and saved in the user's config"
 
-  # costly_hold MONEY: deals, and raises the cards the worst hold changes.
-  costly_hold() {
-    local kept worst_ev best_ev box
-    focus "$window"
-    deal_poker "$1"
-    mapfile -t holds < <(odds_holds $dealt)
-    ((${#holds[@]} == 32)) || fail "zolvena-odds gave ${#holds[@]} holds for $dealt"
-    read -r _ best_ev _ <<< "${holds[0]}"
-    read -r kept worst_ev _ <<< "${holds[31]}"
-    awk -v b="$best_ev" -v w="$worst_ev" 'BEGIN { exit !((b - w) * 100 >= 0.005) }' \
-      || fail "the worst hold of $dealt is worth $worst_ev, the best $best_ev: nothing to ask about"
-    read -r -a dealt_cards <<< "$dealt"
-    marks="" held_cards=()
-    for box in 0 1 2 3 4; do
-      if [[ "${kept:box:1}" == 0 ]]; then
-        click_client $((80 + 96 * box + 40)) $((296 + 60))
-        marks+=" ${dealt_cards[box]}^"
-      else
-        marks+=" ${dealt_cards[box]}"
-        held_cards+=("$box")
-      fi
-    done
-    marks=${marks# }
-    marked() { [[ "$(poker_cards)" == "$marks" ]]; }
-    poll 5 marked || fail "the clicks left $(poker_cards), expected $marks"
-    note "dealt $dealt, the worst hold $kept worth $worst_ev a dollar against $best_ev"
-  }
   # press_change: Enter on the table, and the question it asks.
   press_change() {
     focus "$window"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -97,6 +99,11 @@ protected:
         QStringList cells;
         for (int c = 0; c < ui::MistakesWindow::kColumns; ++c) cells << Cell(w, row, c);
         return cells;
+    }
+    // The window the keys go to, as the application has it: a little after
+    // the platform's own activation.
+    static bool Active(QWidget& w) {
+        return WaitFor([&] { return QApplication::activeWindow() == &w; }, 5000);
     }
     static QString Nb(QString text) { return text.replace(QLatin1Char('_'), QChar(0x00A0)); }
 };
@@ -324,6 +331,164 @@ TEST_F(MistakesWindowTest, WithoutAHistoryTheWindowOpensAndSaysWhy) {
     EXPECT_TRUE(w->status->text().startsWith(QStringLiteral("История не ведётся"))) << w->status->text().toStdString();
     EXPECT_TRUE(w->status->text().contains(QStringLiteral("итоги не сохраняются"))) << w->status->text().toStdString();
     EXPECT_TRUE(errors.shown.empty());
+}
+
+
+// ---- by the keyboard alone, and as a screen reader hears it
+
+// Where Tab goes from the list, round to the list again, on each board: the
+// list, "Сыграть снова" and each button live on the board shown, never the
+// page that scrolls around them (a stop where a reader hears nothing).
+TEST_F(MistakesWindowTest, TabGoesFromTheListThroughEveryLiveButtonAndBack) {
+    ui::MistakesWindow& w = Open();
+    ASSERT_TRUE(Active(w));
+    EXPECT_EQ(QApplication::focusWidget(), w.list) << "the window opens on the list";
+    const auto round = [&](Qt::Key key) {
+        std::vector<std::string> stops;
+        w.list->setFocus();
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QWidget* now = QApplication::focusWidget();
+            if (now == w.list) return stops;
+            stops.push_back(now != nullptr ? now->objectName().toStdString() : "<nothing>");
+        }
+        stops.push_back("<never back to the list>");
+        return stops;
+    };
+    const struct {
+        const char* board;
+        int row;  // played again first, -1 for none
+        bool decided;
+        std::vector<std::string> stops;
+    } cases[] = {
+        {"nothing dealt", -1, false, {"playAgain"}},
+        {"the poker board", 1, false, {"playAgain", "draw"}},
+        {"the Black Jack board", 0, false,
+         {"playAgain", "practiceSurrender", "practiceDouble", "practiceHit", "practiceStand"}},
+        {"the poker board decided", 1, true, {"playAgain"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.board);
+        if (c.row >= 0) {
+            w.list->selectRow(c.row);
+            w.PlayAgain();
+        }
+        if (c.decided) w.DrawClick();
+        EXPECT_EQ(round(Qt::Key_Tab), c.stops);
+        const std::vector<std::string> back(c.stops.rbegin(), c.stops.rend());
+        EXPECT_EQ(round(Qt::Key_Backtab), back);
+    }
+}
+
+// Keys 1 to 5, on the main row or the keypad, raise and lower the practice
+// cards wherever the focus is in the window, and a reader hears it.
+TEST_F(MistakesWindowTest, KeysOneToFiveOfEitherRowRaiseThePracticeCards) {
+    ui::MistakesWindow& w = Open();
+    ASSERT_TRUE(Active(w));
+    w.list->selectRow(1);
+    QTest::keyClick(w.list, Qt::Key_Return);
+    ASSERT_EQ(w.board->currentIndex(), 1);
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* focus;
+        PokerBoxes raised;
+    } presses[] = {
+        {"1 on the main row, on Менять", Qt::Key_1, Qt::NoModifier, w.draw, 0b00001},
+        {"5 on the keypad, on Менять", Qt::Key_5, Qt::KeypadModifier, w.draw, 0b10001},
+        {"3 on the keypad, on the list", Qt::Key_3, Qt::KeypadModifier, w.list, 0b10101},
+        {"1 again lowers it, on Сыграть снова", Qt::Key_1, Qt::NoModifier, w.playAgain, 0b10100},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.name);
+        p.focus->setFocus();
+        QTest::keyClick(p.focus, p.key, p.modifiers);
+        EXPECT_EQ(w.RaisedBoxes(), p.raised);
+    }
+    EXPECT_EQ(w.pokerCards[2]->accessibleName(), QStringLiteral("дама пик, поднята"));
+    EXPECT_EQ(w.pokerCards[0]->accessibleName(), QStringLiteral("десятка пик"));
+}
+
+// Enter and Space press the focused button; Enter on the list is "Сыграть снова".
+TEST_F(MistakesWindowTest, EnterAndSpacePressTheFocusedButtonAndEnterOnTheListPlaysAgain) {
+    ui::MistakesWindow& w = Open();
+    ASSERT_TRUE(Active(w));
+    const struct {
+        const char* name;
+        int row;
+        Qt::Key key;
+        QPushButton* button;
+        const char* verdict;
+    } cases[] = {
+        {"Enter on Менять keeps the flush", 1, Qt::Key_Return, w.draw, "Не лучший"},
+        {"Space on Менять keeps the flush", 1, Qt::Key_Space, w.draw, "Не лучший"},
+        {"Enter on Сдаюсь", 0, Qt::Key_Enter, w.surrenderButton, "Верно"},
+        {"Space on Ещё карту", 0, Qt::Key_Space, w.hitButton, "Не лучший"},
+        {"Enter on Хватит!", 0, Qt::Key_Return, w.standButton, "Не лучший"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.list->setFocus();
+        w.list->selectRow(c.row);
+        QTest::keyClick(w.list, Qt::Key_Return);
+        ASSERT_EQ(w.board->currentIndex(), c.row == 0 ? 2 : 1);
+        EXPECT_TRUE(w.verdict->text().isEmpty());
+        c.button->setFocus();
+        QTest::keyClick(c.button, c.key);
+        ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QString::fromUtf8(c.verdict)); }))
+            << w.verdict->text().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), w.playAgain) << "decided, the focus waits on Сыграть снова";
+    }
+}
+
+// Escape closes the window, wherever the focus is in it.
+TEST_F(MistakesWindowTest, EscapeClosesTheWindowFromAnyControl) {
+    ui::MistakesWindow& w = Open();
+    const struct {
+        const char* name;
+        int row;  // played again first, -1 for none
+        QWidget* focus;
+    } cases[] = {{"the list", -1, w.list}, {"Сыграть снова", -1, w.playAgain}, {"Менять", 1, w.draw},
+                 {"Ещё карту", 0, w.hitButton}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->mistakesAction->trigger();
+        ASSERT_TRUE(Active(w));
+        if (c.row >= 0) {
+            w.list->selectRow(c.row);
+            w.PlayAgain();
+        }
+        c.focus->setFocus();
+        QTest::keyClick(c.focus, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+// The practice board's cards are described apart from the table's "карта N",
+// and the verdict as what it is, so a reader listening knows what it is told.
+TEST_F(MistakesWindowTest, AReaderHearsThePracticeCardsAndTheVerdictDescribed) {
+    ui::MistakesWindow& w = Open();
+    const auto described = [](QWidget* widget) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        return iface != nullptr ? iface->text(QAccessible::Description) : QStringLiteral("<no interface>");
+    };
+    for (int box = 1; box <= 5; ++box)
+        EXPECT_EQ(described(w.pokerCards[static_cast<std::size_t>(box - 1)]), QStringLiteral("тренировка, карта %1").arg(box));
+    EXPECT_EQ(described(w.dealerCard), QStringLiteral("тренировка, карта крупье"));
+    for (std::size_t i = 0; i < w.playerCards.size(); ++i)
+        EXPECT_EQ(described(w.playerCards[i]), QStringLiteral("тренировка, твоя карта %1").arg(i + 1));
+    EXPECT_EQ(described(w.verdict), QStringLiteral("итог тренировки"));
+
+    w.list->selectRow(0);
+    w.PlayAgain();
+    EXPECT_EQ(w.dealerCard->accessibleName(), QStringLiteral("валет треф"));
+    EXPECT_EQ(w.playerCards[1]->accessibleName(), QStringLiteral("шестёрка треф"));
+    w.surrenderButton->click();
+    ASSERT_TRUE(WaitFor([&] { return !w.verdict->accessibleName().isEmpty(); }));
+    // Said without the word joiners that keep a wrapped line whole.
+    EXPECT_EQ(w.verdict->accessibleName(), QString(w.verdict->text()).remove(QChar(0x2060)));
+    EXPECT_TRUE(w.verdict->accessibleName().startsWith(QStringLiteral("Верно"))) << w.verdict->accessibleName().toStdString();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "ui/advice_text.h"
 #include "ui/card_image.h"
 #include "ui/spoken_names.h"
+#include "ui/table_keys.h"
 
 namespace zolvena::ui {
 
@@ -263,6 +264,10 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     doubleButton = moveButton("practiceDouble", odds::Action::Double);
     hitButton = moveButton("practiceHit", odds::Action::Hit);
     standButton = moveButton("practiceStand", odds::Action::Stand);
+    surrenderButton->setToolTip(BlackJackToolTip(TableKey::Surrender));
+    doubleButton->setToolTip(BlackJackToolTip(TableKey::Double));
+    hitButton->setToolTip(BlackJackToolTip(TableKey::Hit));
+    standButton->setToolTip(BlackJackToolTip(TableKey::Stand));
     moves->addStretch(1);
     bjLayout->addLayout(moves, 3, 0, 1, 2);
     bjLayout->setColumnStretch(1, 1);
@@ -615,6 +620,23 @@ void MistakesWindow::Judge() {
     } else {
         SayStatus();
     }
+}
+
+void MistakesWindow::keyPressEvent(QKeyEvent* event) {
+    if (board->currentIndex() == 2) {
+        const TableKey key = TableKeyFor(*event, true);
+        QPushButton* button = key == TableKey::Hit      ? hitButton
+                              : key == TableKey::Stand  ? standButton
+                              : key == TableKey::Double ? doubleButton
+                              : key == TableKey::Surrender ? surrenderButton
+                                                           : nullptr;
+        if (button != nullptr) {
+            // A key for a move not allowed, or after the choice, does nothing.
+            if (button->isVisible() && button->isEnabled()) button->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace zolvena::ui

@@ -77,6 +77,11 @@ public:
     void DrawClick();
     void MoveClick(odds::Action action);
 
+protected:
+    // On the Black Jack board the table's move keys (H, S, D, R, on either
+    // layout) press its moves, as at the table.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Fill();
     void ClearBoard();

@@ -164,6 +164,43 @@ TEST_F(MistakesWindowTest, PlayedAgainThePokerHandIsTheSameFiveAndTheVerdictsAre
               "4\n2\n");
 }
 
+// The table's move keys press the board's moves, on either layout; a key for
+// a move the decision does not allow, or after the choice, does nothing.
+TEST_F(MistakesWindowTest, TheTablesMoveKeysPlayTheBlackJackBoard) {
+    ui::MistakesWindow& w = Open();
+    const struct {
+        int key;
+        const char* text;
+        const char* verdict;
+    } cases[] = {
+        {Qt::Key_R, "r", "Верно"},          // "Сдаюсь", the best here
+        {0x041A, "к", "Верно"},             // К: R on a Russian layout
+        {Qt::Key_H, "h", "Не лучший"},      // "Ещё карту"
+        {0x042B, "ы", "Не лучший"},         // Ы: S
+    };
+    ASSERT_TRUE(Active(w));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        w.list->selectRow(0);
+        w.playAgain->click();
+        ASSERT_EQ(w.board->currentIndex(), 2);
+        ASSERT_TRUE(w.verdict->text().isEmpty());
+        ASSERT_EQ(QApplication::focusWidget(), w.hitButton);
+        // Delivered as the platform delivers a key, to the window's focus.
+        QTest::sendKeyEvent(QTest::Click, w.windowHandle(), static_cast<Qt::Key>(c.key), QString::fromUtf8(c.text),
+                            Qt::NoModifier);
+        ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QString::fromUtf8(c.verdict)); }))
+            << w.verdict->text().toStdString();
+        EXPECT_FALSE(w.hitButton->isEnabled());
+        // After the choice the keys do nothing more.
+        const QString said = w.verdict->text();
+        QTest::keyClick(&w, Qt::Key_S);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.verdict->text(), said);
+    }
+    EXPECT_EQ(w.standButton->toolTip(), QStringLiteral("Клавиша S (Ы в русской раскладке)"));
+}
+
 // The cards seen before the decision, said in the count's own Russian form.
 TEST_F(MistakesWindowTest, TheCardsSeenBeforeTheDecisionAreCountedInRussian) {
     StartAs(QStringLiteral("Ann"));

@@ -19,6 +19,7 @@
 #include <numeric>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "odds/poker_game.h"
@@ -347,6 +348,23 @@ std::vector<std::uint16_t> StartingOrder(const Game& game, std::size_t n, std::u
 }
 
 // Trades a line for one outside the chart while that gains; the gain.
+// The line whose removal gains the most (the first of equals), "discard all"
+// never among them, and that gain; `none` and the lowest gain for a chart of
+// "discard all" alone.
+std::pair<std::uint16_t, std::int64_t> CheapestLine(const Chart& chart, std::uint16_t discardAll, std::uint16_t none) {
+    std::uint16_t drop = none;
+    std::int64_t out = std::numeric_limits<std::int64_t>::min();
+    for (const auto line : chart.Lines()) {
+        if (line == discardAll) continue;
+        const std::int64_t g = chart.RemovalGain(line);
+        if (g > out) {
+            out = g;
+            drop = line;
+        }
+    }
+    return {drop, out};
+}
+
 std::int64_t Trade(Chart& chart, std::size_t n, std::uint16_t discardAll) {
     std::int64_t gained = 0;
     for (bool traded = true; traded;) {
@@ -358,16 +376,7 @@ std::int64_t Trade(Chart& chart, std::size_t n, std::uint16_t discardAll) {
             if (in <= 0) continue;
             const std::vector<std::uint16_t> before = chart.Lines();
             chart.Insert(p, slot);
-            std::uint16_t drop = p;
-            std::int64_t out = std::numeric_limits<std::int64_t>::min();
-            for (const auto line : chart.Lines()) {
-                if (line == discardAll) continue;
-                const std::int64_t g = chart.RemovalGain(line);
-                if (g > out) {
-                    out = g;
-                    drop = line;
-                }
-            }
+            const auto [drop, out] = CheapestLine(chart, discardAll, p);
             if (drop != p && in + out > 0) {
                 chart.Remove(drop);
                 gained += in + out + chart.Improve();
@@ -475,17 +484,7 @@ int main(int argc, char** argv) {
         return true;
     };
     auto dropCheapest = [&] {
-        std::uint16_t drop = discardAll;
-        std::int64_t out = std::numeric_limits<std::int64_t>::min();
-        for (const auto line : chart.Lines()) {
-            if (line == discardAll) continue;
-            const std::int64_t g = chart.RemovalGain(line);
-            if (g > out) {
-                out = g;
-                drop = line;
-            }
-        }
-        chart.Remove(drop);
+        chart.Remove(CheapestLine(chart, discardAll, discardAll).first);
     };
     auto addBest = [&] {
         std::uint16_t add = discardAll;

@@ -68,6 +68,10 @@ struct HandRecord {
     std::string result;
     std::int64_t paid = 0;        // what the settlement added to the money
     std::int64_t moneyAfter = 0;  // the money once it was added
+    // Written ahead: the money before a change (the stake, a double) that
+    // users.pin has not yet been seen to save. Nothing once it has; at the
+    // next start a row still holding it is settled against users.pin.
+    std::optional<std::int64_t> unconfirmedFrom;
 
     // Expected values per dollar of `bet`, of the net result (paid − staked),
     // both taken at the same moment (poker: the deal; Black Jack: the first

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "history/hand_record.h"
+#include "history/ledger_entry.h"
 
 namespace zolvena::history {
 
@@ -21,6 +22,9 @@ public:
     virtual bool Put(Key key, const HandRecord& row, bool last) = 0;
     // Takes the row of `key` back: the hand's stake came back.
     virtual void Remove(Key key) = 0;
+    // A change of money that is no hand ("Начать заново"), written ahead of
+    // users.pin's save as a row is. False when it is not written yet.
+    virtual bool PutEntry(const LedgerEntry& entry) = 0;
 };
 
 }  // namespace zolvena::history

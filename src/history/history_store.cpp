@@ -876,6 +876,8 @@ void HistoryStore::Remove(Key key) {
     }
 }
 
+bool HistoryStore::PutEntry(const LedgerEntry&) { return false; }  // the SQLite store takes entries from version 4
+
 std::size_t HistoryStore::Unwritten() const { return impl_->unwritten.size(); }
 
 void HistoryStore::SetOnStatus(std::function<void()> onStatus) { impl_->onStatus = std::move(onStatus); }

@@ -142,6 +142,7 @@ public:
     // does not write at all, nothing is kept.
     bool Put(Key key, const HandRecord& row, bool last) override;
     void Remove(Key key) override;
+    bool PutEntry(const LedgerEntry& entry) override;
     // A row of its own, finished: false (and Status says why) when it is not
     // written yet.
     bool Append(const HandRecord& row);

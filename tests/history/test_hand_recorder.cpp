@@ -41,6 +41,11 @@ public:
         ASSERT_NE(it, rows_.end());
         rows_.erase(it);
     }
+    bool PutEntry(const history::LedgerEntry& entry) override {
+        entries.push_back(entry);
+        return true;
+    }
+    std::vector<history::LedgerEntry> entries;
 
     std::vector<HandRecord> Rows() const {
         std::vector<HandRecord> rows;

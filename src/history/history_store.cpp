@@ -878,6 +878,11 @@ void HistoryStore::Remove(Key key) {
 
 bool HistoryStore::PutEntry(const LedgerEntry&) { return false; }  // the SQLite store takes entries from version 4
 
+// Until the store on SQLite's own API takes them.
+std::size_t HistoryStore::LeftOut() const { return 0; }
+std::optional<std::vector<LedgerEntry>> HistoryStore::ReadEntries(const std::string&) const { return std::vector<LedgerEntry>{}; }
+void HistoryStore::Reconcile(const std::vector<std::pair<std::string, std::int64_t>>&) {}
+
 std::size_t HistoryStore::Unwritten() const { return impl_->unwritten.size(); }
 
 void HistoryStore::SetOnStatus(std::function<void()> onStatus) { impl_->onStatus = std::move(onStatus); }

@@ -171,6 +171,18 @@ public:
     bool KeepsPractice() const;
     // One player's practice rounds in the order played.
     std::optional<std::vector<PracticeRecord>> ReadPractice(const std::string& player) const;
+    // How many rows the last ReadMistakes or ReadPractice left out because
+    // they could not be used (impossible cards, counts, bets or values).
+    std::size_t LeftOut() const;
+
+    // One player's entries that are no hand (ledger_entry.h), in order.
+    std::optional<std::vector<LedgerEntry>> ReadEntries(const std::string& player) const;
+    // Brings the history in line with users.pin, once at the start, before
+    // any hand: each player of `money` (UTF-8 name, the money users.pin
+    // holds) who has rows gets a row written ahead settled (confirmed, or
+    // voided), and an entry for a difference no row explains. Status's
+    // notice says what it found.
+    void Reconcile(const std::vector<std::pair<std::string, std::int64_t>>& money);
 
 private:
     struct Impl;

@@ -195,7 +195,8 @@ int PlayerFileErrorCode(int errnum) {
         case EACCES:
         case EPERM:
         case EROFS: return 5;
-        case ENOSPC: return kShortWrite;
+        case ENOSPC:
+        case EFBIG: return kShortWrite;  // past a file-size limit: no more room for the file either
         default: return errnum;
     }
 }

@@ -27,6 +27,12 @@ void OnTerminationSignal(int) {
     [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
 }
 
+// A write past a file-size limit (ulimit -f) raises SIGXFSZ, whose default
+// ends the program. Taken by a handler that does nothing, the write fails
+// with EFBIG instead and the save is reported. Caught rather than ignored, so
+// that a program the game starts (the document viewer) has the default again.
+void OnFileSizeSignal(int) {}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
@@ -44,6 +50,11 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
         action.sa_flags = SA_RESTART;
         for (const int signal : kTerminationSignals) sigaction(signal, &action, nullptr);
     }
+    struct sigaction fileSize {};
+    fileSize.sa_handler = OnFileSizeSignal;
+    sigemptyset(&fileSize.sa_mask);
+    fileSize.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &fileSize, nullptr);
     InstallFontSubstitutes();
     setFont(StyleFont(kSansSerif, 11));
     // The table speaks Russian whatever the desktop does, and so do Qt's own

@@ -3,7 +3,8 @@
 // exception that escaped a handler is shown instead of ending the program,
 // and SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C, a closed terminal)
 // taken as a close of every window, so the program ends as when its window
-// is closed: the money saved, the history's files closed and tidied.
+// is closed: the money saved, the history's files closed and tidied. A write
+// past a file-size limit fails and is reported instead of ending the program.
 
 #include <QApplication>
 

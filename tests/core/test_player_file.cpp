@@ -432,6 +432,7 @@ TEST(PlayerFileErrors, TextsForEachCode) {
     EXPECT_EQ(PlayerFileErrorCode(ENFILE), 4);
     EXPECT_EQ(PlayerFileErrorCode(ENAMETOOLONG), 3);
     EXPECT_EQ(PlayerFileErrorCode(ENOSPC), 101);
+    EXPECT_EQ(PlayerFileErrorCode(EFBIG), 101);
     EXPECT_EQ(PlayerFileErrorCode(EIO), EIO);
 }
 

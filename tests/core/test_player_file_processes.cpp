@@ -1,8 +1,9 @@
-// Two copies of the game on one folder, as two processes, and a copy killed
-// in the middle of its writes.
+// Two copies of the game on one folder, as two processes, a copy killed in
+// the middle of its writes, and a copy under a file-size limit.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,13 +15,17 @@
 #include <vector>
 
 #include "core/player_file.h"
+#include "player_records.h"
 #include "temp_folder.h"
 
 namespace zolvena {
 namespace {
 
+using testing::Bytes;
+using testing::PlayersBytes;
 using testing::ReadBytes;
 using testing::TempFolder;
+using testing::WriteBytes;
 
 std::string PlayerName(int copy, int round) { return "c" + std::to_string(copy) + "-" + std::to_string(round); }
 
@@ -94,6 +99,108 @@ TEST(KilledCopy, NeverLeavesATornRecord) {
         ASSERT_EQ(size % kRecordSize, 0u) << "after kill " << kill;
         for (const PlayerEntry& player : TPlayerFile(path).ReadPlayers())
             ASSERT_EQ(player.name.rfind('c', 0), 0u) << "a record that no copy wrote: " << player.name;
+    }
+}
+
+// How a child ended: the signal that killed it, or what it wrote.
+struct ChildEnd {
+    int signal = 0;
+    std::string said;
+};
+
+// The game takes SIGXFSZ with a handler that does nothing.
+void TakeFileSizeSignal(int) {}
+
+// Runs `body` in a child whose files may not grow past `limit` bytes, with
+// SIGXFSZ taken as the game takes it, or left to its default (the end of the
+// process) when `asTheGame` is false.
+ChildEnd RunUnderFileSizeLimit(rlim_t limit, bool asTheGame, const std::function<void()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return {0, "<pipe failed>"};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        struct sigaction action {};
+        action.sa_handler = asTheGame ? TakeFileSizeSignal : SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        if (sigaction(SIGXFSZ, &action, nullptr) != 0) _exit(20);
+        const rlimit size{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(21);
+        std::string said;
+        try {
+            body();
+            said = "no error";
+        } catch (const PlayerFileError& error) {
+            said = error.what();
+        } catch (...) {
+            _exit(22);
+        }
+        if (write(fds[1], said.data(), said.size()) < 0) _exit(23);
+        _exit(0);
+    }
+    close(fds[1]);
+    ChildEnd end;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0) end.said.append(buffer, static_cast<std::size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        end.said = "<child exit " + std::to_string(WEXITSTATUS(status)) + ">";
+    return end;
+}
+
+struct LimitCase {
+    const char* name;
+    std::function<void(TPlayerFile&)> operation;
+    std::string said;   // under the game's handling of SIGXFSZ
+    bool savesFirst;    // the first record's money becomes 4900; else nothing is written
+    bool killedBefore;  // under SIGXFSZ's default
+};
+
+// users.pin under a file-size limit (ulimit -f, prlimit --fsize): a record at
+// or past the limit cannot be written. The save says so as for a full disk,
+// the file keeps what it had, and the game lives on.
+TEST(FileSizeLimit, AWritePastItIsReportedAsAFullDisk) {
+    constexpr int kBelow = 40;
+    constexpr rlim_t kLimit = kBelow * kRecordSize;  // record kBelow starts on the limit itself
+    std::vector<std::pair<std::string, std::int32_t>> players;
+    for (int i = 0; i < kBelow; ++i) players.emplace_back("p" + std::to_string(i), 100 + i);
+    players.emplace_back("Ann", 5000);
+    const Bytes before = PlayersBytes(players);
+    ASSERT_GT(before.size(), kLimit);
+    auto firstSaved = players;
+    firstSaved[0].second = 4900;
+
+    const LimitCase cases[] = {
+        {"the money of the first record, wholly below the limit",
+         [](TPlayerFile& file) { file.SavePlayerMoney("p0", 4900); }, "no error", true, false},
+        {"the money of the record on the limit",
+         [](TPlayerFile& file) { file.SavePlayerMoney("Ann", 4900); }, "Disk full", false, true},
+        {"a new player after it", [](TPlayerFile& file) { file.AppendPlayer("Bob"); }, "Disk full", false, true},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool asTheGame : {true, false}) {
+            SCOPED_TRACE(asTheGame ? "SIGXFSZ taken as the game takes it" : "SIGXFSZ left to its default");
+            TempFolder folder;
+            const std::string path = folder.File("users.pin");
+            WriteBytes(path, before);
+            const ChildEnd end = RunUnderFileSizeLimit(kLimit, asTheGame, [&] {
+                TPlayerFile file(path);
+                c.operation(file);
+            });
+            if (asTheGame) {
+                EXPECT_EQ(end.signal, 0) << "the process lives on";
+                EXPECT_EQ(end.said, c.said);
+            } else {
+                // As before the game took the signal: the limit is real.
+                EXPECT_EQ(end.signal, c.killedBefore ? SIGXFSZ : 0);
+            }
+            EXPECT_EQ(ReadBytes(path), c.savesFirst ? PlayersBytes(firstSaved) : before);
+        }
     }
 }
 

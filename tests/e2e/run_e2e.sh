@@ -6,7 +6,7 @@
 #   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
 #
 # SCENARIO: play | extras | screen | advisor | accessible | accessible-tutor | keyboard | close-in-shoe-fill |
-#           close-in-deal-flicker | close-in-modal-dialog | ledger | mistakes | training.
+#           close-in-deal-flicker | close-in-modal-dialog | ledger | mistakes | training | file-size-limit.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them.
 set -euo pipefail
@@ -197,6 +197,28 @@ expect_record() {  # expect_record NAME_BYTES_ESCAPED NAME_LENGTH MONEY WHAT
   note "$4: users.pin is the one 28-byte record of the player with \$$money"
 }
 
+# COUNT records of other players, "player0000" on, each with $5000.
+other_players() {
+  local i
+  for ((i = 0; i < $1; i++)); do printf '\x0aplayer%04d\0\0\0\0\0\0\0\0\0\0\0\0\0\x88\x13\0\0' "$i"; done
+}
+
+# The application's error box (titled as the program file) says TEXT, as a
+# screen reader reads it; OK closes it. Needs start_accessibility_bus.
+expect_error_box() {  # expect_error_box TEXT WHAT
+  local box
+  poll 10 window_shown zolvena || fail "$2: no error box"
+  box=$(find_window zolvena)
+  a11y window zolvena > "$work/error-box" 2>&1 || fail "$2: a reader finds no error box: $(cat "$work/error-box")"
+  grep -qxF "$1" "$work/error-box" || fail "$2: the error box says $(tr '\n' '|' < "$work/error-box"), not \"$1\""
+  saved_window=${window:-}; window=$box; shot "error-box"; window=$saved_window
+  focus "$box"
+  xdotool key Return
+  poll 5 window_gone zolvena || fail "$2: Enter did not close the error box"
+  app_alive || fail "$2: the program died closing the error box"
+  note "$2: the error box said \"$1\""
+}
+
 # ---- the accessibility bus -------------------------------------------------------------
 # What a desktop with a screen reader gives a program, and no more: a session
 # bus, the accessibility bus launcher on it (which starts the accessibility
@@ -317,6 +339,7 @@ open_mistakes() {
 }
 
 # ---- start and the player's name ---------------------------------------------------
+launch_with=()  # a command the program is started through, such as prlimit
 start_program() {
   # Nothing of the caller's environment but what a bare session has: no
   # locale at all, so the program must see to its own UTF-8 titles.
@@ -326,14 +349,14 @@ start_program() {
       DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" QT_QPA_PLATFORM=xcb ${app_env[@]+"${app_env[@]}"} \
       LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
       ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
-      "$app/zolvena" > "$work/zolvena.log" 2>&1
+      ${launch_with[@]+"${launch_with[@]}"} "$app/zolvena" > "$work/zolvena.log" 2>&1
   ) &
   app_pid=$!
   note "started the installed program on $DISPLAY"
 }
 
-# Types NAME (UTF-8) into the player dialog and presses Enter; waits for the caption.
-choose_new_player() {
+# Types NAME (UTF-8) into the player dialog and presses Enter.
+type_player_name() {
   local dialog keys
   poll 15 window_shown 'Выбор игрока' || fail "no player dialog"
   dialog=$(find_window 'Выбор игрока')
@@ -347,6 +370,11 @@ choose_new_player() {
   sleep 0.3
   shot "name-typed"
   xdotool key Return
+}
+
+# Types NAME into the player dialog and presses Enter; waits for the caption.
+choose_new_player() {
+  type_player_name "$1"
   poll 10 window_shown "Zolvena! Player Name: $1" \
     || fail "no window titled \"Zolvena! Player Name: $1\" (titles: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
   window=$(find_window "Zolvena! Player Name: $1")
@@ -1791,6 +1819,68 @@ training)
   answer_no
   quit_through_menu
   expect_clean_exit 10 "\"Выйти из игры\" in the middle of a hand"
+  ;;
+
+file-size-limit)
+  # Under a file-size limit (ulimit -f; prlimit --fsize here) a write past it
+  # fails instead of ending the program. A fresh folder first: users.pin stays
+  # small, the history comes to the limit within a few hands, its writes fail
+  # from then on, and the game plays on. Then users.pin laid with the player's
+  # record past the limit: every save of the money is told in the error box
+  # as a full disk, and the file keeps what it had.
+  command -v prlimit > /dev/null || fail "prlimit is missing (util-linux)"
+  start_accessibility_bus
+  limit=80000
+  launch_with=(prlimit "--fsize=$limit" --)
+  start_program
+  choose_new_player "Вася"
+  money=5000
+  at_limit() { [[ -n "$(find "$app" -maxdepth 1 -type f -size "${limit}c")" ]]; }
+  play_poker_hand() {  # play_poker_hand WHAT: a deal, the change with all five kept
+    deal_poker "$money"
+    saved=$(stamp)
+    xdotool key Return
+    saved_or_ended() { saved_since "$saved" || ! app_alive; }
+    poll 20 saved_or_ended || fail "$1: Enter drew nothing: no save after the change"
+    if ! app_alive; then
+      local status=0
+      wait "$app_pid" || status=$?
+      app_pid=""
+      fail "$1: the program ended with status $status in the draw"
+    fi
+    money=$((money - 100 + 100 * $("$probe" poker-pay $dealt)))
+    expect_money "$money" "$1"
+  }
+  hands=0
+  until at_limit; do
+    ((hands < 10)) || fail "ten hands and no file of the program folder came to the limit of $limit bytes"
+    hands=$((hands + 1))
+    play_poker_hand "hand $hands"
+  done
+  note "after hand $hands $(find "$app" -maxdepth 1 -type f -size "${limit}c" -printf '%f') came to the limit"
+  for extra in 1 2; do play_poker_hand "hand $((hands + extra)), past the limit"; done
+  quit_through_menu
+  expect_clean_exit 10 "\"Выйти из игры\" under the limit"
+  expect_record "$vasya" 4 "$money" "after the quit"
+
+  # 2858 other players first: Вася's record starts at byte 80024.
+  { other_players 2858; cat "$pin"; } > "$work/laid.pin"
+  cp "$work/laid.pin" "$pin"
+  laid=$(stamp)
+  start_program
+  type_player_name "Вася"
+  expect_error_box "Disk full." "Вася chosen, his record past the limit"
+  poll 10 window_shown 'Zolvena \(by Mirtano\)' || fail "no table after the error box (the caption stays as it was)"
+  window=$(find_window 'Zolvena \(by Mirtano\)')
+  measure_window
+  focus "$window"
+  xdotool key Return
+  expect_error_box "Disk full." "the stake of a deal"
+  "$probe" close "$window"
+  expect_clean_exit 10 "closed after the saves that failed"
+  cmp -s "$work/laid.pin" "$pin" || fail "users.pin changed under the limit"
+  [[ "$(stamp)" == "$laid" ]] || fail "users.pin was written under the limit"
+  note "users.pin is as it was laid"
   ;;
 
 *)

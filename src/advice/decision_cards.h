@@ -26,6 +26,15 @@ struct DecisionCards {
 };
 DecisionCards DecisionCardsOf(const BlackJackDecisionPoint& point);
 
+// Whether the player's cards, by value in the order dealt, leave a decision:
+// two or more, none of them a two-card 21 or a hand that reached 21 or more
+// on the way, which the table settles or stands by itself.
+bool DecisionLeft(const std::vector<int>& player);
+
+// Whether the engine can value it: values of cards, a shoe it can hold, the
+// seen cards and both hands within that shoe, and a decision left.
+bool CanValue(const DecisionCards& cards);
+
 // The engine's values of a decision; nothing for a hand the engine has no
 // decision for.
 std::optional<odds::Decision> AnalyseDecisionAt(const DecisionCards& cards);

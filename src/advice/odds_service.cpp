@@ -54,8 +54,24 @@ struct Memory {
 
 }  // namespace
 
+bool CanValue(const PokerShown& shown) {
+    for (auto it = shown.begin(); it != shown.end(); ++it)
+        if (!IsValidCard(*it) || std::find(shown.begin(), it, *it) != it) return false;
+    return true;
+}
+
+OddsEngines OddsEngines::Exact() {
+    OddsEngines engines;
+    engines.holds = [](const PokerShown& shown) -> std::optional<odds::PokerHoldAnalysis> {
+        return odds::AnalysePokerHolds(shown);
+    };
+    engines.decision = AnalyseDecisionAt;
+    return engines;
+}
+
 struct OddsService::Impl {
     Post post;
+    OddsEngines engines;
     mutable std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
@@ -86,7 +102,11 @@ struct OddsService::Impl {
                 task = std::move(queue.front());
                 queue.pop_front();
             }
-            task();
+            // A worker outlives any task: the tasks answer their own failures.
+            try {
+                task();
+            } catch (...) {
+            }
         }
     }
 
@@ -95,7 +115,8 @@ struct OddsService::Impl {
         wake.notify_one();
     }
 
-    // Delivers an answer to all who wait for it, on the owner's thread.
+    // Delivers an answer to all who wait for it, on the owner's thread, each
+    // on its own: one who fails on it keeps it from none of the others.
     template <class T>
     void Answer(Entry<T>& entry, T value) {
         std::vector<std::function<void(std::shared_ptr<const T>)>> waiting;
@@ -106,10 +127,13 @@ struct OddsService::Impl {
             entry.value = shared;
             waiting.swap(entry.waiting);
         }
-        if (!waiting.empty())
-            post([waiting = std::move(waiting), shared] {
-                for (const auto& done : waiting) done(shared);
-            });
+        for (auto& done : waiting) post([done = std::move(done), shared] { done(shared); });
+    }
+
+    // Nothing, for a question that cannot be valued: later, as any answer.
+    template <class T>
+    void Refuse(std::function<void(std::shared_ptr<const T>)> done) {
+        post([done = std::move(done)] { done(std::make_shared<const T>()); });
     }
 
     // Asks, under the lock: at once when known, else once worked out.
@@ -132,7 +156,11 @@ struct OddsService::Impl {
         memory.order.push_back(key);
         memory.Forget();
         Queue(urgent, [this, &memory, key, work] {
-            T value = work(key);
+            T value{};  // nothing, unless the engine says more
+            try {
+                value = work(key);
+            } catch (...) {
+            }
             Entry<T>* entry = nullptr;
             {
                 std::lock_guard lock(mutex);
@@ -161,7 +189,7 @@ void OddsService::Impl::CountGames() {
         if (!count->failed) {
             try {
                 figures = GameFigures{count->poker->Result(), *count->blackJack, count->chart->Result()};
-            } catch (const std::exception&) {
+            } catch (...) {
             }
         }
         count->chart.reset();
@@ -198,7 +226,7 @@ void OddsService::Impl::CountGames() {
             count->chart = std::make_unique<odds::PokerChartCount>(*count->table, odds::PokerStrategyChart(), &cancelled);
         } catch (const odds::Cancelled&) {
             return;  // the service is ending
-        } catch (const std::exception&) {
+        } catch (...) {
             count->failed = true;
             finish();
             return;
@@ -212,7 +240,7 @@ void OddsService::Impl::CountGames() {
                 count->blackJack = odds::AnalyseGame(odds::FullShoe(), &cancelled);
             } catch (const odds::Cancelled&) {
                 return;  // the service is ending
-            } catch (const std::exception&) {
+            } catch (...) {
                 count->failed = true;
             }
             done();
@@ -222,7 +250,7 @@ void OddsService::Impl::CountGames() {
                 if (cancelled) return;
                 try {
                     count->poker->Count(task);
-                } catch (const std::exception&) {
+                } catch (...) {
                     count->failed = true;
                 }
                 if (task % kProgressEvery == 0) tell();
@@ -233,7 +261,7 @@ void OddsService::Impl::CountGames() {
                 if (cancelled) return;
                 try {
                     count->chart->Count(task);
-                } catch (const std::exception&) {
+                } catch (...) {
                     count->failed = true;
                 }
                 if (task % kChartProgressEvery == 0) tell();
@@ -242,8 +270,9 @@ void OddsService::Impl::CountGames() {
     });
 }
 
-OddsService::OddsService(Post post, int threads) : impl_(std::make_unique<Impl>()) {
+OddsService::OddsService(Post post, int threads, OddsEngines engines) : impl_(std::make_unique<Impl>()) {
     impl_->post = std::move(post);
+    impl_->engines = std::move(engines);
     for (int i = 0; i < std::max(1, threads); ++i) impl_->workers.emplace_back([impl = impl_.get()] { impl->Run(); });
 }
 
@@ -317,30 +346,28 @@ std::function<void(std::shared_ptr<const T>)> ForClient(std::weak_ptr<void> aliv
 
 void OddsClient::Holds(const PokerShown& shown, Done<std::optional<odds::PokerHoldAnalysis>> done) {
     OddsService::Impl& impl = *service_.impl_;
-    impl.AskRemembered(impl.holds, shown, ForClient(std::weak_ptr<void>(state_), state_->pending, std::move(done)),
-                       [&impl](const PokerShown& cards) -> std::optional<odds::PokerHoldAnalysis> {
-                           {
-                               std::lock_guard lock(impl.mutex);
-                               ++impl.holdsValued;
-                           }
-                           try {
-                               return odds::AnalysePokerHolds(cards);
-                           } catch (const std::exception&) {
-                               return std::nullopt;
-                           }
-                       });
+    auto answer = ForClient(std::weak_ptr<void>(state_), state_->pending, std::move(done));
+    if (!CanValue(shown)) return impl.Refuse(std::move(answer));
+    impl.AskRemembered(impl.holds, shown, std::move(answer), [&impl](const PokerShown& cards) {
+        {
+            std::lock_guard lock(impl.mutex);
+            ++impl.holdsValued;
+        }
+        return impl.engines.holds(cards);
+    });
 }
 
 void OddsClient::Decision(const DecisionCards& cards, Done<std::optional<odds::Decision>> done) {
     OddsService::Impl& impl = *service_.impl_;
-    impl.AskRemembered(impl.decisions, cards, ForClient(std::weak_ptr<void>(state_), state_->pending, std::move(done)),
-                       [&impl](const DecisionCards& asked) {
-                           {
-                               std::lock_guard lock(impl.mutex);
-                               ++impl.decisionsValued;
-                           }
-                           return AnalyseDecisionAt(asked);
-                       });
+    auto answer = ForClient(std::weak_ptr<void>(state_), state_->pending, std::move(done));
+    if (!CanValue(cards)) return impl.Refuse(std::move(answer));
+    impl.AskRemembered(impl.decisions, cards, std::move(answer), [&impl](const DecisionCards& asked) {
+        {
+            std::lock_guard lock(impl.mutex);
+            ++impl.decisionsValued;
+        }
+        return impl.engines.decision(asked);
+    });
 }
 
 void OddsClient::Games(Done<std::optional<GameFigures>> done, Progress progress) {

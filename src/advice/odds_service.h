@@ -10,6 +10,9 @@
 //   service is given; never inside the call that asks.
 // - Whatever is still queued when the service ends is dropped, and a count
 //   in progress stops at its next piece, so closing never waits for it.
+// - Every question is answered. One it cannot value (cards no deck holds,
+//   counts no shoe does, an engine that throws or has nothing) is answered
+//   with nothing, later, as any other.
 
 #include <array>
 #include <functional>
@@ -29,6 +32,18 @@ inline constexpr int kCountingNice = 10;
 
 using PokerShown = std::array<TCardCode, 5>;
 
+// Whether the engine can value a deal: five different cards of the deck.
+bool CanValue(const PokerShown& shown);
+
+// What values the questions: the exact engines, unless a test plants others.
+// Either may throw or give nothing; the service answers nothing then.
+struct OddsEngines {
+    std::function<std::optional<odds::PokerHoldAnalysis>(const PokerShown&)> holds;
+    std::function<std::optional<odds::Decision>(const DecisionCards&)> decision;
+
+    static OddsEngines Exact();
+};
+
 struct GameFigures {
     odds::PokerGameResult poker;
     odds::GameOdds blackJack;
@@ -41,7 +56,7 @@ public:
     // Runs a task later on the owner's thread; called from the service's threads.
     using Post = std::function<void(Task)>;
 
-    explicit OddsService(Post post, int threads = DefaultThreads());
+    explicit OddsService(Post post, int threads = DefaultThreads(), OddsEngines engines = OddsEngines::Exact());
     ~OddsService();
     OddsService(const OddsService&) = delete;
     OddsService& operator=(const OddsService&) = delete;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
+
 #include "advice/odds_service.h"
 #include "odds/blackjack_game.h"
 #include "odds/poker_draws.h"
@@ -86,6 +89,162 @@ TEST(OddsService, QuestionsWithNoAnswerAreAnsweredWithNothing) {
     EXPECT_FALSE(twice->has_value());
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(none->has_value());
+}
+
+// Engines that count what they are asked and answer as told.
+class RecordingEngines {
+public:
+    enum class Says { kNothing, kThrowsError, kThrowsOther };
+    explicit RecordingEngines(Says says) : says_(says) {}
+
+    advice::OddsEngines Engines() {
+        advice::OddsEngines engines;
+        engines.holds = [this](const advice::PokerShown&) {
+            ++holdsAsked;
+            return Answer<odds::PokerHoldAnalysis>();
+        };
+        engines.decision = [this](const advice::DecisionCards&) {
+            ++decisionsAsked;
+            return Answer<odds::Decision>();
+        };
+        return engines;
+    }
+    std::atomic<int> holdsAsked{0};
+    std::atomic<int> decisionsAsked{0};
+
+private:
+    template <class T>
+    std::optional<T> Answer() const {
+        if (says_ == Says::kThrowsError) throw std::runtime_error("the engine failed");
+        if (says_ == Says::kThrowsOther) throw 42;  // not even an exception class
+        return std::nullopt;
+    }
+    Says says_;
+};
+
+// Whatever way the engine fails, the asker hears nothing, later, and the
+// one worker is there for the next question.
+TEST(OddsService, AnEngineThatThrowsOrHasNothingIsAnsweredWithNothingAndTheWorkerGoesOn) {
+    const struct {
+        const char* name;
+        RecordingEngines::Says says;
+    } cases[] = {
+        {"nothing", RecordingEngines::Says::kNothing},
+        {"a std::exception", RecordingEngines::Says::kThrowsError},
+        {"a thrown int", RecordingEngines::Says::kThrowsOther},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingEngines engines(c.says);
+        Owner owner;
+        OddsService service(owner.Post(), 1, engines.Engines());
+        OddsClient client(service);
+        int answers = 0;
+        std::optional<odds::PokerHoldAnalysis> holds = odds::PokerHoldAnalysis{};
+        std::optional<odds::Decision> decision = odds::Decision{};
+        client.Holds(kRoyalDraw, [&](const auto& answer) {
+            ++answers;
+            holds = answer;
+        });
+        client.Decision(TenSixAgainst(10), [&](const auto& answer) {
+            ++answers;
+            decision = answer;
+        });
+        EXPECT_EQ(answers, 0);
+        ASSERT_TRUE(owner.RunUntilAnswered(client));
+        EXPECT_EQ(answers, 2);
+        EXPECT_FALSE(holds.has_value());
+        EXPECT_FALSE(decision.has_value());
+        EXPECT_EQ(engines.holdsAsked, 1);
+        EXPECT_EQ(engines.decisionsAsked, 1);
+
+        // Another question: the worker did not die of the last.
+        client.Decision(TenSixAgainst(6), [&](const auto&) { ++answers; });
+        ASSERT_TRUE(owner.RunUntilAnswered(client));
+        EXPECT_EQ(answers, 3);
+        EXPECT_EQ(engines.decisionsAsked, 2);
+    }
+}
+
+// Cards no deck or shoe holds, counts beyond the shoe, a hand with no
+// decision: refused without troubling the engine, and still never inside
+// the call that asks.
+TEST(OddsService, AQuestionThatCannotBeValuedIsRefusedWithoutAskingTheEngine) {
+    const struct {
+        const char* name;
+        advice::PokerShown shown;
+    } deals[] = {
+        {"five identical cards", {94, 94, 94, 94, 94}},
+        {"one card twice", {94, 104, 114, 124, 94}},
+        {"a code of no card", {94, 104, 114, 124, 0}},
+        {"a suit beyond the four", {94, 104, 114, 124, 15}},
+        {"a rank beyond the ace", {94, 104, 114, 124, 141}},
+    };
+    const auto cardsWith = [](auto change) {
+        advice::DecisionCards cards = TenSixAgainst(10);
+        change(cards);
+        return cards;
+    };
+    const struct {
+        const char* name;
+        advice::DecisionCards cards;
+    } decisions[] = {
+        {"a dealer of no value", cardsWith([](auto& c) { c.dealer = 0; })},
+        {"a dealer above the ten", cardsWith([](auto& c) { c.dealer = 11; })},
+        {"one card of the player", cardsWith([](auto& c) { c.player = {10}; })},
+        {"a player's card of no value", cardsWith([](auto& c) { c.player = {10, 0}; })},
+        {"a two-card 21", cardsWith([](auto& c) { c.player = {1, 10}; })},
+        {"a hit to 21", cardsWith([](auto& c) { c.player = {10, 6, 5}; })},
+        {"a hand over 21", cardsWith([](auto& c) { c.player = {10, 6, 9}; })},
+        {"seen cards below none", cardsWith([](auto& c) { c.otherSeen[4] = -1; })},
+        {"more sixes seen than the shoe holds with the hand's",
+         cardsWith([](auto& c) { c.otherSeen[5] = c.shoe[5]; })},
+        {"a shoe with more tens than the engine keeps", cardsWith([](auto& c) { c.shoe[9] = odds::kMaxTenCount + 1; })},
+        {"a shoe below none", cardsWith([](auto& c) { c.shoe[0] = -1; })},
+    };
+    RecordingEngines engines(RecordingEngines::Says::kNothing);
+    Owner owner;
+    OddsService service(owner.Post(), 1, engines.Engines());
+    OddsClient client(service);
+    for (const auto& d : deals) {
+        SCOPED_TRACE(d.name);
+        std::optional<std::optional<odds::PokerHoldAnalysis>> heard;
+        client.Holds(d.shown, [&](const auto& answer) { heard = answer; });
+        EXPECT_FALSE(heard.has_value());
+        ASSERT_TRUE(owner.RunUntilAnswered(client));
+        ASSERT_TRUE(heard.has_value());
+        EXPECT_FALSE(heard->has_value());
+    }
+    for (const auto& d : decisions) {
+        SCOPED_TRACE(d.name);
+        std::optional<std::optional<odds::Decision>> heard;
+        client.Decision(d.cards, [&](const auto& answer) { heard = answer; });
+        EXPECT_FALSE(heard.has_value());
+        ASSERT_TRUE(owner.RunUntilAnswered(client));
+        ASSERT_TRUE(heard.has_value());
+        EXPECT_FALSE(heard->has_value());
+    }
+    EXPECT_EQ(engines.holdsAsked, 0);
+    EXPECT_EQ(engines.decisionsAsked, 0);
+    EXPECT_EQ(service.HoldsValued(), 0);
+    EXPECT_EQ(service.DecisionsValued(), 0);
+}
+
+// Two ask the same: the first fails on its answer (the window's guard
+// reports it), the second still hears its own.
+TEST(OddsService, OneWhoFailsOnItsAnswerKeepsItFromNoOther) {
+    Owner owner;
+    OddsService service(owner.Post(), 1);
+    OddsClient failing(service);
+    OddsClient other(service);
+    std::optional<odds::Decision> heard;
+    failing.Decision(TenSixAgainst(10), [](const auto&) { throw std::runtime_error("the asker failed"); });
+    other.Decision(TenSixAgainst(10), [&](const auto& answer) { heard = answer; });
+    EXPECT_THROW(owner.RunUntilAnswered(failing), std::runtime_error);
+    ASSERT_TRUE(owner.RunUntilAnswered(other));
+    ASSERT_TRUE(heard.has_value());
+    EXPECT_EQ(heard->best, odds::Action::Surrender);
+    EXPECT_EQ(service.DecisionsValued(), 1);
 }
 
 TEST(OddsService, OneWhoHasGoneHearsNothing) {

@@ -44,6 +44,42 @@ std::string SituationKey(const DecisionRecord& decision) {
            (decision.doubleAllowed ? '1' : '0');
 }
 
+std::optional<DecisionRecord> ParseSituationKey(std::string_view key) {
+    DecisionRecord decision;
+    const auto after = [&key](std::string_view name) {
+        const bool starts = key.size() > name.size() && key.substr(0, name.size()) == name && key[name.size()] == ' ';
+        if (starts) key.remove_prefix(name.size() + 1);
+        return starts;
+    };
+    if (after(kPokerName)) {
+        const std::optional<Cards> cards = ParseCards(key);
+        if (!cards) return std::nullopt;
+        decision.cards = *cards;
+        return decision;
+    }
+    if (!after(kBlackJackName)) return std::nullopt;
+    std::vector<std::string_view> parts;
+    while (true) {
+        const std::size_t bar = key.find('|');
+        parts.push_back(key.substr(0, bar));
+        if (bar == std::string_view::npos) break;
+        key.remove_prefix(bar + 1);
+    }
+    if (parts.size() != 5) return std::nullopt;
+    const std::optional<Cards> dealer = ParseCards(parts[0]);
+    const std::optional<Cards> cards = ParseCards(parts[1]);
+    const std::optional<odds::Counts> seen = ParseCounts(parts[2]);
+    const std::optional<odds::Counts> shoe = ParseCounts(parts[3]);
+    if (!dealer || dealer->size() != 1 || !cards || !seen || !shoe || (parts[4] != "0" && parts[4] != "1"))
+        return std::nullopt;
+    decision.dealer = dealer->front();
+    decision.cards = *cards;
+    decision.seen = *seen;
+    decision.shoe = *shoe;
+    decision.doubleAllowed = parts[4] == "1";
+    return decision;
+}
+
 std::vector<Mistake> RankMistakes(std::vector<Mistake> mistakes, std::size_t most) {
     std::erase_if(mistakes, [](const Mistake& m) { return !(m.cost >= kLeastCost); });
     const auto before = [](const Mistake& a, const Mistake& b) {

@@ -57,6 +57,9 @@ double CostAt(const DecisionRecord& decision, std::int64_t bet);
 // kept by. "poker 94 103 132 21 52";
 // "blackjack 71|94 62|0 1 0 0 0 0 0 0 0 2|20 20 20 20 20 20 20 20 20 80|1".
 std::string SituationKey(const DecisionRecord& decision);
+// The reverse: the situation's cards, counts and whether double was allowed,
+// its moves and values left empty; nothing for a text of another form.
+std::optional<DecisionRecord> ParseSituationKey(std::string_view key);
 
 // Ten counts, ace first, a space between; and back (nothing for another text).
 std::string CountsText(const odds::Counts& counts);

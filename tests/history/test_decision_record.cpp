@@ -121,6 +121,39 @@ TEST(SituationKey, TheSameCardsSeenAndShoeAreOneSituationAndAnyDifferenceAnother
     }
 }
 
+// The situation back from its key, as a practice round names it; its moves
+// and values are not in the key.
+TEST(ParseSituationKey, TheKeyGivesBackItsSituationAndNothingForAnotherText) {
+    DecisionRecord hold;
+    hold.cards = {94, 103, 132, 21, 52};
+    DecisionRecord none;  // nothing dealt yet: "poker "
+    DecisionRecord move;
+    move.dealer = 71;
+    move.cards = {94, 62, 31};
+    move.seen[9] = 2;
+    move.shoe = odds::FullShoe();
+    ++move.shoe[4];
+    DecisionRecord doubling = move;
+    doubling.cards.pop_back();
+    doubling.doubleAllowed = true;
+    for (const DecisionRecord& situation : {hold, none, move, doubling}) {
+        const std::string key = history::SituationKey(situation);
+        SCOPED_TRACE(key);
+        EXPECT_EQ(history::ParseSituationKey(key), situation);
+    }
+    const std::string counts = "|0 0 0 0 0 0 0 0 0 0|20 20 20 20 20 20 20 20 20 80|";
+    const std::vector<std::string> bad = {
+        "", "poker", "poker94 103", "poker 94 x", "poker 94  103", "dice 94", "blackjack", "blackjack 71|94 62",
+        "blackjack 71|94 62" + counts, "blackjack 71|94 62" + counts + "2", "blackjack 71|94 62" + counts + "1|",
+        "blackjack |94 62" + counts + "1", "blackjack 71 81|94 62" + counts + "1",
+        "blackjack 9999|94 62" + counts + "1", "blackjack 15|94 62" + counts + "1",
+        "blackjack 71|94 62|1 2 3" + counts.substr(counts.find('|', 1)) + "1"};
+    for (const std::string& key : bad) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(history::ParseSituationKey(key));
+    }
+}
+
 TEST(CountsText, TenCountsAceFirstAndBackAndNothingForAnotherText) {
     odds::Counts counts = odds::FullShoe();
     counts[0] = 3;

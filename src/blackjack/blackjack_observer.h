@@ -55,14 +55,22 @@ struct BlackJackSettlement {
     bool doubled = false;
 };
 
-// A game runs: BlackJackStaked, then BlackJackDecision and BlackJackActed
-// with the choice, for as many decisions as it has (none after a dealt
-// black jack), a double staking once more; it ends in one BlackJackSettled,
-// a surrender and a voided game included, unless the program is closed or
-// killed in the middle of it.
+// A game runs: BlackJackStaking, BlackJackStakeSaved, BlackJackStaked, then
+// BlackJackDecision and BlackJackActed with the choice, for as many decisions
+// as it has (none after a dealt black jack), a double staking once more (the
+// same three); it ends in one BlackJackSettled, a surrender and a voided game
+// included, unless the program is closed or killed in the middle of it, even
+// between a staking and its save.
 class BlackJackObserver {
 public:
     virtual ~BlackJackObserver() = default;
+    // The bet is taken (`doubled`: once more, for a double) and users.pin is
+    // about to save the money after it: it still holds the money before, so a
+    // ledger can write the stake ahead.
+    virtual void BlackJackStaking(TMoney /*bet*/, TMoney /*money*/, bool /*doubled*/) {}
+    // That save is over: `saved` when users.pin took it, or there was no
+    // player to save for; a failure has been shown in the error box.
+    virtual void BlackJackStakeSaved(bool /*saved*/) {}
     // The bet is taken and the money after it saved: at the start, before any
     // card, and again for a double (`doubled`), before its card.
     virtual void BlackJackStaked(TMoney /*bet*/, TMoney /*money*/, bool /*doubled*/) {}

@@ -161,7 +161,9 @@ void BlackJackTable::StartGame() {
     }
     state_.Doubled = false;
     bankroll_.Add(-static_cast<std::int64_t>(state_.BlackJackBet));
-    bankroll_.ShowMoney();
+    observers_.Notify([&](BlackJackObserver& o) { o.BlackJackStaking(state_.BlackJackBet, state_.Money, false); });
+    const bool saved = bankroll_.ShowMoney();
+    observers_.Notify([&](BlackJackObserver& o) { o.BlackJackStakeSaved(saved); });
     observers_.Notify([&](BlackJackObserver& o) { o.BlackJackStaked(state_.BlackJackBet, state_.Money, false); });
     state_.BlackJackActive = 1;
     view_.SetButtonEnabled(BlackJackButton::Button2, false);
@@ -217,7 +219,9 @@ void BlackJackTable::Double() {
     Acted(BlackJackAction::Double);
     SetActionButtons(false);
     bankroll_.Add(-static_cast<std::int64_t>(state_.BlackJackBet));
-    bankroll_.ShowMoney();
+    observers_.Notify([&](BlackJackObserver& o) { o.BlackJackStaking(state_.BlackJackBet, state_.Money, true); });
+    const bool saved = bankroll_.ShowMoney();
+    observers_.Notify([&](BlackJackObserver& o) { o.BlackJackStakeSaved(saved); });
     observers_.Notify([&](BlackJackObserver& o) { o.BlackJackStaked(state_.BlackJackBet, state_.Money, true); });
     state_.BlackJackBet = SaturateMoney(2 * static_cast<std::int64_t>(state_.BlackJackBet));
     view_.SetBetText(std::to_string(state_.BlackJackBet));

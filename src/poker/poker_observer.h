@@ -33,13 +33,20 @@ struct PokerPayment {
     TMoney bet = 0;
 };
 
-// A hand runs: PokerStaked, PokerDealt, PokerDrew, PokerPaid; or it ends in
-// PokerVoided at any point once the stake is taken. A hand may also never
-// end: the program closed or killed in the middle of it. PokerRaisedChanged may come at any time
-// while the hand is open, also during the deal and the draw.
+// A hand runs: PokerStaking, PokerStakeSaved, PokerStaked, PokerDealt,
+// PokerDrew, PokerPaid; or it ends in PokerVoided at any point once the stake
+// is taken. A hand may also never end: the program closed or killed in the
+// middle of it, even between PokerStaking and the save. PokerRaisedChanged may
+// come at any time while the hand is open, also during the deal and the draw.
 class PokerObserver {
 public:
     virtual ~PokerObserver() = default;
+    // The bet is taken and users.pin is about to save the money after it: it
+    // still holds the money before, so a ledger can write the stake ahead.
+    virtual void PokerStaking(TMoney /*bet*/, TMoney /*money*/) {}
+    // That save is over: `saved` when users.pin took it, or there was no
+    // player to save for; a failure has been shown in the error box.
+    virtual void PokerStakeSaved(bool /*saved*/) {}
     // The bet is taken and the money after it saved; the cards are yet to come.
     virtual void PokerStaked(TMoney /*bet*/, TMoney /*money*/) {}
     virtual void PokerDealt(const PokerDeal&) {}

@@ -36,7 +36,9 @@ void PokerTable::DealPhase() {
     }
     state_.PokerDrawPending = 1;
     bankroll_.Add(-static_cast<std::int64_t>(state_.PokerBet));
-    bankroll_.ShowMoney();  // a failed save has been shown; the hand goes on
+    observers_.Notify([&](PokerObserver& o) { o.PokerStaking(state_.PokerBet, state_.Money); });
+    const bool saved = bankroll_.ShowMoney();  // a failed save has been shown; the hand goes on
+    observers_.Notify([&](PokerObserver& o) { o.PokerStakeSaved(saved); });
     observers_.Notify([&](PokerObserver& o) { o.PokerStaked(state_.PokerBet, state_.Money); });
     view_.SetButton1Enabled(false);
     try {

@@ -146,6 +146,62 @@ TEST_F(BlackJackObserverTest, EachStakeIsToldOnceSavedBeforeItsCard) {
     table.RemoveObserver(stakes);
 }
 
+// Each stake, the start's and a double's, is told before users.pin saves
+// it, then whether the save came through, then once more after it: so a
+// history can write it ahead.
+TEST_F(BlackJackObserverTest, EachStakeIsToldBeforeItsSaveAndThenWhetherItWasSaved) {
+    struct Case {
+        const char* name;
+        bool recordGone;  // another program took the player's record away
+        const char* saved;
+    };
+    for (const Case c : {Case{"saved", false, "yes"}, Case{"the record gone", true, "no"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.recordGone) {
+            std::filesystem::remove(state.PlayerFile.Path());
+            state.PlayerFile.EnsurePlayerFile();
+            state.PlayerFile.AppendPlayer("Petya");
+        }
+        struct StakeObserver final : BlackJackObserver {
+            std::function<std::string()> file;
+            void BlackJackStaking(TMoney bet, TMoney money, bool doubled) override {
+                told.push_back(std::string(doubled ? "doubling " : "staking ") + std::to_string(bet) + " | money " +
+                               std::to_string(money) + " | file " + file());
+            }
+            void BlackJackStakeSaved(bool saved) override {
+                told.push_back(std::string("saved ") + (saved ? "yes" : "no") + " | file " + file());
+            }
+            void BlackJackStaked(TMoney bet, TMoney money, bool doubled) override {
+                told.push_back(std::string(doubled ? "doubled " : "staked ") + std::to_string(bet) + " | money " +
+                               std::to_string(money) + " | file " + file());
+            }
+            void BlackJackSettled(const BlackJackSettlement&) override { told.push_back("settled"); }
+            std::vector<std::string> told;
+        } stakes;
+        stakes.file = [this] {
+            const std::optional<PlayerEntry> found = state.PlayerFile.FindPlayer("Ann");
+            return found ? std::to_string(found->money) : std::string("no record");
+        };
+        table.AddObserver(stakes);
+        state.Money = 5000;
+        StackShoe({kFive, kSix, kSix, kTen, kTen, kTen});
+        table.Button2Click();
+        boxes.answers = {true};
+        table.Button4Click();
+        table.RemoveObserver(stakes);
+        const auto file = [&](const char* money) { return std::string(c.recordGone ? "no record" : money); };
+        EXPECT_EQ(stakes.told, (Events{
+                                   "staking 500 | money 4500 | file " + file("5000"),
+                                   std::string("saved ") + c.saved + " | file " + file("4500"),
+                                   "staked 500 | money 4500 | file " + file("4500"),
+                                   "doubling 500 | money 4000 | file " + file("4500"),
+                                   std::string("saved ") + c.saved + " | file " + file("4000"),
+                                   "doubled 500 | money 4000 | file " + file("4000"),
+                                   "settled",
+                               }));
+    }
+}
+
 // The double the table would refuse for want of money is not offered.
 TEST_F(BlackJackObserverTest, TheFirstDecisionSaysWhetherTheMoneyCoversADouble) {
     struct Recorder final : BlackJackObserver {

@@ -93,6 +93,52 @@ TEST_F(PokerObserverTest, TheStakeIsToldOnceSavedBeforeTheDeal) {
     table.RemoveObserver(stakes);
 }
 
+// The stake is told before users.pin saves it, then whether the save came
+// through, then once more after it: so a history can write it ahead.
+TEST_F(PokerObserverTest, TheStakeIsToldBeforeItsSaveAndThenWhetherItWasSaved) {
+    struct Case {
+        const char* name;
+        bool recordGone;  // another program took the player's record away
+        const char* saved;
+    };
+    for (const Case c : {Case{"saved", false, "yes"}, Case{"the record gone", true, "no"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.recordGone) {
+            std::filesystem::remove(state.PlayerFile.Path());
+            state.PlayerFile.EnsurePlayerFile();
+            state.PlayerFile.AppendPlayer("Петя");
+        }
+        struct StakeObserver final : PokerObserver {
+            std::function<std::string()> file;
+            void PokerStaking(TMoney bet, TMoney money) override {
+                told.push_back("staking " + std::to_string(bet) + " | money " + std::to_string(money) + " | file " + file());
+            }
+            void PokerStakeSaved(bool saved) override {
+                told.push_back(std::string("saved ") + (saved ? "yes" : "no") + " | file " + file());
+            }
+            void PokerStaked(TMoney bet, TMoney money) override {
+                told.push_back("staked " + std::to_string(bet) + " | money " + std::to_string(money) + " | file " + file());
+            }
+            void PokerDealt(const PokerDeal&) override { told.push_back("dealt"); }
+            std::vector<std::string> told;
+        } stakes;
+        stakes.file = [this] {
+            const std::optional<PlayerEntry> found = state.PlayerFile.FindPlayer(kPlayer);
+            return found ? std::to_string(found->money) : std::string("no record");
+        };
+        table.AddObserver(stakes);
+        state.Money = 5000;
+        Deal("Jc Jd 2h 5s 8c 3c 4d 7h 9s Qd");
+        table.RemoveObserver(stakes);
+        const std::string after = c.recordGone ? "no record" : "4900";
+        const std::string before = c.recordGone ? "no record" : "5000";
+        EXPECT_EQ(stakes.told, (std::vector<std::string>{"staking 100 | money 4900 | file " + before,
+                                                         std::string("saved ") + c.saved + " | file " + after,
+                                                         "staked 100 | money 4900 | file " + after, "dealt"}));
+        table.Button1Click();  // the hand played out
+    }
+}
+
 TEST_F(PokerObserverTest, AHandThatPaysNothingTellsAPaymentOfNothing) {
     state.PokerBet = 30;
     Deal("2c 5d 9h Js Kc 3c 4d 7h 8s Qd");

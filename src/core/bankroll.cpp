@@ -28,7 +28,9 @@ std::string MissingRecordText(const std::string& name) {
 }
 
 void Bankroll::N8Click() {
+    const TMoney before = state_.Money;
     state_.Money = kStartMoney;
+    observers_.Notify([&](BankrollObserver& o) { o.Restarting(before, state_.Money); });
     ShowMoney();
 }
 

@@ -3,10 +3,20 @@
 
 #include <string>
 
+#include "observers.h"
 #include "services.h"
 #include "table_state.h"
 
 namespace zolvena {
+
+// Told of a change of money that is no hand before users.pin saves it, so
+// that a ledger can write it ahead of the file, as it writes a stake.
+class BankrollObserver {
+public:
+    virtual ~BankrollObserver() = default;
+    // "Начать заново": the money goes from `before` to `after`.
+    virtual void Restarting(TMoney before, TMoney after) = 0;
+};
 
 // Label3 on the poker table and Label12 on the Black Jack table.
 class MoneyDisplay {
@@ -33,10 +43,14 @@ public:
     // "Начать заново": 5000 whatever the bankroll was; nothing else changes.
     void N8Click();
 
+    void AddObserver(BankrollObserver& observer) { observers_.Add(observer); }
+    void RemoveObserver(BankrollObserver& observer) { observers_.Remove(observer); }
+
 private:
     TableState& state_;
     MoneyDisplay& display_;
     ErrorSink& errors_;
+    Observers<BankrollObserver> observers_;
     std::string missingReported_;  // the player whose missing record was last said
 };
 

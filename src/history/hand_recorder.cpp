@@ -65,8 +65,18 @@ std::shared_ptr<HandRecorder::Hand> HandRecorder::Stake(Game game, TMoney bet, T
     row.bet = bet;
     row.result = std::string(kCutShort);
     row.moneyAfter = money;
+    row.unconfirmedFrom = static_cast<std::int64_t>(money) + bet;
     Write(*hand);
     return hand;
+}
+
+// users.pin keeps the whole sum, so a save that came through confirms every
+// change before it, and one that failed leaves the row waiting: the next
+// change's save, or the settlement, or else the next start decides.
+void HandRecorder::Confirm(bool saved) {
+    if (!saved || !hand_ || !hand_->row.unconfirmedFrom) return;
+    hand_->row.unconfirmedFrom.reset();
+    Write(*hand_);
 }
 
 void HandRecorder::Write(Hand& hand) {
@@ -136,10 +146,14 @@ void HandRecorder::AddValues(Hand& hand) {
 }
 
 // The row as the settlement left it goes at once, so that it and users.pin
-// agree; its values follow when they come.
+// agree; its values follow when they come. It is never written ahead: the
+// settlement's save came just before it, and the hand was played even if that
+// save or the stake's failed, so the next start must not void it; if
+// users.pin holds other money, that start writes the difference as an entry.
 void HandRecorder::Settle(const std::shared_ptr<Hand>& hand) {
     hand->settled = true;
     hand->row.playedAt = clock_();
+    hand->row.unconfirmedFrom.reset();
     Write(*hand);
     FinishIfValued(hand);
 }
@@ -158,7 +172,11 @@ void HandRecorder::FinishIfValued(const std::shared_ptr<Hand>& hand) {
 
 // ---- poker --------------------------------------------------------------------
 
-void HandRecorder::PokerStaked(TMoney bet, TMoney money) { hand_ = Stake(Game::Poker, bet, money); }
+void HandRecorder::PokerStaking(TMoney bet, TMoney money) { hand_ = Stake(Game::Poker, bet, money); }
+
+void HandRecorder::PokerStakeSaved(bool saved) {
+    if (hand_ && hand_->row.game == Game::Poker) Confirm(saved);
+}
 
 void HandRecorder::PokerDealt(const PokerDeal& deal) {
     if (!hand_ || hand_->row.game != Game::Poker) return;
@@ -199,7 +217,7 @@ void HandRecorder::PokerPaid(const PokerPayment& payment) {
 
 // ---- Black Jack -------------------------------------------------------------------
 
-void HandRecorder::BlackJackStaked(TMoney bet, TMoney money, bool doubled) {
+void HandRecorder::BlackJackStaking(TMoney bet, TMoney money, bool doubled) {
     if (!doubled) {
         hand_ = Stake(Game::BlackJack, bet, money);
         return;
@@ -207,7 +225,14 @@ void HandRecorder::BlackJackStaked(TMoney bet, TMoney money, bool doubled) {
     if (!hand_ || hand_->row.game != Game::BlackJack) return;
     hand_->row.doubled = true;
     hand_->row.moneyAfter = money;
+    // Before the double's stake alone: if the game's stake is not confirmed
+    // either, the next start finds neither sum and writes the difference.
+    hand_->row.unconfirmedFrom = static_cast<std::int64_t>(money) + bet;
     Write(*hand_);
+}
+
+void HandRecorder::BlackJackStakeSaved(bool saved) {
+    if (hand_ && hand_->row.game == Game::BlackJack) Confirm(saved);
 }
 
 void HandRecorder::BlackJackDecision(const BlackJackDecisionPoint& point) {
@@ -273,6 +298,19 @@ void HandRecorder::BlackJackSettled(const BlackJackSettlement& settlement) {
     row.paid = settlement.paid;
     row.moneyAfter = settlement.money;
     Settle(hand);
+}
+
+// ---- the bankroll -------------------------------------------------------------------
+
+// Nothing to write for a restart that leaves the money as it was.
+void HandRecorder::Restarting(TMoney before, TMoney after) {
+    if (state_.PlayerName.empty() || after == before) return;
+    sink_.PutEntry({.player = state_.PlayerName,
+                    .playedAt = clock_(),
+                    .cause = EntryCause::Restart,
+                    .amount = static_cast<std::int64_t>(after) - before,
+                    .moneyAfter = after});
+    if (afterWrite_) afterWrite_();
 }
 
 }  // namespace zolvena::history

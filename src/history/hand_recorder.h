@@ -6,6 +6,12 @@
 // the program never finished, closed or killed, is in the history as far
 // as it went, and the rows carry the money users.pin held at each step.
 //
+// A stake or a double is written before users.pin saves it, with the money
+// before it (unconfirmedFrom), and again without once the save has come
+// back: killed between the two, the history still has the row, and the next
+// start settles it against users.pin. "Начать заново" goes to the ledger
+// as an entry, also before users.pin saves it.
+//
 // The values of a choice (what the best play was worth at the moment of the
 // choice and what the play made was worth, per dollar of the bet, of the
 // net result) are asked of the odds service as the hand goes, and written
@@ -22,13 +28,14 @@
 
 #include "advice/odds_service.h"
 #include "blackjack/blackjack_observer.h"
+#include "core/bankroll.h"
 #include "core/table_state.h"
 #include "history/history_sink.h"
 #include "poker/poker_observer.h"
 
 namespace zolvena::history {
 
-class HandRecorder final : public PokerObserver, public BlackJackObserver {
+class HandRecorder final : public PokerObserver, public BlackJackObserver, public BankrollObserver {
 public:
     using Clock = std::function<std::chrono::sys_seconds()>;
     // The player's name is read when a stake is taken, the time then and at
@@ -38,16 +45,20 @@ public:
     HandRecorder(const HandRecorder&) = delete;
     HandRecorder& operator=(const HandRecorder&) = delete;
 
-    void PokerStaked(TMoney bet, TMoney money) override;
+    void PokerStaking(TMoney bet, TMoney money) override;
+    void PokerStakeSaved(bool saved) override;
     void PokerDealt(const PokerDeal& deal) override;
     void PokerDrew(PokerBoxes held) override;
     void PokerPaid(const PokerPayment& payment) override;
     void PokerVoided(TMoney money) override;
 
-    void BlackJackStaked(TMoney bet, TMoney money, bool doubled) override;
+    void BlackJackStaking(TMoney bet, TMoney money, bool doubled) override;
+    void BlackJackStakeSaved(bool saved) override;
     void BlackJackDecision(const BlackJackDecisionPoint& point) override;
     void BlackJackActed(BlackJackAction action) override;
     void BlackJackSettled(const BlackJackSettlement& settlement) override;
+
+    void Restarting(TMoney before, TMoney after) override;
 
     // Called after every row the sink was given, kept or not: whoever says
     // whether the history is kept looks again.
@@ -80,6 +91,7 @@ private:
     };
 
     std::shared_ptr<Hand> Stake(Game game, TMoney bet, TMoney money);
+    void Confirm(bool saved);
     void Write(Hand& hand);
     void Settle(const std::shared_ptr<Hand>& hand);
     void FinishIfValued(const std::shared_ptr<Hand>& hand);

@@ -1,16 +1,26 @@
 // The hand history as the tables' events fill it: one row a hand or game,
-// with the values of the best play and of the play made.
+// with the values of the best play and of the play made, its stake written
+// ahead of users.pin's save; and "Начать заново" as an entry.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "advice/choice_value.h"
+#include "blackjack/blackjack_table.h"
+#include "core/bankroll.h"
 #include "history/hand_recorder.h"
+#include "null_blackjack_view.h"
+#include "null_poker_view.h"
 #include "owner_thread.h"
+#include "poker/poker_table.h"
+#include "recording_services.h"
+#include "scripted_slots.h"
+#include "temp_folder.h"
 
 namespace zolvena::testing {
 namespace {
@@ -26,6 +36,7 @@ class ListSink final : public history::HistorySink {
 public:
     bool Put(Key key, const HandRecord& row, bool last) override {
         ++puts;
+        if (onPut) onPut(row);
         const auto it = Find(key);
         if (it == rows_.end()) {
             rows_.push_back({key, row, last});
@@ -43,9 +54,13 @@ public:
     }
     bool PutEntry(const history::LedgerEntry& entry) override {
         entries.push_back(entry);
+        if (onEntry) onEntry(entry);
         return true;
     }
     std::vector<history::LedgerEntry> entries;
+    // Told of each row and entry as it is given, to look at the world then.
+    std::function<void(const HandRecord&)> onPut;
+    std::function<void(const history::LedgerEntry&)> onEntry;
 
     std::vector<HandRecord> Rows() const {
         std::vector<HandRecord> rows;
@@ -69,6 +84,18 @@ private:
     std::vector<Entry> rows_;
 };
 
+// A stake as the tables tell it: ahead of users.pin's save, its outcome, and after.
+void StakePoker(PokerObserver& observer, TMoney bet, TMoney money, bool saved = true) {
+    observer.PokerStaking(bet, money);
+    observer.PokerStakeSaved(saved);
+    observer.PokerStaked(bet, money);
+}
+void StakeBlackJack(BlackJackObserver& observer, TMoney bet, TMoney money, bool doubled, bool saved = true) {
+    observer.BlackJackStaking(bet, money, doubled);
+    observer.BlackJackStakeSaved(saved);
+    observer.BlackJackStaked(bet, money, doubled);
+}
+
 class HandRecorderTest : public ::testing::Test {
 protected:
     HandRecorderTest() { state.PlayerName = "Вася"; }
@@ -81,7 +108,7 @@ protected:
 
     void PlayPoker(const std::array<TCardCode, 5>& shown, PokerBoxes held, const std::array<TCardCode, 5>& final,
                    std::string_view combination, std::int64_t paid) {
-        recorder.PokerStaked(100, 4900);
+        StakePoker(recorder, 100, 4900);
         recorder.PokerDealt({shown, "Nothing", 0, 100, 4900});
         recorder.PokerRaisedChanged(static_cast<PokerBoxes>(kAllPokerBoxes & ~held));
         recorder.PokerDrew(held);
@@ -142,16 +169,16 @@ BlackJackDecisionPoint TenSixAgainstTen(std::vector<TCardCode> player = {91, 51}
 
 // A voided hand's stake came back: its row is taken back too.
 TEST_F(HandRecorderTest, AVoidedHandOrNoPlayerLeavesNoRow) {
-    recorder.PokerStaked(100, 4900);
+    StakePoker(recorder, 100, 4900);
     recorder.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
     EXPECT_EQ(sink.Rows().size(), 1u);
     recorder.PokerVoided(5000);
     state.PlayerName.clear();
     PlayPoker({94, 104, 114, 124, 24}, kAllPokerBoxes, {94, 104, 114, 124, 24}, "Flush", 500);
-    recorder.BlackJackStaked(500, 4500, false);
+    StakeBlackJack(recorder, 500, 4500, false);
     recorder.BlackJackSettled({{91}, {101, 131}, BlackJackOutcome::PlayerBlackJack, 1250, 5750, 500, false});
     state.PlayerName = "Вася";
-    recorder.BlackJackStaked(500, 4500, false);
+    StakeBlackJack(recorder, 500, 4500, false);
     recorder.BlackJackSettled({{91}, {101, 51}, BlackJackOutcome::Voided, 500, 5000, 500, false});
     EXPECT_TRUE(Rows().empty());
 }
@@ -160,7 +187,7 @@ TEST_F(HandRecorderTest, AVoidedHandOrNoPlayerLeavesNoRow) {
 // anywhere, the row says so, paid nothing, with the money after the stake,
 // and keeps the cards and decisions so far.
 TEST_F(HandRecorderTest, AHandCutShortIsInTheHistoryAsFarAsItWent) {
-    recorder.PokerStaked(100, 4900);
+    StakePoker(recorder, 100, 4900);
     std::vector<HandRecord> rows = sink.Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].result, history::kCutShort);
@@ -176,13 +203,13 @@ TEST_F(HandRecorderTest, AHandCutShortIsInTheHistoryAsFarAsItWent) {
     EXPECT_EQ(rows[0].result, history::kCutShort);
 
     // The next stake begins the next row; this one stays cut short.
-    recorder.BlackJackStaked(500, 4400, false);
+    StakeBlackJack(recorder, 500, 4400, false);
     recorder.BlackJackDecision(TenSixAgainstTen());
     recorder.BlackJackActed(BlackJackAction::Hit);
     BlackJackDecisionPoint later = TenSixAgainstTen({91, 51, 21});
     later.first = false;
     recorder.BlackJackDecision(later);
-    recorder.BlackJackStaked(500, 3900, true);
+    StakeBlackJack(recorder, 500, 3900, true);
     recorder.BlackJackActed(BlackJackAction::Double);
     rows = sink.Rows();
     ASSERT_EQ(rows.size(), 2u);
@@ -201,12 +228,12 @@ TEST_F(HandRecorderTest, AHandCutShortIsInTheHistoryAsFarAsItWent) {
 // Ten and six against a ten on a full shoe: surrender (−0.5) is best, a
 // hit is worth −0.5699238359, as the odds tool says.
 TEST_F(HandRecorderTest, ABlackJackGameCountsTheCostOfEachActionAgainstTheBest) {
-    recorder.BlackJackStaked(500, 4500, false);
+    StakeBlackJack(recorder, 500, 4500, false);
     recorder.BlackJackDecision(TenSixAgainstTen());
     recorder.BlackJackActed(BlackJackAction::Hit);
     recorder.BlackJackSettled({{101}, {91, 51, 81}, BlackJackOutcome::Lost, 0, 4500, 500, false});
 
-    recorder.BlackJackStaked(500, 4000, false);
+    StakeBlackJack(recorder, 500, 4000, false);
     recorder.BlackJackDecision(TenSixAgainstTen());
     recorder.BlackJackActed(BlackJackAction::Surrender);
     recorder.BlackJackSettled({{101}, {91, 51}, BlackJackOutcome::Surrendered, 250, 4750, 500, false});
@@ -241,7 +268,7 @@ TEST_F(HandRecorderTest, EveryBlackJackMoveIsKeptWithTheCardsSeenBeforeIt) {
     second.seen.push_back(31);
     second.first = false;
     second.canDouble = false;
-    recorder.BlackJackStaked(500, 4500, false);
+    StakeBlackJack(recorder, 500, 4500, false);
     recorder.BlackJackDecision(first);
     recorder.BlackJackActed(BlackJackAction::Hit);
     recorder.BlackJackDecision(second);
@@ -305,12 +332,12 @@ TEST_F(HandRecorderTest, APokerHoldIsKeptWithTheBestHold) {
 }
 
 TEST_F(HandRecorderTest, ADealtBlackJackHasNoChoiceToValueAndOutcomesAreNamed) {
-    recorder.BlackJackStaked(500, 4500, false);
+    StakeBlackJack(recorder, 500, 4500, false);
     recorder.BlackJackSettled({{91}, {101, 131}, BlackJackOutcome::PlayerBlackJack, 1250, 5750, 500, false});
-    recorder.BlackJackStaked(500, 5250, false);
+    StakeBlackJack(recorder, 500, 5250, false);
     recorder.BlackJackDecision(TenSixAgainstTen({71, 31}));
     recorder.BlackJackActed(BlackJackAction::Double);
-    recorder.BlackJackStaked(500, 4750, true);
+    StakeBlackJack(recorder, 500, 4750, true);
     recorder.BlackJackSettled({{101, 61, 91}, {71, 31, 121}, BlackJackOutcome::Won, 2000, 6750, 500, true});
     const std::vector<HandRecord> rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
@@ -339,7 +366,7 @@ TEST_F(HandRecorderTest, ADoubleTheMoneyCannotCoverIsNoChoiceAgainstWhichToCount
         point.first = true;
         point.canDouble = canDouble;
         point.bet = 500;
-        recorder.BlackJackStaked(500, 4500, false);
+        StakeBlackJack(recorder, 500, 4500, false);
         recorder.BlackJackDecision(point);
         recorder.BlackJackActed(BlackJackAction::Hit);  // a ten: 21 stands by itself
         recorder.BlackJackSettled({{51, 91, 81}, {61, 31, 91}, BlackJackOutcome::Won, 1000, 5500, 500, false});
@@ -356,7 +383,7 @@ TEST_F(HandRecorderTest, ADoubleTheMoneyCannotCoverIsNoChoiceAgainstWhichToCount
 // The table never waits for the values: a settled row goes out at once, as
 // users.pin has it, and again with its values once they have come.
 TEST_F(HandRecorderTest, ASettledRowIsWrittenAtOnceAndItsValuesFollow) {
-    recorder.BlackJackStaked(500, 4500, false);
+    StakeBlackJack(recorder, 500, 4500, false);
     recorder.BlackJackDecision(TenSixAgainstTen());
     recorder.BlackJackActed(BlackJackAction::Stand);
     recorder.BlackJackSettled({{101, 81}, {91, 51}, BlackJackOutcome::Lost, 0, 4500, 500, false});
@@ -381,7 +408,7 @@ TEST_F(HandRecorderTest, ASettledRowIsWrittenAtOnceAndItsValuesFollow) {
 TEST_F(HandRecorderTest, RowsStillWaitingWhenTheRecorderEndsAreDoneWithoutValues) {
     {
         history::HandRecorder ending{sink, state, odds, [] { return kNoon; }};
-        ending.PokerStaked(100, 4900);
+        StakePoker(ending, 100, 4900);
         ending.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
         ending.PokerDrew(kAllPokerBoxes);
         ending.PokerPaid({{94, 104, 114, 124, 24}, "Flush", 500, 5400, 100});
@@ -395,6 +422,246 @@ TEST_F(HandRecorderTest, RowsStillWaitingWhenTheRecorderEndsAreDoneWithoutValues
     EXPECT_FALSE(rows[0].bestEv.has_value());
     EXPECT_FALSE(rows[0].chosenEv.has_value());
     EXPECT_TRUE(sink.AllDone());
+}
+
+// ---- written ahead of users.pin ------------------------------------------------------
+
+// A stake is in the history before users.pin saves it, with the money
+// before it; once the save is back it is confirmed, or, when it failed,
+// left for the settlement (or the next start) to decide.
+TEST_F(HandRecorderTest, AStakeIsWrittenAheadWithTheMoneyBeforeItAndConfirmedOnlyOnceSaved) {
+    struct Case {
+        const char* name;
+        history::Game game;
+        bool saved;
+        std::optional<std::int64_t> afterTheSave;
+    };
+    const Case cases[] = {
+        {"poker, saved", history::Game::Poker, true, std::nullopt},
+        {"poker, not saved", history::Game::Poker, false, 5000},
+        {"Black Jack, saved", history::Game::BlackJack, true, std::nullopt},
+        {"Black Jack, not saved", history::Game::BlackJack, false, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListSink list;
+        history::HandRecorder recording{list, state, odds, [] { return kNoon; }};
+        const bool poker = c.game == history::Game::Poker;
+        if (poker)
+            recording.PokerStaking(100, 4900);
+        else
+            recording.BlackJackStaking(100, 4900, false);
+        std::vector<HandRecord> rows = list.Rows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].game, c.game);
+        EXPECT_EQ(rows[0].result, history::kCutShort);
+        EXPECT_EQ(rows[0].moneyAfter, 4900);
+        EXPECT_EQ(rows[0].unconfirmedFrom, std::optional<std::int64_t>(5000));
+        if (poker)
+            recording.PokerStakeSaved(c.saved);
+        else
+            recording.BlackJackStakeSaved(c.saved);
+        rows = list.Rows();
+        ASSERT_EQ(rows.size(), 1u) << "one row a hand";
+        EXPECT_EQ(rows[0].unconfirmedFrom, c.afterTheSave);
+        EXPECT_EQ(rows[0].moneyAfter, 4900);
+    }
+}
+
+// users.pin keeps the whole sum: the double's save, if it comes through,
+// confirms the stake's too; one that fails leaves the row with the money
+// before the double. A settled row is never written ahead.
+TEST_F(HandRecorderTest, ADoubleIsWrittenAheadInTheGamesRowAndTheSettlementEndsIt) {
+    struct Case {
+        const char* name;
+        bool stakeSaved;
+        bool doubleSaved;
+        std::optional<std::int64_t> afterTheDouble;
+    };
+    const Case cases[] = {
+        {"both saved", true, true, std::nullopt},
+        {"the stake not saved, the double saved", false, true, std::nullopt},
+        {"the double not saved", true, false, 4500},
+        {"neither saved", false, false, 4500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListSink list;
+        history::HandRecorder recording{list, state, odds, [] { return kNoon; }};
+        StakeBlackJack(recording, 500, 4500, false, c.stakeSaved);
+        recording.BlackJackDecision(TenSixAgainstTen({71, 31}));
+        recording.BlackJackActed(BlackJackAction::Double);
+        recording.BlackJackStaking(500, 4000, true);
+        std::vector<HandRecord> rows = list.Rows();
+        ASSERT_EQ(rows.size(), 1u) << "the double stays in the game's row";
+        EXPECT_TRUE(rows[0].doubled);
+        EXPECT_EQ(rows[0].bet, 500);
+        EXPECT_EQ(rows[0].moneyAfter, 4000);
+        EXPECT_EQ(rows[0].unconfirmedFrom, std::optional<std::int64_t>(4500));
+        recording.BlackJackStakeSaved(c.doubleSaved);
+        recording.BlackJackStaked(500, 4000, true);
+        rows = list.Rows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].unconfirmedFrom, c.afterTheDouble);
+        recording.BlackJackSettled({{101, 61, 91}, {71, 31, 121}, BlackJackOutcome::Won, 2000, 6000, 500, true});
+        rows = list.Rows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].result, history::kDealerBust);
+        EXPECT_EQ(rows[0].moneyAfter, 6000);
+        EXPECT_FALSE(rows[0].unconfirmedFrom.has_value());
+    }
+}
+
+// A stake users.pin did not take stays written ahead as the hand goes on,
+// and the settlement's row ends it.
+TEST_F(HandRecorderTest, AStakeNotSavedStaysWrittenAheadUntilTheHandSettles) {
+    StakePoker(recorder, 100, 4900, false);
+    recorder.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
+    recorder.PokerDrew(kAllPokerBoxes);
+    ASSERT_EQ(sink.Rows().size(), 1u);
+    EXPECT_EQ(sink.Rows()[0].unconfirmedFrom, std::optional<std::int64_t>(5000));
+    EXPECT_EQ(sink.Rows()[0].dealt, (history::Cards{94, 104, 114, 124, 24}));
+    recorder.PokerPaid({{94, 104, 114, 124, 24}, "Flush", 500, 5400, 100});
+    const std::vector<HandRecord> rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].result, "Flush");
+    EXPECT_FALSE(rows[0].unconfirmedFrom.has_value());
+}
+
+// The tables and users.pin themselves: whenever a row is given to the
+// history, users.pin holds either the row's money or, for a row written
+// ahead, the money it says it came from. So a program killed between any
+// two steps leaves a history the next start can settle.
+class RecorderAtTheTablesTest : public HandRecorderTest {
+protected:
+    RecorderAtTheTablesTest() {
+        state.SetAppPath(folder.WithSlash());
+        state.PlayerFile.EnsurePlayerFile();
+        state.PlayerFile.AppendPlayer("Вася");
+        state.Money = 5000;
+        sink.onPut = [this](const HandRecord& row) { written.push_back({row.unconfirmedFrom, row.moneyAfter, Saved()}); };
+    }
+
+    std::optional<std::int64_t> Saved() {
+        const std::optional<PlayerEntry> found = state.PlayerFile.FindPlayer("Вася");
+        return found ? std::optional<std::int64_t>(found->money) : std::nullopt;
+    }
+
+    struct Written {
+        std::optional<std::int64_t> unconfirmedFrom;
+        std::int64_t moneyAfter;
+        std::optional<std::int64_t> saved;  // in users.pin as the row was given
+        friend bool operator==(const Written&, const Written&) = default;
+    };
+    void ExpectUsersPinAndTheRowsAgree() {
+        for (std::size_t i = 0; i < written.size(); ++i)
+            EXPECT_EQ(written[i].saved, written[i].unconfirmedFrom.value_or(written[i].moneyAfter)) << "write " << i;
+    }
+
+    TempFolder folder;
+    RecordingMoney money;
+    RecordingErrors errors;
+    RecordingBoxes boxes;
+    RecordingSounds sounds;
+    ScriptedSlots slots;
+    Bankroll bankroll{state, money, errors};
+    TableServices services{state, bankroll, boxes, errors, sounds, slots};
+    std::vector<Written> written;
+};
+
+TEST_F(RecorderAtTheTablesTest, APokerHandsStakeIsWrittenBeforeUsersPinSavesItAndConfirmedAfter) {
+    NullPokerView view;
+    PokerTable table(services, view);
+    table.AddObserver(recorder);
+    table.Button1Click();  // the deal
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written[0], (Written{5000, 4900, 5000})) << "ahead of the save";
+    EXPECT_EQ(written[1], (Written{std::nullopt, 4900, 4900})) << "confirmed once saved";
+    table.Button1Click();  // the draw, every card kept
+    ExpectUsersPinAndTheRowsAgree();
+    const std::vector<HandRecord> rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].result, history::kCutShort);
+    EXPECT_EQ(rows[0].moneyAfter, state.Money);
+    EXPECT_EQ(Saved(), state.Money);
+}
+
+// Six and five against a five, doubled to twenty; the dealer draws two tens.
+TEST_F(RecorderAtTheTablesTest, ABlackJackDoubleIsWrittenBeforeUsersPinSavesItInTheGamesRow) {
+    NullBlackJackView view;
+    BlackJackTable table(services, view);
+    table.AddObserver(recorder);
+    state.BlackJackBet = 500;
+    state.Shoe.Clear();
+    state.ShoePos = 1;
+    int slot = 1;
+    for (const TCardCode code : {51, 41, 42, 81, 91, 92}) state.Shoe[slot++] = code;
+    table.Button2Click();
+    boxes.answers = {true};
+    table.Button4Click();
+    ExpectUsersPinAndTheRowsAgree();
+    const auto ahead = [](const Written& w) { return w.unconfirmedFrom.has_value(); };
+    std::vector<Written> writtenAhead;
+    std::copy_if(written.begin(), written.end(), std::back_inserter(writtenAhead), ahead);
+    EXPECT_EQ(writtenAhead, (std::vector<Written>{{5000, 4500, 5000}, {4500, 4000, 4500}}));
+    const std::vector<HandRecord> rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].doubled);
+    EXPECT_EQ(rows[0].actions, "D");
+    EXPECT_EQ(rows[0].result, history::kDealerBust);
+    EXPECT_EQ(rows[0].moneyAfter, 6000);
+    EXPECT_EQ(Saved(), 6000);
+}
+
+// Another program took the player's record away: no save comes through, so
+// the stake stays written ahead while the hand goes on.
+TEST_F(RecorderAtTheTablesTest, AStakeWhoseSaveFailedIsLeftWrittenAheadTillTheSettlement) {
+    std::filesystem::remove(state.PlayerFile.Path());
+    state.PlayerFile.EnsurePlayerFile();
+    state.PlayerFile.AppendPlayer("Петя");
+    NullPokerView view;
+    PokerTable table(services, view);
+    table.AddObserver(recorder);
+    table.Button1Click();
+    ASSERT_EQ(errors.shown, (std::vector<std::string>{MissingRecordText("Вася")}));
+    ASSERT_FALSE(written.empty());
+    for (const Written& w : written) EXPECT_EQ(w, (Written{5000, 4900, std::nullopt}));
+    table.Button1Click();
+    const std::vector<HandRecord> rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].result, history::kCutShort);
+    EXPECT_FALSE(rows[0].unconfirmedFrom.has_value());
+}
+
+// "Начать заново" is an entry of the ledger, given before users.pin saves
+// the 5000; a restart that changes nothing, or with no player, writes none.
+TEST_F(RecorderAtTheTablesTest, ARestartIsAnEntryWrittenBeforeUsersPinSavesIt) {
+    bankroll.AddObserver(recorder);
+    std::vector<std::optional<std::int64_t>> savedThen;
+    sink.onEntry = [&](const history::LedgerEntry&) { savedThen.push_back(Saved()); };
+    struct Case {
+        TMoney before;
+        std::int64_t amount;
+    };
+    for (const Case c : {Case{1234, 3766}, Case{12000, -7000}}) {
+        SCOPED_TRACE(c.before);
+        state.Money = c.before;
+        ASSERT_TRUE(bankroll.ShowMoney());
+        sink.entries.clear();
+        savedThen.clear();
+        bankroll.N8Click();
+        const history::LedgerEntry expected{"Вася", kNoon, history::EntryCause::Restart, c.amount, 5000, 0};
+        EXPECT_EQ(sink.entries, (std::vector<history::LedgerEntry>{expected}));
+        EXPECT_EQ(savedThen, (std::vector<std::optional<std::int64_t>>{c.before})) << "users.pin still had the money before";
+        EXPECT_EQ(Saved(), 5000);
+    }
+    sink.entries.clear();
+    bankroll.N8Click();  // 5000 already
+    state.PlayerName.clear();
+    state.Money = 100;
+    bankroll.N8Click();
+    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.Rows().empty()) << "no hand";
 }
 
 }  // namespace

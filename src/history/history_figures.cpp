@@ -1,13 +1,5 @@
 #include "history/history_figures.h"
 
-#include <sqlite3.h>
-
-#include <QByteArray>
-#include <QSqlDriver>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -21,163 +13,6 @@ namespace {
 
 // The newest rows of a player stay out of the blocks: their hand may still go on.
 constexpr std::int64_t kLeftOut = 16;
-
-// The figures' part of version 2. The triggers keep it true under every
-// change of a row, by whichever program: a row counts its result, and any
-// change at or before a block's last row drops that block and all after it.
-const char* const kSchema = R"(
-CREATE TABLE IF NOT EXISTS figures_results (
-  player TEXT NOT NULL,
-  game TEXT NOT NULL,
-  result TEXT NOT NULL,
-  count INTEGER NOT NULL,
-  PRIMARY KEY (player, game, result)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS figures_blocks (
-  player TEXT NOT NULL,
-  last_played_at TEXT NOT NULL,
-  last_id INTEGER NOT NULL,
-  low_place INTEGER NOT NULL,
-  low_money INTEGER NOT NULL,
-  low_at INTEGER NOT NULL,
-  low_game TEXT NOT NULL,
-  high_place INTEGER NOT NULL,
-  high_money INTEGER NOT NULL,
-  high_at INTEGER NOT NULL,
-  high_game TEXT NOT NULL,
-  PRIMARY KEY (player, last_played_at, last_id)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS figures_totals (
-  player TEXT NOT NULL,
-  last_played_at TEXT NOT NULL,
-  last_id INTEGER NOT NULL,
-  game TEXT NOT NULL,
-  played INTEGER NOT NULL,
-  staked INTEGER NOT NULL,
-  paid INTEGER NOT NULL,
-  biggest_win INTEGER NOT NULL,
-  winning_run INTEGER NOT NULL,
-  losing_run INTEGER NOT NULL,
-  longest_winning_run INTEGER NOT NULL,
-  longest_losing_run INTEGER NOT NULL,
-  mistakes REAL NOT NULL,
-  rows_with_mistakes INTEGER NOT NULL,
-  luck REAL NOT NULL,
-  rows_with_luck INTEGER NOT NULL,
-  PRIMARY KEY (player, last_played_at, last_id, game)
-) WITHOUT ROWID;
-CREATE TRIGGER IF NOT EXISTS figures_row_added AFTER INSERT ON hands BEGIN
-  INSERT INTO figures_results VALUES (NEW.player, NEW.game, NEW.result, 1)
-    ON CONFLICT (player, game, result) DO UPDATE SET count = count + 1;
-  DELETE FROM figures_blocks WHERE player = NEW.player AND (last_played_at, last_id) >= (NEW.played_at, NEW.id);
-  DELETE FROM figures_totals WHERE player = NEW.player AND (last_played_at, last_id) >= (NEW.played_at, NEW.id);
-END;
-CREATE TRIGGER IF NOT EXISTS figures_row_removed AFTER DELETE ON hands BEGIN
-  UPDATE figures_results SET count = count - 1 WHERE player = OLD.player AND game = OLD.game AND result = OLD.result;
-  DELETE FROM figures_results WHERE player = OLD.player AND game = OLD.game AND result = OLD.result AND count <= 0;
-  DELETE FROM figures_blocks WHERE player = OLD.player AND (last_played_at, last_id) >= (OLD.played_at, OLD.id);
-  DELETE FROM figures_totals WHERE player = OLD.player AND (last_played_at, last_id) >= (OLD.played_at, OLD.id);
-END;
-CREATE TRIGGER IF NOT EXISTS figures_row_changed AFTER UPDATE ON hands BEGIN
-  UPDATE figures_results SET count = count - 1 WHERE player = OLD.player AND game = OLD.game AND result = OLD.result;
-  DELETE FROM figures_results WHERE player = OLD.player AND game = OLD.game AND result = OLD.result AND count <= 0;
-  DELETE FROM figures_blocks WHERE player = OLD.player AND (last_played_at, last_id) >= (OLD.played_at, OLD.id);
-  DELETE FROM figures_totals WHERE player = OLD.player AND (last_played_at, last_id) >= (OLD.played_at, OLD.id);
-  INSERT INTO figures_results VALUES (NEW.player, NEW.game, NEW.result, 1)
-    ON CONFLICT (player, game, result) DO UPDATE SET count = count + 1;
-  DELETE FROM figures_blocks WHERE player = NEW.player AND (last_played_at, last_id) >= (NEW.played_at, NEW.id);
-  DELETE FROM figures_totals WHERE player = NEW.player AND (last_played_at, last_id) >= (NEW.played_at, NEW.id);
-END;
-)";
-
-struct TableShape {
-    const char* name;
-    QStringList columns;
-};
-
-const TableShape kTables[] = {
-    {"figures_results", {"player", "game", "result", "count"}},
-    {"figures_blocks",
-     {"player", "last_played_at", "last_id", "low_place", "low_money", "low_at", "low_game", "high_place", "high_money",
-      "high_at", "high_game"}},
-    {"figures_totals",
-     {"player", "last_played_at", "last_id", "game", "played", "staked", "paid", "biggest_win", "winning_run",
-      "losing_run", "longest_winning_run", "longest_losing_run", "mistakes", "rows_with_mistakes", "luck",
-      "rows_with_luck"}},
-};
-const QStringList kTriggers = {"figures_row_added", "figures_row_changed", "figures_row_removed"};
-
-// The connection under Qt's, which the figures read and write directly:
-// a million rows through QVariant take seconds.
-sqlite3* HandleOf(const QSqlDatabase& db) {
-    if (db.driver() == nullptr) return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) failed_ = true;
-    }
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& Bind(int at, std::string_view text) {
-        Check(sqlite3_bind_text(statement_, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    Statement& Bind(int at, std::int64_t value) {
-        Check(sqlite3_bind_int64(statement_, at, value));
-        return *this;
-    }
-    Statement& Bind(int at, double value) {
-        Check(sqlite3_bind_double(statement_, at, value));
-        return *this;
-    }
-    // True for each row; at the end, or on an error (Failed), false.
-    bool Step() {
-        if (failed_) return false;
-        const int code = sqlite3_step(statement_);
-        if (code == SQLITE_ROW) return true;
-        if (code != SQLITE_DONE) failed_ = true;
-        return false;
-    }
-    // Stepped to its end, for a statement that gives no rows.
-    bool Run() {
-        Step();
-        sqlite3_reset(statement_);
-        return !failed_;
-    }
-    bool Failed() const { return failed_; }
-
-    std::int64_t Int(int at) const { return sqlite3_column_int64(statement_, at); }
-    double Real(int at) const { return sqlite3_column_double(statement_, at); }
-    bool Null(int at) const { return sqlite3_column_type(statement_, at) == SQLITE_NULL; }
-    std::optional<double> MaybeReal(int at) const {
-        if (Null(at)) return std::nullopt;
-        return Real(at);
-    }
-    std::string_view Text(int at) const {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, at));
-        return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, at)))
-                    : std::string_view();
-    }
-
-private:
-    void Check(int code) {
-        if (code != SQLITE_OK) failed_ = true;
-    }
-    sqlite3_stmt* statement_ = nullptr;
-    bool failed_ = false;
-};
-
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-// As Qt stored it: a name that is no valid UTF-8 was written with its bad bytes replaced.
-std::string Stored(const std::string& player) { return QString::fromStdString(player).toUtf8().toStdString(); }
 
 std::optional<Game> GameOf(std::string_view name) {
     if (name == kPokerName) return Game::Poker;
@@ -199,7 +34,7 @@ constexpr const char* kRowColumns =
 constexpr const char* kRowsAfter = "WHERE player = ?1 AND (played_at, id) > (?2, ?3) ORDER BY played_at, id";
 
 // A row's figures' fields; false for a game this program does not know.
-bool RowOf(const Statement& rows, HandRecord& row) {
+bool RowOf(const sql::Statement& rows, HandRecord& row) {
     const std::optional<Game> game = GameOf(rows.Text(2));
     if (!game) return false;
     row.playedAt = TimeOf(rows.Text(0));
@@ -217,16 +52,16 @@ std::int64_t Seconds(std::chrono::sys_seconds time) { return time.time_since_epo
 
 // The player's last block and where the figures stood after it; nothing
 // when it has none. false when the reading failed.
-bool LastBlock(sqlite3* db, std::string_view player, std::optional<Key>& key, StatisticsBuilder::State& state) {
+bool LastBlock(sql::Connection& db, std::string_view player, std::optional<Key>& key, StatisticsBuilder::State& state) {
     key.reset();
     state = {};
-    Statement last(db,
+    sql::Statement last(db,
                    "SELECT last_played_at, last_id FROM figures_blocks WHERE player = ?1 "
                    "ORDER BY last_played_at DESC, last_id DESC LIMIT 1");
     last.Bind(1, player);
     if (!last.Step()) return !last.Failed();
     Key found{std::string(last.Text(0)), last.Int(1)};
-    Statement totals(db,
+    sql::Statement totals(db,
                      "SELECT game, played, staked, paid, biggest_win, winning_run, losing_run, longest_winning_run, "
                      "longest_losing_run, mistakes, rows_with_mistakes, luck, rows_with_luck FROM figures_totals "
                      "WHERE player = ?1 AND last_played_at = ?2 AND last_id = ?3");
@@ -262,8 +97,8 @@ bool LastBlock(sqlite3* db, std::string_view player, std::optional<Key>& key, St
     return true;
 }
 
-std::int64_t RowsAfter(sqlite3* db, std::string_view player, const Key& key, std::int64_t most) {
-    Statement count(db,
+std::int64_t RowsAfter(sql::Connection& db, std::string_view player, const Key& key, std::int64_t most) {
+    sql::Statement count(db,
                     "SELECT count(*) FROM (SELECT 1 FROM hands WHERE player = ?1 AND (played_at, id) > (?2, ?3) "
                     "AND game IN ('poker', 'blackjack') LIMIT ?4)");
     count.Bind(1, player).Bind(2, key.playedAt).Bind(3, key.id).Bind(4, most);
@@ -272,14 +107,14 @@ std::int64_t RowsAfter(sqlite3* db, std::string_view player, const Key& key, std
 
 // Inside a write transaction: sums the player's rows after the last block
 // into whole blocks, leaving out the newest `leftOut`.
-bool Fold(sqlite3* db, std::string_view player, std::int64_t leftOut) {
+bool Fold(sql::Connection& db, std::string_view player, std::int64_t leftOut) {
     std::optional<Key> last;
     StatisticsBuilder::State state;
     if (!LastBlock(db, player, last, state)) return false;
     if (!last) {
         // None, or none to trust: from the first row.
-        Statement clear(db, "DELETE FROM figures_blocks WHERE player = ?1");
-        Statement clearTotals(db, "DELETE FROM figures_totals WHERE player = ?1");
+        sql::Statement clear(db, "DELETE FROM figures_blocks WHERE player = ?1");
+        sql::Statement clearTotals(db, "DELETE FROM figures_totals WHERE player = ?1");
         if (!clear.Bind(1, player).Run() || !clearTotals.Bind(1, player).Run()) return false;
     }
     const Key from = last.value_or(Key{});
@@ -288,10 +123,10 @@ bool Fold(sqlite3* db, std::string_view player, std::int64_t leftOut) {
     const std::int64_t folding = (after - leftOut) / kMoneyBlock * kMoneyBlock;
     if (folding <= 0) return true;
 
-    Statement rows(db, (std::string(kRowColumns) + kRowsAfter).c_str());
+    sql::Statement rows(db, (std::string(kRowColumns) + kRowsAfter).c_str());
     rows.Bind(1, player).Bind(2, from.playedAt).Bind(3, from.id);
-    Statement block(db, "INSERT INTO figures_blocks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-    Statement totals(db, "INSERT INTO figures_totals VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
+    sql::Statement block(db, "INSERT INTO figures_blocks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    sql::Statement totals(db, "INSERT INTO figures_totals VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
     StatisticsBuilder builder(state, false);
     HandRecord row;
     MoneyPoint low, high;
@@ -331,13 +166,13 @@ bool Fold(sqlite3* db, std::string_view player, std::int64_t leftOut) {
 }
 
 // Folds in a transaction of its own, if the file takes one at once.
-void FoldNow(sqlite3* db, std::string_view player) {
-    if (!Exec(db, "BEGIN IMMEDIATE")) return;
-    if (!Fold(db, player, kLeftOut) || !Exec(db, "COMMIT")) Exec(db, "ROLLBACK");
+void FoldNow(sql::Connection& db, std::string_view player) {
+    if (!db.Exec("BEGIN IMMEDIATE")) return;
+    if (!Fold(db, player, kLeftOut) || !db.Exec("COMMIT")) db.Exec("ROLLBACK");
 }
 
 // Enough rows after the last block to make one more.
-bool Due(sqlite3* db, std::string_view player) {
+bool Due(sql::Connection& db, std::string_view player) {
     std::optional<Key> last;
     StatisticsBuilder::State state;
     if (!LastBlock(db, player, last, state)) return false;
@@ -363,8 +198,8 @@ private:
 };
 
 // Every figure from every row.
-std::optional<HistoryStatistics> FromRows(sqlite3* db, std::string_view player) {
-    Statement rows(db, (std::string(kRowColumns) + "WHERE player = ?1 ORDER BY played_at, id").c_str());
+std::optional<HistoryStatistics> FromRows(sql::Connection& db, std::string_view player) {
+    sql::Statement rows(db, (std::string(kRowColumns) + "WHERE player = ?1 ORDER BY played_at, id").c_str());
     rows.Bind(1, player);
     StatisticsBuilder builder;
     ResultCounts results;
@@ -382,8 +217,8 @@ std::optional<HistoryStatistics> FromRows(sqlite3* db, std::string_view player) 
 }
 
 // The point of the row by this key, or the player's first row.
-std::optional<MoneyPoint> PointAt(sqlite3* db, std::string_view player, const std::optional<Key>& key, std::int64_t place) {
-    Statement point(db, key ? "SELECT played_at, game, money_after FROM hands WHERE id = ?2 AND player = ?1"
+std::optional<MoneyPoint> PointAt(sql::Connection& db, std::string_view player, const std::optional<Key>& key, std::int64_t place) {
+    sql::Statement point(db, key ? "SELECT played_at, game, money_after FROM hands WHERE id = ?2 AND player = ?1"
                             : "SELECT played_at, game, money_after FROM hands WHERE player = ?1 "
                               "AND game IN ('poker', 'blackjack') ORDER BY played_at, id LIMIT 1");
     point.Bind(1, player);
@@ -397,7 +232,7 @@ std::optional<MoneyPoint> PointAt(sqlite3* db, std::string_view player, const st
 enum class Outcome { Read, Failed, FromRows };
 
 // The figures from the blocks and the rows after them.
-Outcome FromBlocks(sqlite3* db, std::string_view player, HistoryStatistics& statistics) {
+Outcome FromBlocks(sql::Connection& db, std::string_view player, HistoryStatistics& statistics) {
     std::optional<Key> last;
     StatisticsBuilder::State state;
     if (!LastBlock(db, player, last, state)) return Outcome::Failed;
@@ -405,7 +240,7 @@ Outcome FromBlocks(sqlite3* db, std::string_view player, HistoryStatistics& stat
 
     std::vector<HandRecord> tail;
     {
-        Statement rows(db, (std::string(kRowColumns) + kRowsAfter).c_str());
+        sql::Statement rows(db, (std::string(kRowColumns) + kRowsAfter).c_str());
         rows.Bind(1, player).Bind(2, last->playedAt).Bind(3, last->id);
         HandRecord row;
         while (rows.Step())
@@ -419,7 +254,7 @@ Outcome FromBlocks(sqlite3* db, std::string_view player, HistoryStatistics& stat
     const std::optional<MoneyPoint> first = PointAt(db, player, std::nullopt, 1);
     if (!first) return Outcome::Failed;
     MoneyReducer money(total);
-    Statement blocks(db,
+    sql::Statement blocks(db,
                      "SELECT low_place, low_money, low_at, low_game, high_place, high_money, high_at, high_game "
                      "FROM figures_blocks WHERE player = ?1 ORDER BY last_played_at, last_id");
     blocks.Bind(1, player);
@@ -457,7 +292,7 @@ Outcome FromBlocks(sqlite3* db, std::string_view player, HistoryStatistics& stat
         if (!end) return Outcome::Failed;
     }
 
-    Statement results(db, "SELECT game, result, count FROM figures_results WHERE player = ?1 AND count > 0");
+    sql::Statement results(db, "SELECT game, result, count FROM figures_results WHERE player = ?1 AND count > 0");
     results.Bind(1, player);
     while (results.Step())
         if (const std::optional<Game> game = GameOf(results.Text(0)))
@@ -469,85 +304,46 @@ Outcome FromBlocks(sqlite3* db, std::string_view player, HistoryStatistics& stat
     return Outcome::Read;
 }
 
-QSqlError ErrorOf(sqlite3* db, const char* what) {
-    return QSqlError(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
-                     QString::number(sqlite3_extended_errcode(db)));
-}
-
 }  // namespace
 
-std::optional<bool> ShapeIsOurs(QSqlQuery& query, int version) {
-    if (version < 2) return true;
-    for (const TableShape& table : kTables) {
-        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QString::fromLatin1(table.name)))) return std::nullopt;
-        QStringList columns;
-        while (query.next()) columns << query.value(1).toString();
-        if (columns != table.columns) return false;
-    }
-    if (!query.exec("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'hands' ORDER BY name"))
-        return std::nullopt;
-    QStringList triggers;
-    while (query.next()) triggers << query.value(0).toString();
-    // Version 3 takes a row's decisions away with it (history_store.cpp).
-    QStringList expected = kTriggers;
-    if (version >= 3) expected.prepend(QStringLiteral("decisions_row_removed"));
-    return triggers == expected;
-}
-
-QSqlError Upgrade(const QSqlDatabase& db) {
-    sqlite3* handle = HandleOf(db);
-    if (handle == nullptr)
-        return QSqlError(QStringLiteral("no SQLite handle"), QStringLiteral("the driver gives no sqlite3 handle"),
-                         QSqlError::ConnectionError);
-    int version = 0;
-    {
-        Statement pragma(handle, "PRAGMA user_version");
-        if (!pragma.Step()) return ErrorOf(handle, "reading the version");
-        version = static_cast<int>(pragma.Int(0));
-    }
-    if (!Exec(handle, kSchema)) return ErrorOf(handle, "making the figures' tables");
-    if (version >= 2) return {};
+sql::Error SumUp(sql::Connection& db) {
     // Whatever a file of version 1 holds under these names is not ours to trust.
-    if (!Exec(handle, "DELETE FROM figures_results; DELETE FROM figures_blocks; DELETE FROM figures_totals; "
-                      "INSERT INTO figures_results SELECT player, game, result, count(*) FROM hands "
-                      "GROUP BY player, game, result"))
-        return ErrorOf(handle, "counting the results");
+    if (!db.Exec("DELETE FROM figures_results; DELETE FROM figures_blocks; DELETE FROM figures_totals; "
+                 "INSERT INTO figures_results SELECT player, game, result, count(*) FROM hands "
+                 "GROUP BY player, game, result"))
+        return db.LastError();
     std::vector<std::string> players;
     {
-        Statement distinct(handle, "SELECT DISTINCT player FROM hands");
+        sql::Statement distinct(db, "SELECT DISTINCT player FROM hands");
         while (distinct.Step()) players.emplace_back(distinct.Text(0));
-        if (distinct.Failed()) return ErrorOf(handle, "listing the players");
+        if (distinct.Failed()) return db.LastError();
     }
     for (const std::string& player : players)
-        if (!Fold(handle, player, kLeftOut)) return ErrorOf(handle, "summing up the rows");
+        if (!Fold(db, player, kLeftOut)) return db.LastError();
     return {};
 }
 
-void Advance(const QSqlDatabase& db, const std::string& player) {
-    sqlite3* handle = HandleOf(db);
-    if (handle == nullptr || !sqlite3_get_autocommit(handle)) return;
-    const std::string stored = Stored(player);
-    if (Due(handle, stored)) FoldNow(handle, stored);
+void Advance(sql::Connection& db, const std::string& player) {
+    if (db.InTransaction()) return;
+    if (Due(db, player)) FoldNow(db, player);
 }
 
-std::optional<HistoryStatistics> Read(const QSqlDatabase& db, const std::string& player, bool writable) {
-    sqlite3* handle = HandleOf(db);
-    if (handle == nullptr || !sqlite3_get_autocommit(handle)) return std::nullopt;
-    const std::string stored = Stored(player);
-    if (writable && Due(handle, stored)) FoldNow(handle, stored);
+std::optional<HistoryStatistics> Read(sql::Connection& db, const std::string& player, bool writable) {
+    if (db.InTransaction()) return std::nullopt;
+    if (writable && Due(db, player)) FoldNow(db, player);
 
     // One snapshot of the file for all the readings.
-    if (!Exec(handle, "BEGIN")) return std::nullopt;
+    if (!db.Exec("BEGIN")) return std::nullopt;
     std::optional<HistoryStatistics> statistics;
     Outcome outcome = Outcome::FromRows;
     {
-        Statement pragma(handle, "PRAGMA user_version");
+        sql::Statement pragma(db, "PRAGMA user_version");
         if (!pragma.Step()) outcome = Outcome::Failed;
-        else if (pragma.Int(0) >= 2) outcome = FromBlocks(handle, stored, statistics.emplace());
+        else if (pragma.Int(0) >= 2) outcome = FromBlocks(db, player, statistics.emplace());
     }
-    if (outcome == Outcome::FromRows) statistics = FromRows(handle, stored);
+    if (outcome == Outcome::FromRows) statistics = FromRows(db, player);
     else if (outcome == Outcome::Failed) statistics.reset();
-    Exec(handle, "COMMIT");
+    db.Exec("COMMIT");
     return statistics;
 }
 

@@ -1,325 +1,141 @@
 #include "history/history_store.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTimer>
-#include <QString>
-#include <QStringList>
-#include <QUrl>
-#include <QVariant>
-#include <QCoreApplication>
-
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <atomic>
-#include <deque>
+#include <exception>
 #include <map>
-#include <filesystem>
-#include <fstream>
 
+#include "core/number_text.h"
 #include "history/history_figures.h"
+#include "history/history_files.h"
+#include "history/history_ledger.h"
+#include "history/history_queries.h"
 #include "history/set_aside.h"
+#include "history/sqlite_db.h"
+#include "history/write_queue.h"
 
 namespace zolvena::history {
 
 namespace {
 
-// SQLite's primary result codes, as the driver reports them.
-constexpr int kSqlitePerm = 3;
-constexpr int kSqliteBusy = 5;
-constexpr int kSqliteLocked = 6;
-constexpr int kSqliteNoMem = 7;
-constexpr int kSqliteReadOnly = 8;
-constexpr int kSqliteIoErr = 10;
-constexpr int kSqliteCorrupt = 11;
-constexpr int kSqliteFull = 13;
-constexpr int kSqliteCantOpen = 14;
-constexpr int kSqliteNotADb = 26;
-
 constexpr const char* kNotKept = "История не ведётся: ";
 
-const char* const kCreateTable = R"(CREATE TABLE hands (
-  id INTEGER PRIMARY KEY,
-  player TEXT NOT NULL,
-  played_at TEXT NOT NULL,
-  game TEXT NOT NULL CHECK (game IN ('poker', 'blackjack')),
-  bet INTEGER NOT NULL,
-  doubled INTEGER NOT NULL CHECK (doubled IN (0, 1)),
-  surrendered INTEGER NOT NULL CHECK (surrendered IN (0, 1)),
-  dealt TEXT NOT NULL,
-  held TEXT,
-  actions TEXT,
-  final_cards TEXT,
-  dealer_cards TEXT,
-  player_cards TEXT,
-  result TEXT NOT NULL,
-  paid INTEGER NOT NULL,
-  money_after INTEGER NOT NULL,
-  best_ev REAL,
-  chosen_ev REAL
-))";
-const char* const kCreateIndex = "CREATE INDEX hands_by_player ON hands (player, played_at)";
-
-// The columns of version 1, in table order; a table of other columns is someone else's.
-const QStringList kColumns = {
-    "id",          "player",       "played_at",    "game",   "bet",  "doubled",     "surrendered",
-    "dealt",       "held",         "actions",      "final_cards",    "dealer_cards", "player_cards",
-    "result",      "paid",         "money_after",  "best_ev",        "chosen_ev",
-};
-
-const char* const kInsert =
+constexpr const char* kInsert =
     "INSERT INTO hands (player, played_at, game, bet, doubled, surrendered, dealt, held, actions, "
-    "final_cards, dealer_cards, player_cards, result, paid, money_after, best_ev, chosen_ev) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-
-const char* const kUpdate =
-    "UPDATE hands SET player = ?, played_at = ?, game = ?, bet = ?, doubled = ?, surrendered = ?, dealt = ?, "
-    "held = ?, actions = ?, final_cards = ?, dealer_cards = ?, player_cards = ?, result = ?, paid = ?, "
-    "money_after = ?, best_ev = ?, chosen_ev = ? WHERE id = ?";
-
-const char* const kDelete = "DELETE FROM hands WHERE id = ?";
+    "final_cards, dealer_cards, player_cards, result, paid, money_after, best_ev, chosen_ev, unconfirmed_from) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)";
+constexpr const char* kUpdate =
+    "UPDATE hands SET player = ?1, played_at = ?2, game = ?3, bet = ?4, doubled = ?5, surrendered = ?6, dealt = ?7, "
+    "held = ?8, actions = ?9, final_cards = ?10, dealer_cards = ?11, player_cards = ?12, result = ?13, paid = ?14, "
+    "money_after = ?15, best_ev = ?16, chosen_ev = ?17, unconfirmed_from = ?18 WHERE id = ?19";
+constexpr const char* kDelete = "DELETE FROM hands WHERE id = ?1";
+constexpr const char* kDeleteDecisions = "DELETE FROM decisions WHERE hand_id = ?1";
+constexpr const char* kInsertDecision =
+    "INSERT INTO decisions (hand_id, step, player, game, bet, situation, cards, held, best_held, dealer, seen, shoe, "
+    "double_allowed, move, best_move, chosen_value, best_value, cost) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)";
+constexpr const char* kInsertPractice =
+    "INSERT INTO practice (player, situation, hand_id, step, played_at, choice, best, cost) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 
 // The keys of the store's own Append, apart from those its callers give.
 constexpr HistorySink::Key kAppendKeys = HistorySink::Key{1} << 62;
 
-const char* const kSelectHands =
-    "SELECT played_at, game, bet, doubled, surrendered, dealt, held, actions, final_cards, dealer_cards, "
-    "player_cards, result, paid, money_after, best_ev, chosen_ev FROM hands WHERE player = ? "
-    "ORDER BY played_at, id";
-
-const char* const kWriteVersion = "PRAGMA user_version = 3";
-static_assert(kSchemaVersion == 3, "kWriteVersion writes it");
-
-// Version 3: each decision of a row, for practice, and the practice rounds.
-// A row's decisions go with it when it is removed, by whichever program.
-const char* const kDecisionsSchema[] = {
-    R"(CREATE TABLE IF NOT EXISTS decisions (
-  hand_id INTEGER NOT NULL,
-  step INTEGER NOT NULL,
-  player TEXT NOT NULL,
-  game TEXT NOT NULL,
-  bet INTEGER NOT NULL,
-  situation TEXT NOT NULL,
-  cards TEXT NOT NULL,
-  held TEXT,
-  best_held TEXT,
-  dealer INTEGER,
-  seen TEXT,
-  shoe TEXT,
-  double_allowed INTEGER,
-  move TEXT,
-  best_move TEXT,
-  chosen_value REAL NOT NULL,
-  best_value REAL NOT NULL,
-  cost REAL NOT NULL,
-  PRIMARY KEY (hand_id, step)
-))",
-    "CREATE INDEX IF NOT EXISTS decisions_by_cost ON decisions (player, cost)",
-    R"(CREATE TABLE IF NOT EXISTS practice (
-  id INTEGER PRIMARY KEY,
-  player TEXT NOT NULL,
-  situation TEXT NOT NULL,
-  hand_id INTEGER NOT NULL,
-  step INTEGER NOT NULL,
-  played_at TEXT NOT NULL,
-  choice TEXT NOT NULL,
-  best INTEGER NOT NULL CHECK (best IN (0, 1)),
-  cost REAL NOT NULL
-))",
-    "CREATE INDEX IF NOT EXISTS practice_by_situation ON practice (player, situation, best, played_at)",
-    "CREATE TRIGGER IF NOT EXISTS decisions_row_removed AFTER DELETE ON hands BEGIN "
-    "DELETE FROM decisions WHERE hand_id = OLD.id; END",
-};
-
-const QStringList kDecisionColumns = {
-    "hand_id", "step", "player",         "game", "bet",       "situation",    "cards",      "held", "best_held",
-    "dealer",  "seen", "shoe", "double_allowed", "move", "best_move", "chosen_value", "best_value", "cost",
-};
-const QStringList kPracticeColumns = {"id", "player", "situation", "hand_id", "step", "played_at", "choice", "best",
-                                      "cost"};
-
-// The poker holds of a file from before version 3, from their rows: the
-// best hold was not kept, only what it was worth.
-const char* const kDecisionsFromRows =
-    "INSERT OR IGNORE INTO decisions (hand_id, step, player, game, bet, situation, cards, held, chosen_value, "
-    "best_value, cost) "
-    "SELECT id, 0, player, game, bet, 'poker ' || dealt, dealt, held, chosen_ev, best_ev, (best_ev - chosen_ev) * bet "
-    "FROM hands WHERE game = 'poker' AND best_ev IS NOT NULL AND chosen_ev IS NOT NULL AND length(dealt) >= 14";
-
-const char* const kDeleteDecisions = "DELETE FROM decisions WHERE hand_id = ?";
-const char* const kInsertDecision =
-    "INSERT INTO decisions (hand_id, step, player, game, bet, situation, cards, held, best_held, dealer, seen, shoe, "
-    "double_allowed, move, best_move, chosen_value, best_value, cost) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-const char* const kInsertPractice =
-    "INSERT INTO practice (player, situation, hand_id, step, played_at, choice, best, cost) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-
-// The costliest decisions by the index, cut where RankMistakes would cut
-// them (equal costs newest first); then, for those alone, the practice
-// rounds of each situation played best since its hand, by the other.
-const char* const kSelectMistakes =
-    "SELECT m.hand_id, m.step, m.played_at, m.bet, m.cards, m.held, m.best_held, m.dealer, m.seen, m.shoe, "
-    "m.double_allowed, m.move, m.best_move, m.chosen_value, m.best_value, m.cost, "
-    "(SELECT count(*) FROM practice p WHERE p.player = m.player AND p.situation = m.situation AND p.best = 1 "
-    "AND p.played_at >= m.played_at) "
-    "FROM (SELECT d.*, h.played_at FROM decisions d JOIN hands h ON h.id = d.hand_id "
-    "WHERE d.player = ?1 AND d.cost >= ?2 ORDER BY d.cost DESC, h.played_at DESC, d.hand_id DESC, d.step LIMIT ?3) m "
-    "ORDER BY m.cost DESC, m.played_at DESC, m.hand_id DESC, m.step";
-// A file of version 2 only read: its poker rows as they stand, with no practice yet.
-const char* const kSelectMistakesFromRows =
-    "SELECT id, 0, played_at, bet, dealt, held, NULL, NULL, NULL, NULL, NULL, NULL, NULL, chosen_ev, best_ev, "
-    "(best_ev - chosen_ev) * bet AS cost, 0 FROM hands "
-    "WHERE player = ?1 AND game = 'poker' AND best_ev IS NOT NULL AND chosen_ev IS NOT NULL AND length(dealt) >= 14 "
-    "AND (best_ev - chosen_ev) * bet >= ?2 ORDER BY cost DESC, played_at DESC, id DESC LIMIT ?3";
-const char* const kSelectPractice =
-    "SELECT player, situation, hand_id, step, played_at, choice, best, cost FROM practice WHERE player = ? ORDER BY id";
-
-int PrimaryCode(const QSqlError& error) {
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return ok ? code & 0xff : -1;
-}
-
-bool IsDamage(const QSqlError& error) {
-    const int code = PrimaryCode(error);
-    return code == kSqliteCorrupt || code == kSqliteNotADb;
-}
-
-std::string Technical(const QSqlError& error) {
-    std::string text = error.text().toStdString();
-    if (!error.nativeErrorCode().isEmpty()) text += " (SQLite " + error.nativeErrorCode().toStdString() + ")";
-    return text;
-}
-
 // "История не ведётся: файл history.sqlite нельзя записать (нет прав на запись)".
-std::string ReasonFor(const QSqlError& error, bool writing) {
+std::string ReasonFor(const sql::Error& error, bool writing) {
     const char* cause = "ошибка базы данных";
-    switch (PrimaryCode(error)) {
-        case kSqlitePerm:
-        case kSqliteReadOnly: cause = "нет прав на запись"; break;
-        case kSqliteCantOpen: cause = "нет доступа к файлу или к папке"; break;
-        case kSqliteFull: cause = "на диске нет места"; break;
-        case kSqliteBusy:
-        case kSqliteLocked: cause = "его держит другая программа"; break;
-        case kSqliteIoErr: cause = "ошибка чтения или записи диска"; break;
-        case kSqliteNoMem: cause = "не хватает памяти"; break;
+    switch (error.Primary()) {
+        case SQLITE_PERM:
+        case SQLITE_READONLY: cause = "нет прав на запись"; break;
+        case SQLITE_CANTOPEN: cause = "нет доступа к файлу или к папке"; break;
+        case SQLITE_FULL: cause = "на диске нет места"; break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: cause = "его держит другая программа"; break;
+        case SQLITE_IOERR: cause = "ошибка чтения или записи диска"; break;
+        case SQLITE_NOMEM: cause = "не хватает памяти"; break;
+        case SQLITE_INTERRUPT: cause = "файл отвечает слишком долго"; break;
+        case SQLITE_CONSTRAINT: cause = "файл отказал в записи"; break;
         default: break;
     }
     return std::string(kNotKept) + "файл history.sqlite нельзя " + (writing ? "записать" : "открыть") + " (" +
            cause + ")";
 }
 
-QVariant Text(const std::string& text) { return QString::fromStdString(text); }
-QVariant Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-QVariant Null() { return QVariant(); }
-QVariant Real(const std::optional<double>& value) { return value ? QVariant(*value) : Null(); }
+bool IsDamage(const sql::Error& error) {
+    return error.Primary() == SQLITE_CORRUPT || error.Primary() == SQLITE_NOTADB;
+}
 
-std::string StdText(const QVariant& value) { return value.toString().toStdString(); }
-Cards CardsOf(const QVariant& value) { return ParseCards(StdText(value)).value_or(Cards{}); }
-// A text of another form reads as the epoch.
-std::chrono::sys_seconds TimeOf(const QString& text) {
-    char narrow[20];
-    if (text.size() != sizeof narrow) return {};
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        narrow[i] = c < 0x80 ? static_cast<char>(c) : '?';
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Plural(std::int64_t n, const char* one, const char* few, const char* many) {
+    switch (CountFormOf(n)) {
+        case CountForm::One: return one;
+        case CountForm::Few: return few;
+        case CountForm::Many: return many;
     }
-    return ParseUtcText(std::string_view(narrow, sizeof narrow)).value_or(std::chrono::sys_seconds{});
-}
-std::optional<double> RealOf(const QVariant& value) {
-    if (value.isNull()) return std::nullopt;
-    return value.toDouble();
+    return many;
 }
 
-enum class Header {
-    None,     // no file yet, or an empty one: a fresh history
-    Sqlite,   // begins as an SQLite database, or cannot be read here: SQLite will tell
-    Foreign,  // a regular file that is no SQLite database
-};
-
-Header HeaderOf(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return Header::None;
-    if (error || status.type() != std::filesystem::file_type::regular) return Header::Sqlite;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Header::Sqlite;
-    char magic[16] = {};
-    file.read(magic, sizeof magic);
-    if (file.gcount() == 0) return Header::None;
-    static constexpr char kMagic[16] = "SQLite format 3";  // with its closing zero
-    return file.gcount() == sizeof magic && std::equal(magic, magic + 16, kMagic) ? Header::Sqlite : Header::Foreign;
-}
-
-std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-QString NewConnectionName() {
-    static std::atomic<unsigned long long> next{0};
-    return QStringLiteral("zolvena-history-%1").arg(next.fetch_add(1));
-}
+// "+$600", "−$1 200": the ledger's amounts in the windows' style.
+std::string SignedDollars(std::int64_t amount) { return (amount > 0 ? "+" : "") + DollarsText(amount); }
 
 }  // namespace
 
 struct HistoryStore::Impl {
     using Key = HistorySink::Key;
     std::string path;
-    QString connection = NewConnectionName();
-    QSqlDatabase db;
-    std::optional<QSqlQuery> begin;
-    std::optional<QSqlQuery> insert;
-    std::optional<QSqlQuery> update;
-    std::optional<QSqlQuery> remove;
-    std::optional<QSqlQuery> commit;
-    std::optional<QSqlQuery> deleteDecisions;
-    std::optional<QSqlQuery> insertDecision;
-    std::optional<QSqlQuery> insertPractice;
+    Options options;
+    std::optional<sql::Connection> db;
+    std::optional<sql::Statement> begin, insert, update, remove, commit, rollback, deleteDecisions, insertDecision,
+        insertPractice;
     HistoryStatus status;
+    int version = 0;        // of the file as opened
     bool readable = false;  // passed the checks, so it may be read even if not written
     bool writable = false;  // and was written once when opened
-    // What waits to be written, in the order given: a row (new, or again
-    // as its hand goes on), or the removal of one (no row).
-    struct Waiting {
-        Key key;
-        std::optional<HandRecord> row;
-        bool last = false;
-        std::optional<PracticeRecord> practice;  // a practice round instead of a row
-    };
-    std::deque<Waiting> unwritten;
-    std::map<Key, qlonglong> ids;  // the rows written whose hand may still go on
+    bool looking = false;   // read through an immutable connection: the file as it stood
+    FileIdentity lookedAt;  // and which file that was, to see it change
+    struct stat lookedStat {};
+    std::optional<files::JournalId> journal;  // the generation last recorded
+    WriteQueue unwritten;
+    std::map<Key, std::int64_t> ids;  // the rows written whose hand may still go on
     Key appended = kAppendKeys;
-    std::unique_ptr<QTimer> retry;     // while rows wait, where there is an event loop
+    bool retrying = false;
     std::function<void()> onStatus;
+    mutable std::size_t leftOut = 0;
+    files::Lost lostAtStart;
 
-    enum class Found { Ours, Fresh, Damaged, Newer, Failed };
+    enum class Found { Ours, Fresh, Damaged, Foreign, Newer, Failed };
+
+    std::chrono::sys_seconds Now() const {
+        if (options.now) return options.now();
+        return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    }
 
     ~Impl() {
         // The program is ending: a last wait for the file rather than rows
         // lost, and nobody told, who may be gone already.
         onStatus = nullptr;
+        if (options.retry && retrying) options.retry->Stop();
+        const bool wrote = writable;
         if (writable) {
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
-            if (!unwritten.empty()) Flush();
+            sqlite3_busy_timeout(db->Handle(), kBusyTimeoutMs);
+            if (!unwritten.Empty()) Flush();
             // Lost for good: the next start says how many.
-            const auto count = [&](auto kind) {
-                return static_cast<std::size_t>(std::count_if(unwritten.begin(), unwritten.end(), kind));
-            };
-            const std::size_t rows = count([](const Waiting& w) { return w.row.has_value(); });
-            const std::size_t rounds = count([](const Waiting& w) { return w.practice.has_value(); });
-            if (rows + rounds > 0) AddLost(rows, rounds);
+            if (!unwritten.Empty()) files::AddLost(path, {unwritten.Rows(), unwritten.Rounds()});
             // No journal is left behind: all of it folded into the file, the
             // log emptied, also while another program has the file open.
-            QSqlQuery(db).exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            db->SetBound(sql::kWholeFileBound);
+            db->Exec("PRAGMA wal_checkpoint(TRUNCATE)");
         }
-        const bool wrote = writable;
-        retry.reset();
         Close();
         // The last to close took the journal away: none is to be found beside
         // the file until this program writes again.
-        if (wrote && !std::filesystem::exists(path + "-wal")) WriteLogId(kNoLog);
+        if (wrote && files::KindOf(path + "-wal") == files::Kind::Missing) files::WriteLogRecord(path, std::nullopt);
     }
 
     void Off(std::string reason, std::string technical) {
@@ -329,143 +145,138 @@ struct HistoryStore::Impl {
     }
 
     void Close() {
-        begin.reset();
-        insert.reset();
-        update.reset();
-        remove.reset();
-        commit.reset();
-        deleteDecisions.reset();
-        insertDecision.reset();
-        insertPractice.reset();
-        readable = false;
-        writable = false;
-        if (db.isValid()) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connection);
+        for (auto* statement :
+             {&begin, &insert, &update, &remove, &commit, &rollback, &deleteDecisions, &insertDecision, &insertPractice})
+            statement->reset();
+        readable = writable = looking = false;
+        db.reset();
+    }
+
+    bool Connect(sql::OpenMode mode) {
+        sql::Error error;
+        db = sql::Connection::Open(path, mode, error);
+        if (!db) {
+            Off(ReasonFor(error, false), error.Technical());
+            return false;
         }
+        db->SetBound(sql::kWholeFileBound);
+        sqlite3_busy_timeout(db->Handle(), kBusyTimeoutMs);
+        return true;
     }
 
     void Open() {
-        if (!QSqlDatabase::isDriverAvailable("QSQLITE")) {
-            Off(std::string(kNotKept) + "нет драйвера SQLite", "the Qt driver QSQLITE is not installed");
-            return;
-        }
         for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!OnlyRegularFiles()) return;
             const FileIdentity identity = IdentityOf(path);
-            if (ForeignLog()) {
-                if (attempt > 0 || !SetAsideForeign(identity)) return;
-                continue;
-            }
             const Found found = Look();
             if (found == Found::Failed || found == Found::Newer) return;
-            if (found == Found::Damaged) {
-                if (attempt > 0 || !SetAsideDamaged(identity)) return;
+            if (found == Found::Damaged || found == Found::Foreign) {
+                if (attempt > 0 || !SetAsideBad(identity, found == Found::Foreign)) return;
                 continue;  // a fresh one, or whatever another copy of the game put there
             }
-            if (!Connect(Mode::Write)) return ReadOnly();
-            readable = true;
-            EnsureWritable(found == Found::Fresh);
+            if (!Connect(sql::OpenMode::Write)) return ReadOnly();
+            const std::optional<int> made = EnsureWritable();
+            if (!made) {
+                if (attempt > 0 || !SetAsideBad(identity, false)) return;
+                Close();
+                continue;  // changed between the look and the write
+            }
             if (writable) {
-                KnowLog();
+                readable = true;
                 SayLost();
-            } else if (!CanRead()) {
+                files::ReserveLost(path);
+            } else {
                 ReadOnly();
             }
             return;
         }
     }
 
-    // Write: the program's own connection. Read: read-only, for a file
-    // whose journal must be read too. Look: the file alone, as it stands,
-    // creating nothing beside it (no -wal, no -shm).
-    enum class Mode { Write, Read, Look };
-
-    bool Connect(Mode mode) {
-        db = QSqlDatabase::addDatabase("QSQLITE", connection);
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
-        if (mode == Mode::Look) {
-            QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
-            url.setQuery(QStringLiteral("immutable=1"));
-            db.setDatabaseName(QString::fromUtf8(url.toEncoded()));
-            options += QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
-        } else {
-            db.setDatabaseName(QString::fromStdString(path));
-            if (mode == Mode::Read) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    // Nothing that is not a regular file is opened: a FIFO would hold the
+    // table's thread in open() for good. A folder under the database's own
+    // name is what SQLite cannot open, as it says.
+    bool OnlyRegularFiles() {
+        const std::optional<std::string> irregular = files::IrregularCompanion(path);
+        if (!irregular) return true;
+        struct stat info {};
+        if (*irregular == path && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            Off(ReasonFor({SQLITE_CANTOPEN, ""}, false), path + " is a folder");
+            return false;
         }
-        db.setConnectOptions(options);
-        if (db.open()) return true;
-        Off(ReasonFor(db.lastError(), false), Technical(db.lastError()));
-        Close();
+        Off(std::string(kNotKept) + FileName(*irregular) + " — не обычный файл, он оставлен как есть",
+            *irregular + " is no regular file");
         return false;
-    }
-
-    bool HasLog() const {
-        std::error_code error;
-        return std::filesystem::file_size(path + "-wal", error) > 0 && !error;
     }
 
     // Decides what the file is without writing a byte of it or of its
     // journal, so that what is set aside or left alone stays as it was: a
-    // file that does not begin as SQLite's do is damaged outright; the rest
-    // is looked into by a read-only connection, which never checkpoints a
-    // journal into the file nor deletes one.
+    // file that does not begin as SQLite's do is damaged outright; one whose
+    // header says a newer version is left unopened; the rest is looked into
+    // by a read-only connection, which never checkpoints a journal into the
+    // file nor deletes one.
     Found Look() {
-        switch (HeaderOf(path)) {
-            case Header::None: return Found::Fresh;
-            case Header::Foreign: return Found::Damaged;
-            case Header::Sqlite: break;
+        const files::Header header = files::HeaderOf(path);
+        switch (header.type) {
+            case files::Header::Type::None: return Found::Fresh;
+            case files::Header::Type::Foreign: return Found::Damaged;
+            case files::Header::Type::Sqlite:
+            case files::Header::Type::Unread: break;
         }
+        if (header.type == files::Header::Type::Sqlite && header.userVersion > kSchemaVersion) return Newer(header.userVersion);
+        const bool journal = files::JournalIdOf(path + "-wal").has_value();
+        if (journal && !files::JournalIsOurs(path, files::ReadLogRecord(path))) return Found::Foreign;
         // With no journal beside it the file is all there is to see.
-        Found found = Examine(HasLog() ? Mode::Read : Mode::Look);
+        Found found = Examine(journal ? sql::OpenMode::Read : sql::OpenMode::Look);
         Close();
         if (found == Found::Failed) {
             // A journal left hot by a crash, or a WAL file the read-only
             // connection may not open: only a writer can look.
-            found = Examine(Mode::Write);
+            status = {};
+            found = Examine(sql::OpenMode::Write);
             Close();
         }
         return found;
     }
 
-    Found Examine(Mode mode) {
+    Found Newer(std::int64_t fileVersion) {
+        Off(std::string(kNotKept) + "файл history.sqlite записан более новой версией игры, он оставлен как есть",
+            "user_version " + std::to_string(fileVersion) + " is newer than " + std::to_string(kSchemaVersion));
+        return Found::Newer;
+    }
+
+    Found Examine(sql::OpenMode mode) {
         if (!Connect(mode)) return Found::Failed;
-        QSqlQuery query(db);
-        const auto failed = [&](const QSqlError& error) {
+        const auto failed = [&] {
+            const sql::Error error = db->LastError();
             if (IsDamage(error)) return Found::Damaged;
-            Off(ReasonFor(error, false), Technical(error));
+            Off(ReasonFor(error, false), error.Technical());
             return Found::Failed;
         };
-        if (!query.exec("PRAGMA user_version") || !query.next()) return failed(query.lastError());
-        const int version = query.value(0).toInt();
-        if (version > kSchemaVersion) {
-            Off(std::string(kNotKept) + "файл history.sqlite записан более новой версией игры, он оставлен как есть",
-                "user_version " + std::to_string(version) + " is newer than " + std::to_string(kSchemaVersion));
-            return Found::Newer;
+        const std::optional<std::int64_t> fileVersion = db->PragmaInt("user_version");
+        if (!fileVersion) return failed();
+        if (*fileVersion > kSchemaVersion) return Newer(*fileVersion);
+        {
+            sql::Statement check(*db, "PRAGMA quick_check");
+            if (!check.Step()) return failed();
+            if (check.Text(0) != "ok") return Found::Damaged;
         }
-        if (!query.exec("PRAGMA quick_check")) return failed(query.lastError());
-        if (!query.next() || query.value(0).toString() != "ok") return Found::Damaged;
+        const Found shape = ShapeOf(*fileVersion);
+        if (shape == Found::Failed) return failed();
+        return shape;
+    }
 
-        if (version == 0) {
-            if (!query.exec("SELECT count(*) FROM sqlite_master") || !query.next()) return failed(query.lastError());
-            return query.value(0).toInt() == 0 ? Found::Fresh : Found::Damaged;
+    // The whole schema, every object with its SQL, as the program makes it for the version.
+    Found ShapeOf(std::int64_t fileVersion) {
+        const std::optional<std::vector<schema::Object>> objects = schema::Read(*db);
+        if (!objects) return Found::Failed;
+        if (fileVersion == 0) return objects->empty() ? Found::Fresh : Found::Damaged;
+        const std::vector<schema::Object>* expected = schema::Expected(static_cast<int>(fileVersion));
+        if (expected == nullptr) return Found::Damaged;  // below 0
+        if (*objects != *expected) {
+            status.technical = schema::Difference(*objects, *expected);
+            return Found::Damaged;
         }
-        if (version < 1) return Found::Damaged;
-        if (!query.exec("PRAGMA table_info(hands)")) return failed(query.lastError());
-        QStringList columns;
-        while (query.next()) columns << query.value(1).toString();
-        const std::optional<bool> figuresOurs = figures::ShapeIsOurs(query, version);
-        if (!figuresOurs) return failed(query.lastError());
-        if (columns != kColumns || !*figuresOurs) return Found::Damaged;
-        if (version >= 3) {
-            for (const auto& [table, expected] : {std::pair{"decisions", &kDecisionColumns}, {"practice", &kPracticeColumns}}) {
-                if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table))))
-                    return failed(query.lastError());
-                QStringList found;
-                while (query.next()) found << query.value(1).toString();
-                if (found != *expected) return Found::Damaged;
-            }
-        }
+        version = static_cast<int>(fileVersion);
         return Found::Ours;
     }
 
@@ -475,182 +286,161 @@ struct HistoryStore::Impl {
     void ReadOnly() {
         const HistoryStatus why = status;
         Close();
-        if (HeaderOf(path) != Header::Sqlite || HasLog() || !Connect(Mode::Look) || !CanRead()) {
-            Close();
-            status = why;
-            return;
-        }
-        readable = true;
+        const bool opened = files::HeaderOf(path).type == files::Header::Type::Sqlite &&
+                            !files::JournalIdOf(path + "-wal") && OpenLooking();
         status = why;
         status.keeping = false;
+        if (!opened) Close();
     }
 
-    bool CanRead() const {
-        QSqlQuery query(db);
-        return query.exec("SELECT count(*) FROM hands") && query.next();
+    bool OpenLooking() {
+        lookedAt = IdentityOf(path);
+        if (::stat(path.c_str(), &lookedStat) != 0 || !Connect(sql::OpenMode::Look)) return false;
+        const std::optional<std::int64_t> fileVersion = db->PragmaInt("user_version");
+        if (!fileVersion || *fileVersion < 1 || *fileVersion > kSchemaVersion || ShapeOf(*fileVersion) != Found::Ours)
+            return false;
+        readable = looking = true;
+        db->SetBound(sql::kReadBound);
+        return true;
     }
 
-    // The journal is this history's own when it is the very file this
-    // program last wrote through: a journal from elsewhere put beside it
-    // would be replayed into the history and replace its rows. history.sqlite-logid
-    // names the journal by its device and inode, or says there is none
-    // since the last close; without it (a history of an older program) the
-    // journal is trusted.
-    static constexpr const char* kNoLog = "none\n";
-    std::string LogIdPath() const { return path + "-logid"; }
-
-    static std::string IdText(const struct stat& st) {
-        return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + "\n";
-    }
-
-    bool ForeignLog() const {
-        if (!HasLog()) return false;
-        std::ifstream file(LogIdPath());
-        if (!file) return false;  // kept by a program from before: trusted
-        std::string known;
-        std::getline(file, known);
-        struct stat st {};
-        if (stat((path + "-wal").c_str(), &st) != 0) return false;
-        return known + "\n" != IdText(st);
-    }
-
-    void KnowLog() const {
-        struct stat st {};
-        if (stat((path + "-wal").c_str(), &st) == 0) WriteLogId(IdText(st));
-    }
-
-    void WriteLogId(const std::string& id) const {
-        std::string known;
-        if (std::ifstream file(LogIdPath()); std::getline(file, known) && known + "\n" == id) return;
-        const std::string temporary = LogIdPath() + ".new";
-        if (std::ofstream(temporary, std::ios::trunc) << id) std::rename(temporary.c_str(), LogIdPath().c_str());
-        else std::remove(temporary.c_str());
-    }
-
-    // history.sqlite-lost: the rows, then the practice rounds, lost so far
-    // ("3 1"); a program from before version 3 wrote the rows alone.
-    std::string LostPath() const { return path + "-lost"; }
-
-    struct Lost {
-        std::size_t rows = 0;
-        std::size_t rounds = 0;
-    };
-    std::optional<Lost> ReadLost() const {
-        std::ifstream file(LostPath());
-        Lost lost;
-        if (!(file && file >> lost.rows)) return std::nullopt;
-        if (!(file >> lost.rounds)) lost.rounds = 0;
-        return lost;
-    }
-
-    void AddLost(std::size_t rows, std::size_t rounds) const {
-        const Lost before = ReadLost().value_or(Lost{});
-        std::ofstream(LostPath(), std::ios::trunc) << before.rows + rows << ' ' << before.rounds + rounds << '\n';
+    // An immutable connection does not see another program change the file:
+    // looked at again when it did.
+    void LookAgainIfChanged() {
+        if (!looking) return;
+        struct stat now {};
+        const bool same = ::stat(path.c_str(), &now) == 0 && now.st_ino == lookedStat.st_ino &&
+                          now.st_dev == lookedStat.st_dev && now.st_size == lookedStat.st_size &&
+                          now.st_mtim.tv_sec == lookedStat.st_mtim.tv_sec &&
+                          now.st_mtim.tv_nsec == lookedStat.st_mtim.tv_nsec;
+        if (same) return;
+        const HistoryStatus why = status;
+        Close();
+        if (files::IrregularCompanion(path) || files::JournalIdOf(path + "-wal") || !OpenLooking()) Close();
+        status = why;
     }
 
     // Rows and practice rounds the last run could not write before it ended.
     void SayLost() {
-        const std::optional<Lost> lost = ReadLost();
-        if (!lost) return;
-        std::remove(LostPath().c_str());
+        files::Lost lost;
+        switch (files::ReadLost(path, lost)) {
+            case files::LostRead::Missing: return;
+            case files::LostRead::Unreadable:
+                Notice("При прошлом выходе из игры часть истории могла не попасть в файл: счёт потерянного "
+                       "(history.sqlite-lost) не читается.");
+                files::ClearLost(path);
+                return;
+            case files::LostRead::Read: break;
+        }
+        lostAtStart = lost;
+        files::ClearLost(path);
         std::vector<std::string> parts;
-        if (lost->rows > 0) parts.push_back("раздачи и игры: " + std::to_string(lost->rows));
-        if (lost->rounds > 0) parts.push_back("итоги тренировки: " + std::to_string(lost->rounds));
+        if (lost.rows > 0) parts.push_back("раздачи и игры: " + std::to_string(lost.rows));
+        if (lost.rounds > 0) parts.push_back("итоги тренировки: " + std::to_string(lost.rounds));
         if (parts.empty()) return;
         std::string said = "При прошлом выходе из игры в историю не попали " + parts.front();
         if (parts.size() > 1) said += "; " + parts.back();
-        said += ".";
-        status.notice = status.notice.empty() ? said : status.notice + " " + said;
+        Notice(said + ".");
     }
 
-    bool SetAsideForeign(const FileIdentity& identity) {
-        const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-        const SetAsideResult moved = SetAside(path, identity, now);
-        if (moved.kind == SetAsideResult::Kind::Failed) {
-            Off(std::string(kNotKept) + "рядом с history.sqlite лежит чужой журнал, и отложить их не удалось", moved.error);
-            return false;
-        }
-        if (moved.kind == SetAsideResult::Kind::Moved) {
-            status.setAsidePath = moved.newPath;
-            status.notice = "Рядом с историей лежал журнал другой истории (history.sqlite-wal). История и журнал "
-                            "отложены как " + FileName(moved.newPath) + ", начата новая история.";
-        }
-        return true;
-    }
+    void Notice(const std::string& said) { status.notice = status.notice.empty() ? said : status.notice + " " + said; }
 
-    bool SetAsideDamaged(const FileIdentity& identity) {
-        const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-        const SetAsideResult moved = SetAside(path, identity, now);
+    bool SetAsideBad(const FileIdentity& identity, bool foreignJournal) {
+        const SetAsideResult moved = SetAside(path, identity, Now());
         if (moved.kind == SetAsideResult::Kind::Failed) {
-            Off(std::string(kNotKept) + "файл history.sqlite повреждён, и отложить его не удалось", moved.error);
+            Off(std::string(kNotKept) + (foreignJournal ? "рядом с history.sqlite лежит чужой журнал, и отложить их не удалось"
+                                                        : "файл history.sqlite повреждён, и отложить его не удалось"),
+                moved.error);
             return false;
         }
         status.setAsidePath = moved.newPath;
-        if (moved.kind == SetAsideResult::Kind::Moved)
-            status.notice = "Файл истории был повреждён. Он отложен как " + FileName(moved.newPath) +
-                            ", начата новая история.";
+        if (moved.kind == SetAsideResult::Kind::Moved) {
+            status.notice = foreignJournal ? "Рядом с историей лежал журнал другой истории (history.sqlite-wal). "
+                                             "История и журнал отложены как " +
+                                                 FileName(moved.newPath) + ", начата новая история."
+                                           : "Файл истории был повреждён. Он отложен как " + FileName(moved.newPath) +
+                                                 ", начата новая история.";
+        }
+        // Whatever the set-aside file's record said is not the new one's.
+        files::WriteLogRecord(path, std::nullopt);
+        status.keeping = false;
         return true;
     }
 
-    // Switches to WAL, makes the table when the file is new and proves the
-    // file writable by writing the schema version in the same transaction.
-    void EnsureWritable(bool fresh) {
-        QSqlQuery query(db);
+    // Switches to WAL, makes or upgrades the schema and proves the file
+    // writable by writing the schema version in the same transaction. Nothing
+    // when the file turned out not to be ours after all (another program
+    // changed it since the look).
+    std::optional<int> EnsureWritable() {
         // A file system that cannot share memory keeps the rollback journal; SQLite's locks still hold.
-        query.exec("PRAGMA journal_mode=WAL");
-        query.exec("PRAGMA synchronous=NORMAL");
-
-        if (!query.exec("BEGIN IMMEDIATE")) return WriteFailed(query.lastError());
-        const auto run = [&](const char* sql) {
-            if (query.exec(sql)) return true;
-            WriteFailed(query.lastError());
-            QSqlQuery(db).exec("ROLLBACK");
-            return false;
+        db->Exec("PRAGMA journal_mode=WAL");
+        db->Exec("PRAGMA synchronous=NORMAL");
+        // A log this run begins is the history's own before its first frame is written.
+        if (!files::JournalIdOf(path + "-wal")) files::WriteLogRecord(path, std::nullopt);
+        const auto writeFailed = [&] {
+            WriteFailed(db->LastError());
+            db->Exec("ROLLBACK");
+            return std::optional<int>(0);
         };
-        if (fresh) {
-            // Another copy of the game may have made it since the look.
-            if (!run("PRAGMA user_version")) return;
-            const bool made = query.next() && query.value(0).toInt() == kSchemaVersion;
-            if (!made && !(run(kCreateTable) && run(kCreateIndex))) return;
+        if (!db->Exec("BEGIN IMMEDIATE")) return writeFailed();
+        const std::optional<std::int64_t> fileVersion = db->PragmaInt("user_version");
+        if (!fileVersion) return writeFailed();
+        if (*fileVersion > kSchemaVersion) {
+            db->Exec("ROLLBACK");
+            Newer(*fileVersion);
+            return 0;
         }
-        if (!run("PRAGMA user_version")) return;
-        const int before = query.next() ? query.value(0).toInt() : 0;
-        if (const QSqlError failed = figures::Upgrade(db); failed.isValid()) return WriteFailed(failed), RollBack();
-        for (const char* sql : kDecisionsSchema)
-            if (!run(sql)) return;
-        if (before < 3 && !run(kDecisionsFromRows)) return;
-        if (!run(kWriteVersion) || !run("COMMIT")) return;
+        const Found shape = ShapeOf(*fileVersion);
+        if (shape == Found::Failed) return writeFailed();
+        if (shape == Found::Damaged) {
+            db->Exec("ROLLBACK");
+            return std::nullopt;
+        }
+        if (*fileVersion < kSchemaVersion) {
+            if (const sql::Error failed = schema::Upgrade(*db, static_cast<int>(*fileVersion)); failed) {
+                WriteFailed(failed);
+                db->Exec("ROLLBACK");
+                return 0;
+            }
+        } else if (!db->Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str())) {
+            return writeFailed();
+        }
+        if (!db->Exec("COMMIT")) return writeFailed();
+        version = kSchemaVersion;
+        RecordJournal();
         // From here on the table's own thread writes: it never waits for another program.
-        query.exec("PRAGMA busy_timeout = 0");
+        sqlite3_busy_timeout(db->Handle(), 0);
         // The journal stays small: folded into the file every hundred pages.
-        query.exec("PRAGMA wal_autocheckpoint = 100");
-        query.exec("PRAGMA journal_size_limit = 1048576");
+        db->Exec("PRAGMA wal_autocheckpoint = 100");
+        db->Exec("PRAGMA journal_size_limit = 1048576");
+        db->SetBound(sql::kWriteBound);
 
-        begin.emplace(db);
-        insert.emplace(db);
-        update.emplace(db);
-        remove.emplace(db);
-        commit.emplace(db);
-        deleteDecisions.emplace(db);
-        insertDecision.emplace(db);
-        insertPractice.emplace(db);
-        for (QSqlQuery* statement :
-             {&*begin, &*insert, &*update, &*remove, &*commit, &*deleteDecisions, &*insertDecision, &*insertPractice})
-            statement->setForwardOnly(true);
-        if (!begin->prepare("BEGIN IMMEDIATE")) return WriteFailed(begin->lastError());
-        if (!insert->prepare(kInsert)) return WriteFailed(insert->lastError());
-        if (!update->prepare(kUpdate)) return WriteFailed(update->lastError());
-        if (!remove->prepare(kDelete)) return WriteFailed(remove->lastError());
-        if (!commit->prepare("COMMIT")) return WriteFailed(commit->lastError());
-        if (!deleteDecisions->prepare(kDeleteDecisions)) return WriteFailed(deleteDecisions->lastError());
-        if (!insertDecision->prepare(kInsertDecision)) return WriteFailed(insertDecision->lastError());
-        if (!insertPractice->prepare(kInsertPractice)) return WriteFailed(insertPractice->lastError());
+        begin.emplace(*db, "BEGIN IMMEDIATE");
+        insert.emplace(*db, kInsert);
+        update.emplace(*db, kUpdate);
+        remove.emplace(*db, kDelete);
+        commit.emplace(*db, "COMMIT");
+        rollback.emplace(*db, "ROLLBACK");
+        deleteDecisions.emplace(*db, kDeleteDecisions);
+        insertDecision.emplace(*db, kInsertDecision);
+        insertPractice.emplace(*db, kInsertPractice);
+        for (auto* statement :
+             {&begin, &insert, &update, &remove, &commit, &rollback, &deleteDecisions, &insertDecision, &insertPractice})
+            if ((*statement)->Failed()) return writeFailed();
         writable = true;
         Kept();
+        return kSchemaVersion;
     }
 
-    void WriteFailed(const QSqlError& error) { Off(ReasonFor(error, true), Technical(error)); }
-    void RollBack() { QSqlQuery(db).exec("ROLLBACK"); }
+    // The log's generation, once it changed: what the next start trusts.
+    void RecordJournal() {
+        const std::optional<files::JournalId> now = files::JournalIdOf(path + "-wal");
+        if (!now || now == journal) return;
+        journal = now;
+        files::WriteLogRecord(path, now);
+    }
+
+    void WriteFailed(const sql::Error& error) { Off(ReasonFor(error, true), error.Technical()); }
 
     void Kept() {
         status.keeping = true;
@@ -660,190 +450,201 @@ struct HistoryStore::Impl {
 
     bool Put(Key key, const HandRecord& row, bool last) {
         if (!writable) return false;
-        // A row still waiting is only written once, as it is by then.
-        auto waiting = std::find_if(unwritten.rbegin(), unwritten.rend(), [&](const Waiting& w) { return w.key == key; });
-        if (waiting != unwritten.rend() && waiting->row) {
-            waiting->row = row;
-            waiting->last = last;
-        } else {
-            if (unwritten.size() >= kMostUnwritten) unwritten.pop_front();  // the oldest: not to grow for ever
-            unwritten.push_back({key, row, last, std::nullopt});
-        }
+        unwritten.PutRow(key, row, last);
         Flush();
-        return unwritten.empty();
+        return unwritten.Empty();
     }
 
     void Remove(Key key) {
         if (!writable) return;
-        const auto never = std::find_if(unwritten.begin(), unwritten.end(),
-                                        [&](const Waiting& w) { return w.key == key && w.row && !ids.contains(key); });
-        if (never != unwritten.end()) {
-            unwritten.erase(never);  // never written: nothing to take back
-        } else {
-            unwritten.push_back({key, std::nullopt, true, std::nullopt});
-        }
+        unwritten.Remove(key, ids.contains(key));
         Flush();
-    }
-
-    // Writes what waits, in order, until the file refuses; what it refused
-    // waits for the next row or the next retry.
-    void Flush() {
-        const bool wasKeeping = status.keeping;
-        while (!unwritten.empty() && Write(unwritten.front())) unwritten.pop_front();
-        if (unwritten.empty()) {
-            Kept();
-            if (retry) retry->stop();
-        } else if (QCoreApplication::instance() != nullptr) {
-            if (!retry) {
-                retry = std::make_unique<QTimer>();
-                retry->setInterval(kRetryMs);
-                retry->callOnTimeout([this] { Flush(); });
-            }
-            if (!retry->isActive()) retry->start();
-        }
-        if (onStatus && (wasKeeping != status.keeping || !status.keeping)) onStatus();
-    }
-
-    bool Write(const Waiting& waiting) {
-        if (waiting.practice) return WritePractice(*waiting.practice);
-        const auto id = ids.find(waiting.key);
-        QSqlQuery* change = nullptr;
-        if (!waiting.row) {
-            if (id == ids.end()) return true;  // never written
-            change = &*remove;
-            change->bindValue(0, id->second);
-        } else {
-            change = id == ids.end() ? &*insert : &*update;
-            Bind(*change, *waiting.row);
-            if (id != ids.end()) change->bindValue(kColumns.size() - 1, id->second);
-        }
-        QSqlQuery* failedAt = nullptr;
-        qlonglong written = id != ids.end() ? id->second : 0;
-        if (!begin->exec()) failedAt = &*begin;
-        else if (!change->exec()) failedAt = change;
-        else if (waiting.row) {
-            // Taken before the decisions' inserts, which are the connection's last then.
-            if (id == ids.end()) written = change->lastInsertId().toLongLong();
-            failedAt = WriteDecisions(*waiting.row, written);
-        }
-        if (failedAt == nullptr && !commit->exec()) failedAt = &*commit;
-        if (failedAt != nullptr) {
-            WriteFailed(failedAt->lastError());
-            if (failedAt != &*begin) QSqlQuery(db).exec("ROLLBACK");
-            return false;
-        }
-        if (waiting.row) figures::Advance(db, waiting.row->player);
-        if (waiting.row && !waiting.last && id == ids.end()) ids.emplace(waiting.key, written);
-        if (waiting.last && id != ids.end()) ids.erase(id);
-        return true;
-    }
-
-    // The row's decisions as it has them now, in the row's transaction.
-    QSqlQuery* WriteDecisions(const HandRecord& row, qlonglong handId) {
-        deleteDecisions->bindValue(0, handId);
-        if (!deleteDecisions->exec()) return &*deleteDecisions;
-        for (std::size_t step = 0; step < row.decisions.size(); ++step) {
-            const DecisionRecord& d = row.decisions[step];
-            const bool blackJack = IsBlackJack(d);
-            int i = 0;
-            const auto bind = [&](const QVariant& value) { insertDecision->bindValue(i++, value); };
-            bind(handId);
-            bind(static_cast<int>(step));
-            bind(Text(row.player));
-            bind(Text(GameName(row.game)));
-            bind(QVariant::fromValue<qlonglong>(row.bet));
-            bind(Text(SituationKey(d)));
-            bind(Text(CardsText(d.cards)));
-            bind(blackJack ? Null() : Text(CardsText(d.held)));
-            bind(!blackJack && d.bestHeld ? Text(CardsText(*d.bestHeld)) : Null());
-            bind(blackJack ? QVariant(int{d.dealer}) : Null());
-            bind(blackJack ? Text(CountsText(d.seen)) : Null());
-            bind(blackJack ? Text(CountsText(d.shoe)) : Null());
-            bind(blackJack ? QVariant(int{d.doubleAllowed}) : Null());
-            bind(blackJack ? QVariant(QString(QChar::fromLatin1(d.move))) : Null());
-            bind(blackJack ? QVariant(QString(QChar::fromLatin1(d.bestMove))) : Null());
-            bind(d.chosenValue);
-            bind(d.bestValue);
-            bind(CostAt(d, row.bet));
-            if (!insertDecision->exec()) return &*insertDecision;
-        }
-        return nullptr;
-    }
-
-    bool WritePractice(const PracticeRecord& practice) {
-        int i = 0;
-        const auto bind = [&](const QVariant& value) { insertPractice->bindValue(i++, value); };
-        bind(Text(practice.player));
-        bind(Text(practice.situation));
-        bind(QVariant::fromValue<qlonglong>(practice.handId));
-        bind(practice.step);
-        bind(Text(UtcText(practice.playedAt)));
-        bind(Text(practice.choice));
-        bind(int{practice.best});
-        bind(practice.cost);
-        QSqlQuery* failedAt = nullptr;
-        if (!begin->exec()) failedAt = &*begin;
-        else if (!insertPractice->exec()) failedAt = &*insertPractice;
-        else if (!commit->exec()) failedAt = &*commit;
-        if (failedAt == nullptr) return true;
-        WriteFailed(failedAt->lastError());
-        if (failedAt != &*begin) QSqlQuery(db).exec("ROLLBACK");
-        return false;
     }
 
     bool PutPractice(const PracticeRecord& practice) {
         if (!writable) return false;
-        if (unwritten.size() >= kMostUnwritten) unwritten.pop_front();
-        unwritten.push_back({0, std::nullopt, true, practice});
+        unwritten.PutPractice(practice);
         Flush();
-        return unwritten.empty();
+        return unwritten.Empty();
     }
 
-    int Version() const {
-        QSqlQuery query(db);
-        if (!query.exec("PRAGMA user_version") || !query.next()) return -1;
-        return query.value(0).toInt();
+    bool PutEntry(const LedgerEntry& entry) {
+        if (!writable) return false;
+        unwritten.PutEntry(entry);
+        Flush();
+        return unwritten.Empty();
     }
 
-    static void Bind(QSqlQuery& query, const HandRecord& row) {
+    // Writes what waits, in order, until the file refuses; what it refused
+    // waits for the next write or the next retry.
+    void Flush() {
+        const bool wasKeeping = status.keeping;
+        while (!unwritten.Empty() && Write(unwritten.Front())) unwritten.PopFront();
+        if (unwritten.Empty()) {
+            Kept();
+            if (options.retry && retrying) options.retry->Stop();
+            retrying = false;
+        } else if (options.retry && !retrying) {
+            retrying = true;
+            options.retry->Start(kRetry, [this] {
+                retrying = false;
+                Flush();
+            });
+        }
+        if (onStatus && (wasKeeping != status.keeping || !status.keeping)) onStatus();
+    }
+
+    bool Write(const WriteQueue::Waiting& waiting) {
+        effect = {};
+        const bool ok = Transaction([&] { return WriteOne(waiting); });
+        if (!ok) return false;
+        // What the write learned of the row's id holds once it is committed.
+        if (effect.newId) ids.emplace(waiting.key, *effect.newId);
+        if (effect.finished) ids.erase(waiting.key);
+        if (waiting.row) figures::Advance(*db, waiting.row->player);
+        RecordJournal();
+        return true;
+    }
+
+    template <class Body>
+    bool Transaction(Body&& body) {
+        if (!begin->Run()) {
+            WriteFailed(db->LastError());
+            return false;
+        }
+        if (!body() || !commit->Run()) {
+            WriteFailed(db->LastError());
+            rollback->Run();
+            return false;
+        }
+        return true;
+    }
+
+    bool WriteOne(const WriteQueue::Waiting& waiting) {
+        if (waiting.practice) return WritePractice(*waiting.practice);
+        if (waiting.entry) return ledger::WriteEntry(*db, *waiting.entry);
+        const auto id = ids.find(waiting.key);
+        if (!waiting.row) {
+            if (id == ids.end()) return true;  // never written
+            effect.finished = true;
+            return remove->Bind(1, id->second).Run();
+        }
+        sql::Statement& change = id == ids.end() ? *insert : *update;
+        Bind(change, *waiting.row);
+        if (id != ids.end()) change.Bind(19, id->second);
+        if (!change.Run()) return false;
+        const std::int64_t written = id != ids.end() ? id->second : db->LastInsertId();
+        if (!WriteDecisions(*waiting.row, written)) return false;
+        if (!waiting.last && id == ids.end()) effect.newId = written;
+        if (waiting.last && id != ids.end()) effect.finished = true;
+        return true;
+    }
+
+    struct Effect {
+        std::optional<std::int64_t> newId;  // the row of the key is in the file under this id
+        bool finished = false;              // nothing more comes for the key
+    } effect;
+
+    static void Bind(sql::Statement& change, const HandRecord& row) {
         const bool poker = row.game == Game::Poker;
-        int i = 0;
-        const auto bind = [&](const QVariant& value) { query.bindValue(i++, value); };
-        bind(Text(row.player));
-        bind(Text(UtcText(row.playedAt)));
-        bind(Text(GameName(row.game)));
-        bind(QVariant::fromValue<qlonglong>(row.bet));
-        bind(poker ? 0 : int{row.doubled});
-        bind(poker ? 0 : int{row.surrendered});
-        bind(Text(CardsText(row.dealt)));
-        bind(poker ? Text(CardsText(row.held)) : Null());
-        bind(poker ? Null() : Text(row.actions));
-        bind(poker ? Text(CardsText(row.finalCards)) : Null());
-        bind(poker ? Null() : Text(CardsText(row.dealerCards)));
-        bind(poker ? Null() : Text(CardsText(row.playerCards)));
-        bind(Text(row.result));
-        bind(QVariant::fromValue<qlonglong>(row.paid));
-        bind(QVariant::fromValue<qlonglong>(row.moneyAfter));
-        bind(Real(row.bestEv));
-        bind(Real(row.chosenEv));
+        change.Bind(1, row.player).Bind(2, UtcText(row.playedAt)).Bind(3, GameName(row.game)).Bind(4, row.bet);
+        change.Bind(5, poker ? 0 : int{row.doubled}).Bind(6, poker ? 0 : int{row.surrendered});
+        change.Bind(7, CardsText(row.dealt));
+        if (poker) change.Bind(8, CardsText(row.held)).BindNull(9).Bind(10, CardsText(row.finalCards)).BindNull(11).BindNull(12);
+        else change.BindNull(8).Bind(9, row.actions).BindNull(10).Bind(11, CardsText(row.dealerCards)).Bind(12, CardsText(row.playerCards));
+        change.Bind(13, row.result).Bind(14, row.paid).Bind(15, row.moneyAfter).Bind(16, row.bestEv).Bind(17, row.chosenEv);
+        change.Bind(18, row.unconfirmedFrom);
     }
 
-    template <class Row>
-    bool Select(const char* sql, const std::string& player, Row&& row) const {
-        if (!readable) return false;
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (!query.prepare(sql)) return false;
-        query.addBindValue(Text(player));
-        if (!query.exec()) return false;
-        while (query.next()) row(query);
-        return query.lastError().type() == QSqlError::NoError;
+    // The row's decisions as it has them now, in the row's transaction.
+    bool WriteDecisions(const HandRecord& row, std::int64_t handId) {
+        if (!deleteDecisions->Bind(1, handId).Run()) return false;
+        for (std::size_t step = 0; step < row.decisions.size(); ++step) {
+            const DecisionRecord& d = row.decisions[step];
+            sql::Statement& s = *insertDecision;
+            const bool blackJack = IsBlackJack(d);
+            s.Bind(1, handId).Bind(2, static_cast<std::int64_t>(step)).Bind(3, row.player).Bind(4, GameName(row.game));
+            s.Bind(5, row.bet).Bind(6, SituationKey(d)).Bind(7, CardsText(d.cards));
+            if (blackJack) {
+                s.BindNull(8).BindNull(9).Bind(10, int{d.dealer}).Bind(11, CountsText(d.seen)).Bind(12, CountsText(d.shoe));
+                s.Bind(13, int{d.doubleAllowed}).Bind(14, std::string_view(&d.move, 1)).Bind(15, std::string_view(&d.bestMove, 1));
+            } else {
+                s.Bind(8, CardsText(d.held));
+                if (d.bestHeld) s.Bind(9, CardsText(*d.bestHeld));
+                else s.BindNull(9);
+                s.BindNull(10).BindNull(11).BindNull(12).BindNull(13).BindNull(14).BindNull(15);
+            }
+            s.Bind(16, d.chosenValue).Bind(17, d.bestValue).Bind(18, CostAt(d, row.bet));
+            if (!s.Run()) return false;
+        }
+        return true;
+    }
+
+    bool WritePractice(const PracticeRecord& p) {
+        return insertPractice->Bind(1, p.player)
+            .Bind(2, p.situation)
+            .Bind(3, p.handId)
+            .Bind(4, p.step)
+            .Bind(5, UtcText(p.playedAt))
+            .Bind(6, p.choice)
+            .Bind(7, int{p.best})
+            .Bind(8, p.cost)
+            .Run();
+    }
+
+    // Runs a reading on the file as it is now.
+    template <class Read>
+    auto Reading(Read&& read) -> decltype(read()) {
+        LookAgainIfChanged();
+        if (!readable || !db) return std::nullopt;
+        const std::chrono::milliseconds bound = db->Bound();
+        db->SetBound(sql::kReadBound);
+        auto result = read();
+        db->SetBound(bound);
+        return result;
+    }
+
+    // No operation throws: an error inside is said as the reason nothing is kept.
+    template <class Call, class Failed>
+    auto Guarded(Call&& call, Failed failed) -> decltype(call()) {
+        try {
+            return call();
+        } catch (const std::exception& error) {
+            Off(std::string(kNotKept) + "внутренняя ошибка", error.what());
+            return failed;
+        }
+    }
+
+    void Reconcile(const std::vector<std::pair<std::string, std::int64_t>>& money) {
+        if (!writable || !unwritten.Empty()) return;
+        ledger::Reconciled found;
+        db->SetBound(sql::kWholeFileBound);
+        const bool ok = Transaction([&] { return ledger::Reconcile(*db, money, lostAtStart.rows, Now(), found); });
+        db->SetBound(sql::kWriteBound);
+        if (!ok) return;
+        for (const auto& [player, difference] : found.differences) figures::Advance(*db, player);
+        RecordJournal();
+        if (found.voided > 0 || found.undone > 0)
+            Notice("Ставка, которую users.pin не успел сохранить, снята из истории: " +
+                   std::to_string(found.voided + found.undone) + ".");
+        if (!found.differences.empty()) {
+            std::string said = lostAtStart.rows > 0 ? "Деньги, которых история не знала (её последние " +
+                                                          std::to_string(lostAtStart.rows) + " " +
+                                                          Plural(lostAtStart.rows, "запись", "записи", "записей") +
+                                                          " не сохранились), записаны отдельно:"
+                                                    : "Деньги в users.pin, которых история не знала, записаны отдельно:";
+            for (std::size_t i = 0; i < found.differences.size(); ++i)
+                said += (i == 0 ? " " : ", ") + found.differences[i].first + " " +
+                        SignedDollars(found.differences[i].second);
+            Notice(said + ".");
+        }
     }
 };
 
-HistoryStore::HistoryStore(const std::string& appPath) : impl_(std::make_unique<Impl>()) {
+HistoryStore::HistoryStore(const std::string& appPath, Options options) : impl_(std::make_unique<Impl>()) {
     try {
         impl_->path = appPath + kHistoryFileName;
+        impl_->options = std::move(options);
         impl_->Open();
     } catch (const std::exception& error) {
         impl_->Close();
@@ -860,155 +661,65 @@ std::string HistoryStore::Path() const { return impl_->path; }
 bool HistoryStore::Append(const HandRecord& row) { return Put(++impl_->appended, row, true); }
 
 bool HistoryStore::Put(Key key, const HandRecord& row, bool last) {
-    try {
-        return impl_->Put(key, row, last);
-    } catch (const std::exception& error) {
-        impl_->Off(std::string(kNotKept) + "внутренняя ошибка", error.what());
-        return false;
-    }
+    return impl_->Guarded([&] { return impl_->Put(key, row, last); }, false);
 }
 
 void HistoryStore::Remove(Key key) {
-    try {
-        impl_->Remove(key);
-    } catch (const std::exception& error) {
-        impl_->Off(std::string(kNotKept) + "внутренняя ошибка", error.what());
-    }
+    impl_->Guarded([&] { impl_->Remove(key); return true; }, false);
 }
 
-bool HistoryStore::PutEntry(const LedgerEntry&) { return false; }  // the SQLite store takes entries from version 4
-
-// Until the store on SQLite's own API takes them.
-std::size_t HistoryStore::LeftOut() const { return 0; }
-std::optional<std::vector<LedgerEntry>> HistoryStore::ReadEntries(const std::string&) const { return std::vector<LedgerEntry>{}; }
-void HistoryStore::Reconcile(const std::vector<std::pair<std::string, std::int64_t>>&) {}
-
-std::size_t HistoryStore::Unwritten() const { return impl_->unwritten.size(); }
-
-void HistoryStore::SetOnStatus(std::function<void()> onStatus) { impl_->onStatus = std::move(onStatus); }
-
-std::optional<std::vector<HandRecord>> HistoryStore::ReadHands(const std::string& player) const {
-    try {
-        std::vector<HandRecord> rows;
-        const bool ok = impl_->Select(kSelectHands, player, [&](const QSqlQuery& query) {
-            HandRecord& row = rows.emplace_back();
-            const std::optional<Game> game = GameFromName(StdText(query.value(1)));
-            if (!game) {  // a game this program does not know
-                rows.pop_back();
-                return;
-            }
-            row.player = player;
-            row.playedAt = TimeOf(query.value(0).toString());
-            row.game = *game;
-            row.bet = query.value(2).toLongLong();
-            row.doubled = query.value(3).toInt() != 0;
-            row.surrendered = query.value(4).toInt() != 0;
-            row.dealt = CardsOf(query.value(5));
-            row.held = CardsOf(query.value(6));
-            row.actions = StdText(query.value(7));
-            row.finalCards = CardsOf(query.value(8));
-            row.dealerCards = CardsOf(query.value(9));
-            row.playerCards = CardsOf(query.value(10));
-            row.result = StdText(query.value(11));
-            row.paid = query.value(12).toLongLong();
-            row.moneyAfter = query.value(13).toLongLong();
-            row.bestEv = RealOf(query.value(14));
-            row.chosenEv = RealOf(query.value(15));
-        });
-        if (!ok) return std::nullopt;
-        return rows;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+bool HistoryStore::PutEntry(const LedgerEntry& entry) {
+    return impl_->Guarded([&] { return impl_->PutEntry(entry); }, false);
 }
 
 bool HistoryStore::PutPractice(const PracticeRecord& practice) {
-    try {
-        return impl_->PutPractice(practice);
-    } catch (const std::exception& error) {
-        impl_->Off(std::string(kNotKept) + "внутренняя ошибка", error.what());
-        return false;
-    }
+    return impl_->Guarded([&] { return impl_->PutPractice(practice); }, false);
 }
+
+std::size_t HistoryStore::Unwritten() const { return impl_->unwritten.Size(); }
+
+void HistoryStore::SetOnStatus(std::function<void()> onStatus) { impl_->onStatus = std::move(onStatus); }
 
 bool HistoryStore::KeepsPractice() const { return impl_->writable; }
 
+std::size_t HistoryStore::LeftOut() const { return impl_->leftOut; }
+
+void HistoryStore::Reconcile(const std::vector<std::pair<std::string, std::int64_t>>& money) {
+    impl_->Guarded([&] { impl_->Reconcile(money); return true; }, false);
+}
+
+std::optional<std::vector<HandRecord>> HistoryStore::ReadHands(const std::string& player) const {
+    return impl_->Guarded([&] { return impl_->Reading([&] { return queries::Hands(*impl_->db, player); }); },
+                   std::nullopt);
+}
+
 std::optional<std::vector<Mistake>> HistoryStore::ReadMistakes(const std::string& player, std::size_t most) const {
-    try {
-        if (!impl_->readable) return std::nullopt;
-        const int version = impl_->Version();
-        if (version < 1) return std::nullopt;
-        QSqlQuery query(impl_->db);
-        query.setForwardOnly(true);
-        if (!query.prepare(version >= 3 ? kSelectMistakes : kSelectMistakesFromRows)) return std::nullopt;
-        query.bindValue(0, Text(player));
-        query.bindValue(1, kLeastCost);
-        query.bindValue(2, static_cast<qlonglong>(most));
-        if (!query.exec()) return std::nullopt;
-        std::vector<Mistake> mistakes;
-        while (query.next()) {
-            Mistake& m = mistakes.emplace_back();
-            m.handId = query.value(0).toLongLong();
-            m.step = query.value(1).toInt();
-            m.playedAt = TimeOf(query.value(2).toString());
-            m.bet = query.value(3).toLongLong();
-            DecisionRecord& d = m.decision;
-            d.cards = CardsOf(query.value(4));
-            if (!query.value(7).isNull()) {
-                d.dealer = static_cast<TCardCode>(query.value(7).toInt());
-                d.seen = ParseCounts(StdText(query.value(8))).value_or(odds::Counts{});
-                d.shoe = ParseCounts(StdText(query.value(9))).value_or(odds::FullShoe());
-                d.doubleAllowed = query.value(10).toInt() != 0;
-                const std::string move = StdText(query.value(11)), best = StdText(query.value(12));
-                d.move = move.empty() ? '?' : move[0];
-                d.bestMove = best.empty() ? '?' : best[0];
-            } else {
-                d.held = CardsOf(query.value(5));
-                if (!query.value(6).isNull()) d.bestHeld = CardsOf(query.value(6));
-            }
-            d.chosenValue = query.value(13).toDouble();
-            d.bestValue = query.value(14).toDouble();
-            m.cost = query.value(15).toDouble();
-            m.playedRight = query.value(16).toInt();
-            // A poker row without its five cards cannot be dealt again.
-            if (!IsBlackJack(d) && d.cards.size() != 5) mistakes.pop_back();
-        }
-        if (query.lastError().type() != QSqlError::NoError) return std::nullopt;
-        return RankMistakes(std::move(mistakes), most);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return impl_->Guarded([&] {
+        return impl_->Reading([&] {
+            return queries::Mistakes(*impl_->db, impl_->version, player, most, impl_->leftOut);
+        });
+    }, std::nullopt);
 }
 
 std::optional<std::vector<PracticeRecord>> HistoryStore::ReadPractice(const std::string& player) const {
-    try {
-        if (!impl_->readable || impl_->Version() < 3) return std::nullopt;
-        std::vector<PracticeRecord> rounds;
-        const bool ok = impl_->Select(kSelectPractice, player, [&](const QSqlQuery& query) {
-            PracticeRecord& p = rounds.emplace_back();
-            p.player = StdText(query.value(0));
-            p.situation = StdText(query.value(1));
-            p.handId = query.value(2).toLongLong();
-            p.step = query.value(3).toInt();
-            p.playedAt = TimeOf(query.value(4).toString());
-            p.choice = StdText(query.value(5));
-            p.best = query.value(6).toInt() != 0;
-            p.cost = query.value(7).toDouble();
+    return impl_->Guarded([&] {
+        return impl_->Reading([&]() -> std::optional<std::vector<PracticeRecord>> {
+            if (impl_->version < 3) return std::nullopt;
+            return queries::Practice(*impl_->db, player, impl_->leftOut);
         });
-        if (!ok) return std::nullopt;
-        return rounds;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    }, std::nullopt);
+}
+
+std::optional<std::vector<LedgerEntry>> HistoryStore::ReadEntries(const std::string& player) const {
+    return impl_->Guarded([&] {
+        return impl_->Reading([&] { return queries::Entries(*impl_->db, impl_->version, player); });
+    }, std::nullopt);
 }
 
 std::optional<HistoryStatistics> HistoryStore::Statistics(const std::string& player) const {
-    try {
-        if (!impl_->readable) return std::nullopt;
-        return figures::Read(impl_->db, player, impl_->writable);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return impl_->Guarded([&] {
+        return impl_->Reading([&] { return figures::Read(*impl_->db, player, impl_->writable); });
+    }, std::nullopt);
 }
 
 }  // namespace zolvena::history

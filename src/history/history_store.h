@@ -4,10 +4,11 @@
 // (HandRecorder). users.pin stays the one place the money lives; nothing
 // here touches it.
 //
-// An SQLite database (WAL journal, synchronous=NORMAL), schema version 3 in
+// An SQLite database (WAL journal, synchronous=NORMAL), schema version 4 in
 // PRAGMA user_version: the table of rows, beside it what the rows add up to,
-// and the decisions and practice rounds (below). Version 1 was the table
-// alone, version 2 the table and its figures:
+// the decisions and practice rounds, and the ledger's own entries (below).
+// Version 1 was the table alone, version 2 the table and its figures, 3 added
+// the decisions; the SQL of each is in history_schema.cpp:
 //
 //   hands
 //     id            INTEGER PRIMARY KEY   the order rows were written in
@@ -28,6 +29,8 @@
 //     money_after   INTEGER NOT NULL      dollars
 //     best_ev       REAL                  NULL when unknown (HandRecord)
 //     chosen_ev     REAL                  NULL when unknown
+//     unconfirmed_from INTEGER            version 4: the money before a change written
+//                                         ahead of users.pin's save; NULL once saved
 //   index hands_by_player (player, played_at)
 //
 // Rows go by (played_at, id), per player. Beside them, kept true by triggers
@@ -45,7 +48,7 @@
 //     each game's figures over the rows up to that block's last, with the
 //     runs still going there (statistics.h)
 //   triggers figures_row_added, figures_row_changed, figures_row_removed
-// Version 3 adds (history_store.cpp):
+// Version 3 adds:
 //   decisions (hand_id, step, player, game, bet, situation, cards, held, best_held, dealer,
 //              seen, shoe, double_allowed, move, best_move, chosen_value, best_value, cost)
 //     each decision of a row (DecisionRecord), by the row's id and its place
@@ -60,10 +63,26 @@
 //     a practice round: never a row of hands, never money; choice is the cards
 //     kept or the move's letter, best 0 or 1, cost in dollars at the bet
 //   index practice_by_situation (player, situation, best, played_at)
-// A version 2 file opened for writing is upgraded in place like a version 1
-// one: its valued poker rows become decisions (best_held NULL: not kept
-// then); Black Jack rows of before have none, their moves' cards were not
-// kept. A version 1 file goes to 3 at once.
+// Version 4 adds the ledger (ledger_entry.h):
+//   hands.unconfirmed_from (above): a stake or a double is written before
+//     users.pin saves it, and confirmed after
+//   voided_hands (id, player, played_at, game, bet, money_after, unconfirmed_from, voided_at)
+//     a row whose stake never reached users.pin, set apart at the next start
+//     under its own id: out of the figures and the mistakes
+//   entries (id, player, played_at, cause, amount, money_after, rows, after_hand)
+//     a change of money that is no hand: cause 'restart', 'unrecorded',
+//     'lost rows', 'voided'; amount the change; rows what 'lost rows' lost, or
+//     the voided row's id; after_hand the largest hands id when it was written,
+//     so that a player's rows and entries go in one order
+//   index entries_by_player (player, after_hand, id)
+// At the start the store reconciles every player it knows with users.pin
+// (Reconcile): the player's last row, if users.pin never saw its change, is
+// voided (a double: undone); a difference no row explains gets an entry. So a
+// player's rows and entries add up to users.pin's money from the first row on.
+// A file of an earlier version opened for writing is upgraded in place, in
+// one transaction, to 4: a version 1 or 2 file's valued poker rows become
+// decisions (best_held NULL: not kept then); Black Jack rows of before have
+// none, their moves' cards were not kept.
 // A change of a row drops the blocks from its own on. The store sums rows
 // into blocks after it writes one, all but the newest 16 (whose hand may
 // still go on); the statistics are the last block's totals, the rows after
@@ -77,28 +96,41 @@
 // write one file at once: SQLite's locks keep them apart. The table's
 // thread never waits for another program: a row the file does not take at
 // once (another program holds it, the disk is full) waits in memory, in
-// order, and goes with the next row or at the next retry, once a second
-// while rows wait and an event loop runs. Only when the store ends with rows
-// still waiting does it wait a quarter of a second for the file, once.
+// order (write_queue.h), and goes with the next row or at the next retry,
+// once a second while rows wait, when the store was given a RetryTimer.
+// Only when the store ends with rows still waiting does it wait a quarter of
+// a second for the file, once; what is still not written then is counted in
+// history.sqlite-lost, said at the next start.
+//
+// A file is input (sqlite_db.h, history_files.h): every connection runs in
+// SQLite's defensive mode with the schema untrusted and each statement
+// bounded in time; only regular files are opened, each looked at before; the
+// whole schema is compared with the program's own of that version before
+// anything is read or written (history_schema.h); a journal beside the file
+// is replayed only when history.sqlite-logid names its generation.
 //
 // A history that cannot be kept never stops play: no operation throws, and
 // the store says why it keeps nothing (Status). Opening first looks at the
 // file without writing to it (its first bytes, then a read-only connection):
 // - a file that is no database, fails PRAGMA quick_check, or holds another
-//   schema (user_version 0 with tables, below 0, 1 whose hands are of
-//   another shape, 2 whose hands or figures' tables or triggers are, or 3
-//   whose decisions or practice are too) is
+//   schema (user_version 0 with tables, below 0, or any table, index,
+//   trigger or view more, less or other than the program makes for its
+//   version), or beside which lies a journal of another history, is
 //   damaged: it is renamed, with its -wal, -shm and -journal, to
 //   history.sqlite.damaged-<UTC time>[-n] (never onto a name in use, and
 //   only while the name still holds the file looked at) and a fresh history
 //   begins. Nothing is ever deleted;
 // - a file of a newer user_version belongs to a newer program: it is left
-//   as it is, neither written nor read, and the store keeps nothing;
+//   as it is, neither written nor read, nothing made beside it, and the
+//   store keeps nothing;
+// - a database or companion that is no regular file (a FIFO, a device, a
+//   folder) is never opened: it is said, and the store keeps nothing;
 // - a file that cannot be opened, or is locked for longer than the wait,
 //   leaves the store off; one that can be read but not written is still
 //   read. Either stays so for the store's life: the next store tries again.
 // While rows wait, the store says why they are not written.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -107,16 +139,18 @@
 #include <vector>
 
 #include "history/hand_record.h"
+#include "history/history_schema.h"
 #include "history/history_sink.h"
+#include "history/ledger_entry.h"
 #include "history/statistics.h"
+#include "history/write_queue.h"
 
 namespace zolvena::history {
 
 inline constexpr const char* kHistoryFileName = "history.sqlite";
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = schema::kVersion;
 inline constexpr int kBusyTimeoutMs = 250;   // at the opening, and once at the end
-inline constexpr int kRetryMs = 1000;
-inline constexpr std::size_t kMostUnwritten = 100000;
+inline constexpr std::chrono::milliseconds kRetry{1000};
 
 struct HistoryStatus {
     bool keeping = false;     // opened for writing, and no row waits
@@ -128,8 +162,13 @@ struct HistoryStatus {
 
 class HistoryStore final : public HistorySink {
 public:
+    struct Options {
+        RetryTimer* retry = nullptr;  // none: what waits goes with the next write
+        std::function<std::chrono::sys_seconds()> now;  // none: the system clock
+    };
     // Opens or begins appPath + "history.sqlite"; appPath ends in "/".
-    explicit HistoryStore(const std::string& appPath);
+    explicit HistoryStore(const std::string& appPath) : HistoryStore(appPath, Options{}) {}
+    HistoryStore(const std::string& appPath, Options options);
     ~HistoryStore() override;
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;

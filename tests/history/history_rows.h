@@ -101,9 +101,20 @@ inline std::string Sqlite3(const std::string& database, const std::string& sql) 
     return text;
 }
 
-// A file of the current version made into one of version 2, as the program
-// before the decisions left it: the figures, and neither decisions nor practice.
+// A file of the current version made into one of version 3, as the program
+// before the ledger left it: no entries, no rows set apart, no column for
+// a change written ahead.
+inline void MakeVersionThree(const std::string& database) {
+    EXPECT_EQ(Sqlite3(database, "DROP TABLE entries; DROP TABLE voided_hands; "
+                                "ALTER TABLE hands DROP COLUMN unconfirmed_from; "
+                                "PRAGMA user_version = 3; PRAGMA user_version"),
+              "3\n");
+}
+
+// Into one of version 2, as the program before the decisions left it: the
+// figures, and neither decisions nor practice.
 inline void MakeVersionTwo(const std::string& database) {
+    MakeVersionThree(database);
     EXPECT_EQ(Sqlite3(database, "DROP TRIGGER decisions_row_removed; DROP TABLE decisions; DROP TABLE practice; "
                                 "PRAGMA user_version = 2; PRAGMA user_version"),
               "2\n");

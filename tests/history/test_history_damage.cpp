@@ -158,7 +158,7 @@ TEST(HistoryDamage, ADamagedFileIsSetAsideWholeAndAFreshOneBegun) {
         EXPECT_EQ(store.ReadHands("Ann")->size(), 0u);
         EXPECT_TRUE(store.Append(PokerHand("Ann", 1, 10, "Two pair", 20, 5010)));
         EXPECT_EQ(store.ReadHands("Ann")->size(), 1u);
-        EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "3\n");
+        EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "4\n");
     }
 }
 
@@ -219,7 +219,7 @@ TEST(HistoryDamage, AFileReplacedSinceItWasLookedAtIsNotMoved) {
     EXPECT_EQ(result.kind, SetAsideResult::Kind::Replaced);
     EXPECT_EQ(ReadBytes(path), fresh);
     EXPECT_EQ(FolderNames(folder),
-              (std::vector<std::string>{"history.sqlite", "history.sqlite-logid", "history.sqlite.elsewhere"}));
+              (std::vector<std::string>{"history.sqlite", "history.sqlite-logid", "history.sqlite-lost", "history.sqlite.elsewhere"}));
 }
 
 // A newer program's history may hold what this one cannot read: it is
@@ -228,20 +228,20 @@ TEST(HistoryNewer, ANewerVersionIsLeftAloneAndNotWritten) {
     TempFolder folder;
     const std::string path = folder.File("history.sqlite");
     WriteHistory(folder, 2);
-    ASSERT_EQ(Sqlite3(path, "PRAGMA journal_mode = DELETE; PRAGMA user_version = 4"), "delete\n");
+    ASSERT_EQ(Sqlite3(path, "PRAGMA journal_mode = DELETE; PRAGMA user_version = 5"), "delete\n");
     const Bytes before = ReadBytes(path);
 
     HistoryStore store(folder.WithSlash());
     EXPECT_FALSE(store.Keeping());
     EXPECT_EQ(store.Status().reason,
               "История не ведётся: файл history.sqlite записан более новой версией игры, он оставлен как есть");
-    EXPECT_EQ(store.Status().technical, "user_version 4 is newer than 3");
+    EXPECT_EQ(store.Status().technical, "user_version 5 is newer than 4");
     EXPECT_EQ(store.Status().setAsidePath, "");
     EXPECT_FALSE(store.Append(PokerHand("Ann", 5, 10, "Nothing", 0, 4980)));
     EXPECT_EQ(store.ReadHands("Ann"), std::nullopt);
     EXPECT_EQ(store.Statistics("Ann"), std::nullopt);
     EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"history.sqlite", "history.sqlite-logid"}));
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"history.sqlite", "history.sqlite-logid", "history.sqlite-lost"}));
 }
 
 // Looked at, a newer program's history in WAL mode gains no journal nor
@@ -250,14 +250,14 @@ TEST(HistoryNewer, ANewerVersionInWalModeIsLookedAtWithoutCreatingAnything) {
     TempFolder folder;
     const std::string path = folder.File("history.sqlite");
     WriteHistory(folder, 2);
-    ASSERT_EQ(Sqlite3(path, "PRAGMA user_version = 4; PRAGMA journal_mode"), "wal\n");
+    ASSERT_EQ(Sqlite3(path, "PRAGMA user_version = 5; PRAGMA journal_mode"), "wal\n");
     ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
     const Bytes before = ReadBytes(path);
     HistoryStore store(folder.WithSlash());
     EXPECT_FALSE(store.Keeping());
-    EXPECT_EQ(store.Status().technical, "user_version 4 is newer than 3");
+    EXPECT_EQ(store.Status().technical, "user_version 5 is newer than 4");
     EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"history.sqlite", "history.sqlite-logid"}));
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"history.sqlite", "history.sqlite-logid", "history.sqlite-lost"}));
 }
 
 }  // namespace

@@ -20,12 +20,11 @@
 #include "generated_history.h"
 #include "history/history_store.h"
 #include "history_rows.h"
+#include "other_program.h"
 #include "temp_folder.h"
 #include "unprivileged.h"
 #include "version_one_history.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace zolvena::history {
 namespace {
@@ -35,6 +34,11 @@ using testing::BlackJackGame;
 using testing::PokerHand;
 using testing::Sqlite3;
 using testing::TempFolder;
+
+// A row's columns of before the ledger: what an upgrade must leave as they were.
+constexpr const char* kRows =
+    "SELECT id, player, played_at, game, bet, doubled, surrendered, dealt, held, actions, final_cards, dealer_cards, "
+    "player_cards, result, paid, money_after, best_ev, chosen_ev FROM hands ORDER BY id";
 
 DecisionRecord Hold(double best, double chosen) {
     DecisionRecord hold;
@@ -112,7 +116,7 @@ TEST(HistoryDecisions, MistakesAreTheCostliestDecisionsWithEveryFieldAsWritten) 
     ASSERT_TRUE(store.Append(PokerWith(2, 100, Hold(0.3, 0.3))));    // best: no mistake
     ASSERT_TRUE(store.Append(PokerWith(3, 10, Hold(0.3, 0.29996))));  // under half a cent
     HandRecord game = BlackJackGame("Ann", 4, 50, {}, kLoss, 0, 4800);
-    game.decisions = {Move('H', 'S', -0.2, -0.3), Move('H', 'S', -0.4, -0.5, {94, 62, 31})};  // $5, $5
+    game.decisions = {Move('H', 'S', -0.2, -0.3), Move('H', 'S', -0.4, -0.5, {94, 62, 11})};  // $5, $5
     ASSERT_TRUE(store.Append(game));
     HandRecord bob = PokerWith(5, 100, Hold(0.9, 0.1));
     bob.player = "Bob";
@@ -216,24 +220,21 @@ TEST(HistoryPractice, ARoundWaitsWhileAnotherProgramHoldsTheFile) {
     TempFolder folder;
     const std::string path = folder.File(kHistoryFileName);
     { HistoryStore first(folder.WithSlash()); }
-    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
-    other.setDatabaseName(QString::fromStdString(path));
-    ASSERT_TRUE(other.open());
+    testing::OtherProgram other(path);
     {
         HistoryStore store(folder.WithSlash());
         ASSERT_TRUE(store.Keeping());
         ASSERT_TRUE(store.Append(PokerWith(1, 10, Hold(0.3, 0.1))));
         const PracticeRecord round{"Ann", SituationKey(Hold(0.3, 0.1)), 1, 0, At(9), "103 132 52", true, 0};
         {
-            QSqlQuery hold(other);
-            ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
             EXPECT_FALSE(store.PutPractice(round));
             EXPECT_FALSE(store.Keeping());
             EXPECT_EQ(store.Status().reason,
                       "История не ведётся: файл history.sqlite нельзя записать (его держит другая программа)");
             EXPECT_FALSE(store.Append(PokerWith(2, 10, Hold(0.3, 0.2))));
             EXPECT_EQ(store.Unwritten(), 2u);
-            ASSERT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+            ASSERT_TRUE(other.Exec("ROLLBACK"));
         }
         ASSERT_TRUE(store.Append(PokerWith(3, 10, Hold(0.3, 0.25))));  // takes what waits with it
         EXPECT_EQ(store.Unwritten(), 0u);
@@ -241,9 +242,6 @@ TEST(HistoryPractice, ARoundWaitsWhileAnotherProgramHoldsTheFile) {
         EXPECT_EQ(store.ReadPractice("Ann"), std::vector<PracticeRecord>{round});
         EXPECT_EQ(store.ReadMistakes("Ann", 100)->front().playedRight, 1);
     }
-    other.close();
-    other = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
     EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM hands; SELECT count(*) FROM practice"), "3\n1\n");
 }
 
@@ -264,23 +262,17 @@ TEST(HistoryPractice, RoundsLostAtTheEndAreToldApartFromTheRows) {
         TempFolder folder;
         const std::string path = folder.File(kHistoryFileName);
         { HistoryStore first(folder.WithSlash()); }
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
-        other.setDatabaseName(QString::fromStdString(path));
-        ASSERT_TRUE(other.open());
         {
+            testing::OtherProgram other(path);
             auto store = std::make_unique<HistoryStore>(folder.WithSlash());
             ASSERT_TRUE(store->Keeping());
-            QSqlQuery hold(other);
-            ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
             for (int i = 0; i < c.rows; ++i) EXPECT_FALSE(store->Append(PokerWith(i + 1, 10, Hold(0.3, 0.1))));
             for (int i = 0; i < c.rounds; ++i)
                 EXPECT_FALSE(store->PutPractice({"Ann", SituationKey(Hold(0.3, 0.1)), 1, 0, At(9 + i), "103 132", false, 2}));
             store.reset();  // the program ends with the file still held
-            EXPECT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+            EXPECT_TRUE(other.Exec("ROLLBACK"));
         }
-        other.close();
-        other = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
         {
             HistoryStore store(folder.WithSlash());
             EXPECT_EQ(store.Status().notice, c.notice);
@@ -302,15 +294,15 @@ TEST(HistoryUpgrade, AVersionTwoFileIsUpgradedInPlaceKeepingEveryRowAndFigure) {
         for (int i = 0; i < 2000; ++i) ASSERT_TRUE(store.Append(i % 3 == 0 ? bob.Next() : ann.Next()));
     }
     testing::MakeVersionTwo(path);
-    const std::string tables = Sqlite3(path, "SELECT * FROM hands ORDER BY id; SELECT * FROM figures_results ORDER BY 1, 2, 3; "
+    const std::string tables = Sqlite3(path, std::string(kRows) + "; SELECT * FROM figures_results ORDER BY 1, 2, 3; "
                                              "SELECT * FROM figures_blocks ORDER BY 1, 2, 3; "
                                              "SELECT * FROM figures_totals ORDER BY 1, 2, 3, 4");
     const std::string valuedPoker = Sqlite3(path, "SELECT count(*) FROM hands WHERE game = 'poker' AND best_ev IS NOT NULL");
     {
         HistoryStore store(folder.WithSlash());
         ASSERT_TRUE(store.Keeping()) << store.Status().technical;
-        EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "3\n");
-        EXPECT_EQ(Sqlite3(path, "SELECT * FROM hands ORDER BY id; SELECT * FROM figures_results ORDER BY 1, 2, 3; "
+        EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "4\n");
+        EXPECT_EQ(Sqlite3(path, std::string(kRows) + "; SELECT * FROM figures_results ORDER BY 1, 2, 3; "
                                 "SELECT * FROM figures_blocks ORDER BY 1, 2, 3; "
                                 "SELECT * FROM figures_totals ORDER BY 1, 2, 3, 4"),
                   tables);
@@ -332,13 +324,13 @@ TEST(HistoryUpgrade, AVersionTwoFileIsUpgradedInPlaceKeepingEveryRowAndFigure) {
     }
     HistoryStore again(folder.WithSlash());
     EXPECT_TRUE(again.Keeping());
-    EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "3\n");
+    EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "4\n");
 }
 
 // The upgrade is one transaction: a program killed at any moment of it
 // leaves a valid file of version 2 with its rows and figures, or one of
-// version 3 with its decisions too, and the next start finishes the job.
-TEST(HistoryUpgrade, AnUpgradeKilledMidwayLeavesVersionTwoOrThreeWhole) {
+// version 4 with its decisions too, and the next start finishes the job.
+TEST(HistoryUpgrade, AnUpgradeKilledMidwayLeavesVersionTwoOrFourWhole) {
     TempFolder source;
     const std::string sourcePath = source.File(kHistoryFileName);
     testing::HistoryGenerator ann("Ann", 21);
@@ -348,7 +340,7 @@ TEST(HistoryUpgrade, AnUpgradeKilledMidwayLeavesVersionTwoOrThreeWhole) {
     }
     testing::MakeVersionTwo(sourcePath);
     Sqlite3(sourcePath, "PRAGMA wal_checkpoint(TRUNCATE)");
-    const char* const kTables = "SELECT * FROM hands ORDER BY id; SELECT * FROM figures_results ORDER BY 1, 2, 3; "
+    const std::string kTables = std::string(kRows) + "; SELECT * FROM figures_results ORDER BY 1, 2, 3; "
                                 "SELECT * FROM figures_blocks ORDER BY 1, 2, 3; SELECT * FROM figures_totals ORDER BY 1, 2, 3, 4";
     const std::string tables = Sqlite3(sourcePath, kTables);
     const std::string valuedPoker = Sqlite3(sourcePath, "SELECT count(*) FROM hands WHERE game = 'poker' AND best_ev IS NOT NULL");
@@ -370,10 +362,10 @@ TEST(HistoryUpgrade, AnUpgradeKilledMidwayLeavesVersionTwoOrThreeWhole) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         const std::string version = Sqlite3(path, "PRAGMA user_version");
-        EXPECT_TRUE(version == "2\n" || version == "3\n") << version;
+        EXPECT_TRUE(version == "2\n" || version == "4\n") << version;
         EXPECT_EQ(Sqlite3(path, "PRAGMA integrity_check"), "ok\n");
         EXPECT_EQ(Sqlite3(path, kTables), tables);
-        if (version == "3\n") {
+        if (version == "4\n") {
             EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM decisions"), valuedPoker);
         } else {
             EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM sqlite_master WHERE name IN ('decisions', 'practice')"), "0\n");
@@ -381,20 +373,20 @@ TEST(HistoryUpgrade, AnUpgradeKilledMidwayLeavesVersionTwoOrThreeWhole) {
         HistoryStore again(folder.WithSlash());
         EXPECT_TRUE(again.Keeping()) << again.Status().technical;
         EXPECT_EQ(again.Status().setAsidePath, "");
-        EXPECT_EQ(Sqlite3(path, "PRAGMA user_version; SELECT count(*) FROM decisions"), "3\n" + valuedPoker);
+        EXPECT_EQ(Sqlite3(path, "PRAGMA user_version; SELECT count(*) FROM decisions"), "4\n" + valuedPoker);
     }
 }
 
-TEST(HistoryUpgrade, AVersionOneFileGoesToThreeAtOnce) {
+TEST(HistoryUpgrade, AVersionOneFileGoesToFourAtOnce) {
     TempFolder folder;
     const std::string path = folder.File(kHistoryFileName);
     testing::HistoryGenerator ann("Ann", 5);
     testing::WriteVersionOneHistory(path, 1500, [&] { return ann.Next(); });
-    const std::string hands = Sqlite3(path, "SELECT * FROM hands ORDER BY id");
+    const std::string hands = Sqlite3(path, kRows);
     HistoryStore store(folder.WithSlash());
     ASSERT_TRUE(store.Keeping()) << store.Status().technical;
-    EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "3\n");
-    EXPECT_EQ(Sqlite3(path, "SELECT * FROM hands ORDER BY id"), hands);
+    EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "4\n");
+    EXPECT_EQ(Sqlite3(path, kRows), hands);
     EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM decisions"),
               Sqlite3(path, "SELECT count(*) FROM hands WHERE game = 'poker' AND best_ev IS NOT NULL"));
     EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM figures_results") == "0\n", false);

@@ -175,7 +175,7 @@ TEST(HistoryFigures, AVersionOneHistoryIsUpgradedWithItsRowsSummedUp) {
     {
         HistoryStore store(folder.WithSlash());
         ASSERT_TRUE(store.Keeping()) << store.Status().technical;
-        EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "3\n");
+        EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "4\n");
         EXPECT_EQ(Count(path, "SELECT count(*) FROM figures_blocks WHERE player = 'Ann'"), (6750 - 16) / kMoneyBlock);
         EXPECT_EQ(Count(path, "SELECT count(*) FROM figures_blocks WHERE player = 'Bob'"), (2250 - 16) / kMoneyBlock);
         EXPECT_EQ(Differences(store, "Ann"), "");

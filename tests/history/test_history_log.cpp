@@ -3,8 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +12,7 @@
 
 #include "history/history_store.h"
 #include "history_rows.h"
+#include "other_program.h"
 #include "temp_folder.h"
 #include "unprivileged.h"
 
@@ -56,21 +55,15 @@ TEST(HistoryLog, AClosedProgramLeavesNoLogEvenWhileAnotherHasTheFileOpen) {
     EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
     EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
 
-    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
-    other.setDatabaseName(QString::fromStdString(path));
-    ASSERT_TRUE(other.open());
     {
-        QSqlQuery look(other);
-        ASSERT_TRUE(look.exec(QStringLiteral("SELECT count(*) FROM hands")) && look.next());
-        EXPECT_EQ(look.value(0).toInt(), 300);
-        look.finish();  // open, and idle as another program would be between its reads
-        HistoryStore store(folder.WithSlash());
-        for (int i = 0; i < 50; ++i) ASSERT_TRUE(store.Append(PokerHand("Ann", 300 + i, 10, "Nothing", 0, 4000 - i)));
+        testing::OtherProgram other(path);
+        EXPECT_EQ(other.Value("SELECT count(*) FROM hands"), "300");  // open, and idle between its reads
+        {
+            HistoryStore store(folder.WithSlash());
+            for (int i = 0; i < 50; ++i) ASSERT_TRUE(store.Append(PokerHand("Ann", 300 + i, 10, "Nothing", 0, 4000 - i)));
+        }
+        EXPECT_EQ(SizeOr0(path + "-wal"), 0u) << "folded into the file and emptied, though another has it open";
     }
-    EXPECT_EQ(SizeOr0(path + "-wal"), 0u) << "folded into the file and emptied, though another has it open";
-    other.close();
-    other = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
 }
 
 TEST(HistoryLog, TheProgramsOwnLogLeftByACrashIsReplayed) {
@@ -118,23 +111,17 @@ TEST(HistoryLog, RowsLostAtTheEndAreToldAtTheNextStart) {
     TempFolder folder;
     const std::string path = folder.File("history.sqlite");
     { HistoryStore first(folder.WithSlash()); }
-    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
-    other.setDatabaseName(QString::fromStdString(path));
-    ASSERT_TRUE(other.open());
     {
+        testing::OtherProgram other(path);
         auto store = std::make_unique<HistoryStore>(folder.WithSlash());
         ASSERT_TRUE(store->Keeping());
-        QSqlQuery hold(other);
-        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
         EXPECT_FALSE(store->Append(PokerHand("Ann", 1, 10, "Nothing", 0, 4990)));
         EXPECT_FALSE(store->Append(PokerHand("Ann", 2, 10, "Nothing", 0, 4980)));
         EXPECT_EQ(store->Unwritten(), 2u);
         store.reset();  // the program ends with the file still held
-        EXPECT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+        EXPECT_TRUE(other.Exec("ROLLBACK"));
     }
-    other.close();
-    other = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
     {
         HistoryStore store(folder.WithSlash());
         EXPECT_TRUE(store.Keeping());

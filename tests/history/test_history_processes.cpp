@@ -18,14 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTimer>
-
 #include "history/history_store.h"
 #include "history_rows.h"
+#include "other_program.h"
+#include "retry_by_hand.h"
 #include "temp_folder.h"
 #include "unprivileged.h"
 
@@ -106,13 +102,13 @@ std::string SettledRows(int first, int last) {
     return rows;
 }
 
-// Runs the event loop for `ms`, as the program's does between two clicks:
-// the store's retry comes in it.
-void RunFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+// The retry of the store of the game in the child, run as its event loop
+// would between two clicks.
+testing::RetryByHand& Retry() {
+    static testing::RetryByHand retry;
+    return retry;
 }
+void RunFor(int ms) { Retry().RunFor(ms); }
 
 // Runs the event loop until nothing waits, at most `ms`; whether it got there.
 bool RunUntilWritten(const HistoryStore& store, int ms) {
@@ -137,18 +133,9 @@ void PlayHand(HistoryStore& store, int i, Pace& pace) {
     RunFor(kHandPaceMs / 2);
 }
 
-// A program of the game's kind in the child: an application object, so the
-// store has its event loop and its retry.
+// A program of the game's kind in the child, its store retried by Retry().
 std::string InApplication(const std::function<std::string()>& body) {
-    return testing::RunInChild(
-        [&] {
-            int argc = 1;
-            char name[] = "history-writer";
-            char* argv[] = {name, nullptr};
-            QCoreApplication application(argc, argv);
-            return body();
-        },
-        {.dropRoot = false});
+    return testing::RunInChild([&] { return body(); }, {.dropRoot = false});
 }
 
 // The ends of the pipes between the test, the lock holder and the game.
@@ -170,23 +157,17 @@ pid_t StartLockHolder(const std::string& path, int go, int stop, int locked, int
     if (read(go, &byte, 1) != 1) _exit(3);
     int holds = 0;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock holder"));
-        db.setDatabaseName(QString::fromStdString(path));
         // It waits for the game's own short transactions, as SQLite's users do.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) _exit(4);
-        QSqlQuery query(db);
+        testing::OtherProgram db(path, 5000);
+        if (!db.Open()) _exit(4);
         for (pollfd stopped{stop, POLLIN, 0}; poll(&stopped, 1, 0) == 0; ++holds) {
-            if (!query.exec(QStringLiteral("BEGIN EXCLUSIVE"))) _exit(5);
+            if (!db.Exec("BEGIN EXCLUSIVE")) _exit(5);
             if (write(locked, "L", 1) != 1) _exit(6);
             usleep(kLockHoldMs * 1000);
-            if (!query.exec(QStringLiteral("COMMIT"))) _exit(7);
+            if (!db.Exec("COMMIT")) _exit(7);
             poll(&stopped, 1, kLockPeriodMs - kLockHoldMs);
         }
-        query.finish();
-        db.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("lock holder"));
     const std::string text = std::to_string(holds);
     if (write(report, text.data(), text.size()) < 0) _exit(8);
     _exit(0);
@@ -221,7 +202,7 @@ TEST(HistoryProcesses, ALockHeldAgainAndAgainLosesNoRowAndKeepsTheirOrder) {
     for (const int fd : {go.read, stop.read, locked.write, report.write}) close(fd);
 
     const std::string outcome = InApplication([&] {
-        HistoryStore store(folder.WithSlash());
+        HistoryStore store(folder.WithSlash(), {.retry = &Retry(), .now = {}});
         // The lock holder begins once the store has opened: a start that
         // finds the file held longer than its wait keeps no history at all.
         if (!store.Keeping() || write(go.write, "g", 1) != 1) return std::string("<not opened>");
@@ -263,7 +244,7 @@ TEST(HistoryProcesses, ADiskFullForAWhileLosesNoRowAndKeepsTheirOrder) {
     TempFolder folder;
     const std::string outcome = InApplication([&] {
         signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the program
-        HistoryStore store(folder.WithSlash());
+        HistoryStore store(folder.WithSlash(), {.retry = &Retry(), .now = {}});
         if (!store.Keeping()) return std::string("<not opened>");
         Pace before;
         for (int i = 1; i <= 10; ++i) PlayHand(store, i, before);
@@ -279,7 +260,7 @@ TEST(HistoryProcesses, ADiskFullForAWhileLosesNoRowAndKeepsTheirOrder) {
         limit.rlim_cur = unlimited;
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("<no limit lifted>");
         // No hand now: only the retry can write them.
-        const bool retried = RunUntilWritten(store, 2 * kRetryMs + 500);
+        const bool retried = RunUntilWritten(store, 2 * static_cast<int>(kRetry.count()) + 500);
         Pace after;
         for (int i = 31; i <= kHands; ++i) PlayHand(store, i, after);
         return std::to_string(before.notTaken) + " not taken before|" + std::to_string(waitingWhenFull) +
@@ -307,7 +288,7 @@ TEST(HistoryProcesses, ARealFullDiskLosesNoRowAndKeepsTheirOrder) {
             // Room enough for the journal's growth once the filler goes.
             mount("tmpfs", folder.Path().c_str(), "tmpfs", 0, "size=8m") != 0)
             return std::string("<no mount>");
-        HistoryStore store(folder.WithSlash());
+        HistoryStore store(folder.WithSlash(), {.retry = &Retry(), .now = {}});
         if (!store.Keeping()) return std::string("<not opened>");
         Pace before;
         for (int i = 1; i <= 10; ++i) PlayHand(store, i, before);
@@ -325,7 +306,7 @@ TEST(HistoryProcesses, ARealFullDiskLosesNoRowAndKeepsTheirOrder) {
         const std::size_t waitingWhenFull = store.Unwritten();
         const std::string reason = store.Status().reason;
         unlink(filler.c_str());
-        const bool retried = RunUntilWritten(store, 2 * kRetryMs + 500);
+        const bool retried = RunUntilWritten(store, 2 * static_cast<int>(kRetry.count()) + 500);
         Pace after;
         for (int i = 31; i <= kHands; ++i) PlayHand(store, i, after);
         const std::string rows = Sqlite3(folder.File("history.sqlite"), "SELECT result, money_after FROM hands ORDER BY id");

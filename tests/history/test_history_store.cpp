@@ -9,11 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include "history/history_store.h"
 #include "history_rows.h"
+#include "other_program.h"
 #include "temp_folder.h"
 #include "unprivileged.h"
 
@@ -26,7 +25,7 @@ using testing::PokerHand;
 using testing::Sqlite3;
 using testing::TempFolder;
 
-TEST(HistorySchema, MadeOnFirstUseAsVersionThreeInWalMode) {
+TEST(HistorySchema, MadeOnFirstUseAsVersionFourInWalMode) {
     TempFolder folder;
     const std::string path = folder.File("history.sqlite");
     {
@@ -35,11 +34,11 @@ TEST(HistorySchema, MadeOnFirstUseAsVersionThreeInWalMode) {
         EXPECT_EQ(store.Path(), path);
         EXPECT_EQ(store.Status().reason, "");
     }
-    EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "3\n");
+    EXPECT_EQ(Sqlite3(path, "PRAGMA user_version"), "4\n");
     EXPECT_EQ(Sqlite3(path, "PRAGMA journal_mode"), "wal\n");
     EXPECT_EQ(Sqlite3(path, "SELECT group_concat(name, ' ') FROM pragma_table_info('hands')"),
               "id player played_at game bet doubled surrendered dealt held actions final_cards dealer_cards "
-              "player_cards result paid money_after best_ev chosen_ev\n");
+              "player_cards result paid money_after best_ev chosen_ev unconfirmed_from\n");
     EXPECT_EQ(Sqlite3(path, "SELECT group_concat(name, ' ') FROM pragma_index_info('hands_by_player')"),
               "player played_at\n");
     EXPECT_EQ(Sqlite3(path, "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
@@ -70,7 +69,7 @@ TEST(HistorySchema, AnOpenedHistoryKeepsItsRowsAndGrows) {
     }
     EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "SELECT group_concat(result, ',') FROM hands"),
               "Nothing,Two pair\n");
-    EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "PRAGMA user_version"), "3\n");
+    EXPECT_EQ(Sqlite3(folder.File("history.sqlite"), "PRAGMA user_version"), "4\n");
 }
 
 // A hand's row goes in at its stake and is written over as the hand goes
@@ -111,22 +110,16 @@ TEST(HistoryRows, StepsOfAHandThatWaitAreWrittenOnceAsTheyWereLast) {
     ASSERT_TRUE(store.Append(PokerHand("Ann", 1, 10, "Nothing", 0, 4990)));
     const std::string path = folder.File("history.sqlite");
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
-        other.setDatabaseName(QString::fromStdString(path));
-        ASSERT_TRUE(other.open());
-        QSqlQuery hold(other);
-        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        testing::OtherProgram other(path);
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
         EXPECT_FALSE(store.Put(5, PokerHand("Ann", 2, 10, std::string(kCutShort), 0, 4980), false));
         EXPECT_FALSE(store.Keeping());
         EXPECT_FALSE(store.Put(5, PokerHand("Ann", 2, 10, "Two pair", 20, 5000), false));
         EXPECT_FALSE(store.Put(6, PokerHand("Ann", 3, 10, std::string(kCutShort), 0, 4990), false));
         store.Remove(6);
         EXPECT_EQ(store.Unwritten(), 1u) << "a stake taken back before it was written leaves nothing";
-        EXPECT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
-        hold.finish();
-        other.close();
+        EXPECT_TRUE(other.Exec("ROLLBACK"));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
     ASSERT_TRUE(store.Append(PokerHand("Ann", 4, 10, "Flush", 50, 5040)));
     EXPECT_TRUE(store.Keeping());
     EXPECT_EQ(Sqlite3(path, "SELECT result, money_after FROM hands ORDER BY id"),

@@ -9,7 +9,7 @@
 namespace zolvena::layers {
 namespace {
 
-enum class QtUse { None, ListedFiles, Any };
+enum class QtUse { None, Any };
 
 struct Folder {
     std::string_view name;
@@ -25,17 +25,10 @@ constexpr std::array kFolders{
     Folder{"blackjack", 1, false, QtUse::None},
     Folder{"odds", 2, true, QtUse::None},
     Folder{"advice", 2, true, QtUse::None},
-    Folder{"history", 2, true, QtUse::ListedFiles},
+    Folder{"history", 2, true, QtUse::None},
     Folder{"ui", 3, true, QtUse::Any},
     Folder{"plugins", 3, true, QtUse::Any},
     Folder{"app", 4, false, QtUse::Any},
-};
-
-// The SQL storage behind history's sink; keep this list short.
-constexpr std::array<std::string_view, 3> kQtFilesInHistory{
-    "src/history/history_store.cpp",
-    "src/history/history_figures.cpp",
-    "src/history/history_figures.h",
 };
 
 constexpr std::string_view kToolsFolder = "tools";
@@ -125,9 +118,6 @@ Findings CheckFile(std::string_view path, std::string_view text) {
         if (!include->quoted) {
             if (!IsQtHeader(include->name)) continue;
             if (inTools || own->qt == QtUse::Any) continue;
-            if (own->qt == QtUse::ListedFiles &&
-                std::find(kQtFilesInHistory.begin(), kQtFilesInHistory.end(), path) != kQtFilesInHistory.end())
-                continue;
             report(include->line, written, Describe(*own) + " stays free of Qt");
             continue;
         }

@@ -51,7 +51,7 @@ TEST(Layers, RulesForOneFile) {
         {"odds has no Qt module path", "src/odds/a.cpp", "#include <QtCore/QString>\n", 1},
         {"advice has no Qt global header", "src/advice/a.h", "#include <qglobal.h>\n", 1},
         {"blackjack has std queue", "src/blackjack/a.cpp", "#include <queue>\n#include <quadmath.h>\n", {}},
-        {"history storage has Qt SQL", "src/history/history_store.cpp", "#include <QSqlQuery>\n", {}},
+        {"history storage has no Qt either", "src/history/history_store.cpp", "#include <QSqlQuery>\n", 1},
         {"history rules have no Qt", "src/history/statistics.cpp", "#include <string>\n\n#include <QString>\n", 3},
         {"ui has widgets", "src/ui/a.cpp", "#include <QWidget>\n", {}},
         {"spaces inside the directive", "src/poker/a.cpp", "\n  #  include   \"ui/tform1.h\"\n", 2},

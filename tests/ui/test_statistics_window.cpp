@@ -319,7 +319,7 @@ TEST_F(StatisticsWindowTest, AHistoryNotKeptIsSaidInTheWindowWithTheStoresReason
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
         db.setDatabaseName(QString::fromStdString(folder.File(history::kHistoryFileName)));
         ASSERT_TRUE(db.open());
-        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 4")));
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 5")));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("newer"));

@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QSocketNotifier>
 #include <QTranslator>
+#include <QWidget>
 #include <array>
 
 #include "error_box.h"
@@ -74,9 +75,16 @@ Application::~Application() {
 }
 
 // As if every window were closed by hand: a dialog is answered No, a hand in
-// play ends as a close ends it.
+// play ends as a close ends it. The main window first, as the window
+// manager's close does (close_request.h), so that the handlers that opened
+// the dialogs see it closing and open no more. closeAllWindows() alone would
+// pass over it while it is not shown yet: at the start the player choice
+// would see the dialog closed and open it again, and quit() does nothing
+// before exec().
 void Application::Terminate() {
     terminating_ = true;
+    for (QWidget* widget : topLevelWidgets())
+        if (widget->parentWidget() == nullptr && widget->windowType() == Qt::Window) widget->close();
     closeAllWindows();
     quit();
 }

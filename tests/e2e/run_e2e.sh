@@ -6,7 +6,7 @@
 #   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
 #
 # SCENARIO: play | extras | screen | advisor | accessible | accessible-tutor | keyboard | close-in-shoe-fill |
-#           close-in-deal-flicker | close-in-modal-dialog | ledger | mistakes | training | file-size-limit.
+#           close-in-deal-flicker | close-in-modal-dialog | signals | ledger | mistakes | training | file-size-limit.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them.
 set -euo pipefail
@@ -1143,6 +1143,38 @@ close-in-modal-dialog)
   "$probe" close "$window"
   expect_clean_exit 5 "closed under the About box"
   expect_record "$vasya" 4 5000 "after the close"
+  ;;
+
+signals)
+  # SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C, a closed terminal) end the
+  # program as a close does: at once, with status 0. In the player dialog of
+  # the start, one run each, users.pin left as it was; and at the table under
+  # a modal box.
+  start_program
+  choose_new_player "Вася"
+  quit_through_menu
+  expect_clean_exit 10 "\"Выйти из игры\""
+  cp "$pin" "$work/pin-before"
+  before=$(stamp)
+  for signal in TERM INT HUP; do
+    start_program
+    poll 15 window_shown 'Выбор игрока' || fail "SIG$signal: no player dialog"
+    window=$(find_window 'Выбор игрока')
+    shot "player-dialog-before-$signal"
+    kill -s "$signal" "$app_pid"
+    expect_clean_exit 5 "SIG$signal in the player dialog"
+    cmp -s "$work/pin-before" "$pin" || fail "SIG$signal: users.pin is $(od -An -tx1 "$pin" | tr -s ' \n' ' ')"
+    [[ "$(stamp)" == "$before" ]] || fail "SIG$signal: users.pin was written"
+  done
+  expect_record "$vasya" 4 5000 "after the three signals"
+  start_program
+  choose_new_player "Вася"
+  click_menu_bar 143 9
+  poll 5 window_shown 'About Zolvena!' || fail "\"О программе\" showed no box titled \"About Zolvena!\""
+  kill -s TERM "$app_pid"
+  expect_clean_exit 5 "SIGTERM under the About box"
+  expect_record "$vasya" 4 5000 "after SIGTERM under the About box"
+  [[ ! -e "$app/history.sqlite-wal" ]] || fail "SIGTERM under the About box left the history's journal behind"
   ;;
 
 ledger)

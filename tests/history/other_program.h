@@ -13,7 +13,7 @@ namespace zolvena::testing {
 class OtherProgram {
 public:
     explicit OtherProgram(const std::string& path, int busyMs = 0) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             ADD_FAILURE() << "another program could not open " << path << ": " << sqlite3_errmsg(db_);
             sqlite3_close(db_);
             db_ = nullptr;

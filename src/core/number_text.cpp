@@ -55,7 +55,7 @@ std::string Sign(std::int64_t n, PlusSign plus) {
 
 std::string CountText(std::int64_t n) { return Sign(n, PlusSign::Never) + Grouped(Magnitude(n)); }
 
-std::string DollarsText(std::int64_t dollars) { return Sign(dollars, PlusSign::Never) + "$" + Grouped(Magnitude(dollars)); }
+std::string DollarsText(std::int64_t dollars, PlusSign plus) { return Sign(dollars, plus) + "$" + Grouped(Magnitude(dollars)); }
 
 std::string CentsText(double dollars, PlusSign plus) {
     if (!std::isfinite(dollars)) return kNoFigure;

@@ -22,8 +22,8 @@ enum class PlusSign { Never, WhenPositive };
 
 // A whole number: "7", "10 770", "−2 147 483 648".
 std::string CountText(std::int64_t n);
-// Whole dollars: "$150", "$10 000", "−$35".
-std::string DollarsText(std::int64_t dollars);
+// Whole dollars: "$150", "$10 000", "−$35"; "+$3 766" when asked.
+std::string DollarsText(std::int64_t dollars, PlusSign plus = PlusSign::Never);
 // To the cent: "$12,40", "−$107,02", "$0,00"; "+$3,00" when asked.
 std::string CentsText(double dollars, PlusSign plus = PlusSign::Never);
 // Which of a Russian noun's three forms goes with the count n: "1 карта",

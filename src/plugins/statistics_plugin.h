@@ -55,6 +55,14 @@ struct PlayerFigures {
     std::vector<MoneyPoint> money;
 };
 
+// A change of the money that is no hand or game (history/ledger_entry.h):
+// "Начать заново", or what the history found at a start that no row explains.
+struct MoneyEntry {
+    std::chrono::sys_seconds playedAt{};
+    std::string what;         // for the player, in Russian: why the money changed
+    std::int64_t amount = 0;  // dollars: the money after less the money before
+};
+
 struct StatisticsData {
     std::string player;  // UTF-8
     bool historyKept = false;  // the history is being written
@@ -62,6 +70,7 @@ struct StatisticsData {
     std::string historyNotice;  // for the player: what the opening of the history found and did, if anything
     std::int64_t rowsWaiting = 0;  // hands and games played but not written yet
     std::optional<PlayerFigures> figures;  // nothing when the history could not be read
+    std::vector<MoneyEntry> entries;       // in the history's order; none when none could be read
 };
 
 // Each game's return under best play, counted by the program.
@@ -94,5 +103,5 @@ public:
 
 }  // namespace zolvena::plugins
 
-#define ZOLVENA_STATISTICS_IID "org.zolvena.StatisticsWindowFactory/3"
+#define ZOLVENA_STATISTICS_IID "org.zolvena.StatisticsWindowFactory/4"
 Q_DECLARE_INTERFACE(zolvena::plugins::StatisticsWindowFactory, ZOLVENA_STATISTICS_IID)

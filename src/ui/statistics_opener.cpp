@@ -8,7 +8,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "core/number_text.h"
 #include "history/history_store.h"
+#include "history/ledger_entry.h"
 #include "plugin_loader.h"
 #include "window_style.h"
 
@@ -89,6 +91,19 @@ void FeedBestReturns(plugins::StatisticsWindowInterface& window, advice::OddsSer
 
 }  // namespace
 
+plugins::MoneyEntry MoneyEntryOf(const history::LedgerEntry& entry) {
+    std::string what;
+    switch (entry.cause) {
+        case history::EntryCause::Restart: what = "Начать заново"; break;
+        case history::EntryCause::Unrecorded: what = "Не записано в историю"; break;
+        case history::EntryCause::LostRows:
+            what = "Потеряно при выходе (раздачи и игры: " + CountText(entry.rows) + ")";
+            break;
+        case history::EntryCause::Voided: what = "Ставка не дошла до users.pin, раздача снята"; break;
+    }
+    return {entry.playedAt, std::move(what), entry.amount};
+}
+
 plugins::StatisticsData ReadStatistics(const history::HistoryStore& store, const std::string& playerName) {
     plugins::StatisticsData data;
     data.player = playerName;
@@ -103,6 +118,10 @@ plugins::StatisticsData ReadStatistics(const history::HistoryStore& store, const
         to.blackJack = Figures(figures->blackJack);
         to.money.reserve(figures->money.size());
         for (const history::MoneyPoint& point : figures->money) to.money.push_back({point.playedAt, point.moneyAfter, point.place});
+    }
+    if (std::optional<std::vector<history::LedgerEntry>> entries = store.ReadEntries(playerName)) {
+        data.entries.reserve(entries->size());
+        for (const history::LedgerEntry& entry : *entries) data.entries.push_back(MoneyEntryOf(entry));
     }
     return data;
 }

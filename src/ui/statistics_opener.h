@@ -15,12 +15,15 @@ class QWidget;
 
 namespace zolvena::history {
 class HistoryStore;
+struct LedgerEntry;
 }
 
 namespace zolvena::ui {
 
 // What the window shows of `playerName` (UTF-8), read through the store now.
 plugins::StatisticsData ReadStatistics(const history::HistoryStore& store, const std::string& playerName);
+// An entry of the ledger as the window lists it, its cause in the player's words.
+plugins::MoneyEntry MoneyEntryOf(const history::LedgerEntry& entry);
 
 // The statistics window of `playerName` over `parent`, not yet shown and
 // deleted when closed; the returns under best play fill in once the odds

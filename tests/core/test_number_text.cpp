@@ -55,6 +55,9 @@ TEST(NumberText, WholeDollars) {
         {"the player file's least", DollarsText(std::numeric_limits<TMoney>::min()), "-$2_147_483_648"},
         {"the player file's most", DollarsText(std::numeric_limits<TMoney>::max()), "$2_147_483_647"},
         {"the least int64", DollarsText(std::numeric_limits<std::int64_t>::min()), "-$9_223_372_036_854_775_808"},
+        {"a plus when asked", DollarsText(3766, PlusSign::WhenPositive), "+$3_766"},
+        {"a loss keeps its minus when a plus is asked", DollarsText(-7000, PlusSign::WhenPositive), "-$7_000"},
+        {"no plus on nothing", DollarsText(0, PlusSign::WhenPositive), "$0"},
     });
 }
 

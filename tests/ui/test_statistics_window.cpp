@@ -9,11 +9,14 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDateTime>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -577,6 +580,140 @@ TEST_F(StatisticsWindowTest, TheChartsWriteTheirNumbersAsTheFiguresDo) {
         EXPECT_GE(counts.size(), 3u) << int(game);
         for (const auto& [text, value] : counts) EXPECT_EQ(text.toStdString(), plugins::FormatNumber(value).toStdString());
     }
+}
+
+// ---- changes of money outside hands ------------------------------------------------
+
+std::chrono::sys_seconds At(int minutes) {
+    return std::chrono::sys_days{std::chrono::year{2026} / 12 / 20} + std::chrono::hours{12} + std::chrono::minutes{minutes};
+}
+
+QString DateTimeText(std::chrono::sys_seconds time) {
+    return QDateTime::fromSecsSinceEpoch(time.time_since_epoch().count()).toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+
+// Each line's date, cause and amount, as the window shows them.
+std::vector<std::vector<QString>> EntryLines(const plugins::StatisticsWindow& window) {
+    std::vector<std::vector<QString>> lines;
+    for (int i = 0;; ++i) {
+        std::vector<QString> line;
+        for (const char* part : {"date", "what", "amount"}) {
+            const auto* label = window.findChild<QLabel*>(QStringLiteral("entry%1.%2").arg(i).arg(QLatin1String(part)));
+            if (label == nullptr) return lines;
+            line.push_back(label->text());
+        }
+        lines.push_back(line);
+    }
+}
+
+TEST(StatisticsEntries, EachCauseIsSaidInThePlayersWords) {
+    using history::EntryCause;
+    struct Case {
+        EntryCause cause;
+        std::int64_t amount;
+        std::int64_t rows;
+        const char* what;
+    };
+    const Case cases[] = {
+        {EntryCause::Restart, 3766, 0, "Начать заново"},
+        {EntryCause::Unrecorded, -250, 0, "Не записано в историю"},
+        {EntryCause::LostRows, -420, 3, "Потеряно при выходе (раздачи и игры: 3)"},
+        {EntryCause::LostRows, -9000, 1234, "Потеряно при выходе (раздачи и игры: 1_234)"},
+        {EntryCause::Voided, 0, 17, "Ставка не дошла до users.pin, раздача снята"},
+    };
+    for (const Case& c : cases) {
+        const plugins::MoneyEntry shown = ui::MoneyEntryOf({kPlayer, At(5), c.cause, c.amount, 5000, c.rows});
+        EXPECT_EQ(QString::fromStdString(shown.what), Nb(c.what)) << c.what;
+        EXPECT_EQ(shown.amount, c.amount) << c.what;
+        EXPECT_EQ(shown.playedAt, At(5)) << c.what;
+    }
+}
+
+TEST_F(StatisticsWindowTest, TheChangesOfMoneyOutsideHandsAreListedBesideTheFigures) {
+    plugins::StatisticsData data = ui::ReadStatistics(Store(VasyasRows()), kPlayer);
+    data.entries = {{At(0), "Начать заново", 3766},
+                    {At(61), "Не записано в историю", -250},
+                    {At(62), "Ставка не дошла до users.pin, раздача снята", 0}};
+    window = std::make_unique<plugins::StatisticsWindow>(nullptr, data);
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(window->Entries(), nullptr);
+    EXPECT_TRUE(window->Entries()->isVisible());
+    const auto* heading = window->findChild<QLabel*>(QStringLiteral("entriesHeading"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), QStringLiteral("Изменения денег вне раздач"));
+    using Line = std::vector<QString>;
+    EXPECT_EQ(EntryLines(*window), (std::vector<Line>{
+                                       {DateTimeText(At(0)), QStringLiteral("Начать заново"), Nb("+$3_766")},
+                                       {DateTimeText(At(61)), QStringLiteral("Не записано в историю"), Nb("−$250")},
+                                       {DateTimeText(At(62)), QStringLiteral("Ставка не дошла до users.pin, раздача снята"),
+                                        QStringLiteral("$0")},
+                                   }));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("entry%1.amount").arg(i))->isVisible()) << i;
+    EXPECT_EQ(FigureText(Game::Poker, "played"), Nb("6_раздач")) << "the figures as before";
+    EXPECT_FALSE(window->Notice()->isVisible());
+}
+
+// Without entries nothing is added: the window is as it always was.
+TEST_F(StatisticsWindowTest, APlayerWithoutChangesOutsideHandsHasNoList) {
+    Open(Store(VasyasRows()));
+    EXPECT_EQ(window->Entries(), nullptr);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("entries")), nullptr);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("entriesHeading")), nullptr);
+}
+
+// A player who has only pressed "Начать заново" has no hands, but still the list.
+TEST_F(StatisticsWindowTest, AChangeOutsideHandsIsListedEvenWithNoHandsPlayed) {
+    plugins::StatisticsData data = ui::ReadStatistics(Store({Row("Петя", 100, Game::Poker, 10, "Nothing", 0, 4990)}), kPlayer);
+    data.entries = {{At(0), "Начать заново", -7000}};
+    window = std::make_unique<plugins::StatisticsWindow>(nullptr, data);
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Notice()->text(), QStringLiteral("У игрока «Вася» ещё нет сыгранных раздач и игр."));
+    ASSERT_NE(window->Entries(), nullptr);
+    EXPECT_TRUE(window->Entries()->isVisible());
+    EXPECT_EQ(EntryLines(*window), (std::vector<std::vector<QString>>{
+                                       {DateTimeText(At(0)), QStringLiteral("Начать заново"), Nb("−$7_000")}}));
+    EXPECT_EQ(window->MoneyChart(), nullptr);
+}
+
+// A long list scrolls in a few lines' room: every entry is in it, and the
+// figures keep their place.
+TEST_F(StatisticsWindowTest, ALongListOfChangesScrollsInAFewLines) {
+    plugins::StatisticsData data = ui::ReadStatistics(Store(VasyasRows()), kPlayer);
+    for (int i = 0; i < 20; ++i) data.entries.push_back({At(i), "Начать заново", 100 + i});
+    window = std::make_unique<plugins::StatisticsWindow>(nullptr, data);
+    window->show();
+    window->resize(1120, 780);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EntryLines(*window).size(), 20u);
+    const auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("entriesScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const QLabel* first = window->findChild<QLabel*>(QStringLiteral("entry0.what"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_LT(scroll->viewport()->height(), 8 * first->height()) << "a few lines shown";
+    EXPECT_GT(scroll->widget()->height(), 15 * first->height()) << "the rest scrolled to";
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_EQ(CutTexts(window->ResultsChart(Game::BlackJack)).join(QStringLiteral(" | ")).toStdString(), "");
+}
+
+// What the history keeps of the player reaches the window through the program.
+TEST_F(StatisticsWindowTest, TheProgramHandsTheWindowThePlayersEntriesOnly) {
+    {
+        history::HistoryStore writer(folder.WithSlash());
+        ASSERT_TRUE(writer.Append(Row(kPlayer, 100, Game::Poker, 10, "Nothing", 0, 4990))) << writer.Status().technical;
+        ASSERT_TRUE(writer.PutEntry({kPlayer, At(1), history::EntryCause::Restart, 10, 5000, 0}))
+            << writer.Status().technical;
+        ASSERT_TRUE(writer.PutEntry({"Петя", At(2), history::EntryCause::Restart, 4000, 5000, 0}))
+            << writer.Status().technical;
+    }
+    history::HistoryStore reader(folder.WithSlash());
+    const plugins::StatisticsData data = ui::ReadStatistics(reader, kPlayer);
+    ASSERT_EQ(data.entries.size(), 1u);
+    EXPECT_EQ(data.entries[0].what, "Начать заново");
+    EXPECT_EQ(data.entries[0].amount, 10);
+    EXPECT_EQ(data.entries[0].playedAt, At(1));
 }
 
 // ---- the module ------------------------------------------------------------

@@ -8,7 +8,9 @@ namespace zolvena::plugins {
 
 QString FormatNumber(std::int64_t n) { return QString::fromStdString(CountText(n)); }
 
-QString FormatDollars(std::int64_t dollars) { return QString::fromStdString(DollarsText(dollars)); }
+QString FormatDollars(std::int64_t dollars, bool showPlus) {
+    return QString::fromStdString(DollarsText(dollars, showPlus ? PlusSign::WhenPositive : PlusSign::Never));
+}
 
 QString FormatCents(double dollars, bool showPlus) {
     return QString::fromStdString(CentsText(dollars, showPlus ? PlusSign::WhenPositive : PlusSign::Never));

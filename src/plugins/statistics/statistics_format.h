@@ -10,8 +10,8 @@ namespace zolvena::plugins {
 
 // "7", "10 770"; the thousands apart by a no-break space.
 QString FormatNumber(std::int64_t n);
-// "$1 250", "−$35".
-QString FormatDollars(std::int64_t dollars);
+// "$1 250", "−$35"; with `showPlus` "+$3 766".
+QString FormatDollars(std::int64_t dollars, bool showPlus = false);
 // To the cent: "$12,50", "−$0,75"; with `showPlus` "+$3,00". Rounded half away from zero.
 QString FormatCents(double dollars, bool showPlus = false);
 // A ratio as a percentage to two places: 0.934431 → "93,44 %".

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -124,6 +125,11 @@ QString LocalDate(std::chrono::sys_seconds time) {
     return QDateTime::fromSecsSinceEpoch(time.time_since_epoch().count()).toLocalTime().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+QString LocalDateTime(std::chrono::sys_seconds time) {
+    return QDateTime::fromSecsSinceEpoch(time.time_since_epoch().count()).toLocalTime().toString(
+        QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& name = {}) {
     auto* label = new QLabel(text, parent);
     if (!name.isEmpty()) label->setObjectName(name);
@@ -195,7 +201,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, const StatisticsData& data) 
         notices << QStringLiteral("У игрока «") + name + QStringLiteral("» ещё нет сыгранных раздач и игр.");
     } else {
         if (!data.historyKept) notices << QStringLiteral("Ниже — то, что было записано раньше.");
-        ShowFigures(*figures);
+        ShowFigures(*figures, data.entries);
         // Where the screen is too small for the charts at their least, the
         // figures scroll rather than have the charts cut their names short.
         auto* scroll = new QScrollArea(this);
@@ -209,6 +215,8 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, const StatisticsData& data) 
         notice_->setText(notices.join(QLatin1Char(' ')));
         notice_->show();
     }
+    // A player whose money changed only outside hands still sees how.
+    if (!content_ && !data.entries.empty()) layout->addWidget(MakeEntries(this, data.entries));
     if (!content_) layout->addStretch(1);
 
     QSize size = kPreferredSize;
@@ -218,13 +226,61 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, const StatisticsData& data) 
     else resize(std::min(size.width(), 640), heightForWidth(640) > 0 ? std::max(heightForWidth(640), 120) : 140);
 }
 
+// Date, cause and amount, a line each, in the history's order; beyond a few
+// lines they scroll, so that a long list never crowds the figures out.
+QWidget* StatisticsWindow::MakeEntries(QWidget* parent, const std::vector<MoneyEntry>& entries) {
+    constexpr int kLinesShown = 4;  // as many as leave a laptop's window without scrolling
+    entries_ = new QWidget(parent);
+    entries_->setObjectName(QStringLiteral("entries"));
+    auto* layout = new QVBoxLayout(entries_);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(4);
+    QLabel* heading = MakeLabel(entries_, QStringLiteral("Изменения денег вне раздач"), QStringLiteral("entriesHeading"));
+    heading->setFont(StyleFont(kSansSerif, kFontPixels, true));
+    layout->addWidget(heading);
+
+    auto* lines = new QWidget;
+    auto* grid = new QGridLayout(lines);
+    grid->setContentsMargins(0, 0, 4, 0);  // the amounts clear of a scroll bar
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(3);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const MoneyEntry& entry = entries[i];
+        const QString key = QStringLiteral("entry%1.").arg(i);
+        const int line = static_cast<int>(i);
+        QLabel* date = MakeLabel(lines, LocalDateTime(entry.playedAt), key + QStringLiteral("date"));
+        QLabel* what = MakeLabel(lines, Utf8(entry.what), key + QStringLiteral("what"));
+        what->setTextFormat(Qt::PlainText);
+        QLabel* amount = MakeLabel(lines, FormatDollars(entry.amount, true), key + QStringLiteral("amount"));
+        for (QLabel* label : {date, what, amount}) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(date, line, 0);
+        grid->addWidget(what, line, 1);
+        grid->addWidget(amount, line, 2, Qt::AlignRight);
+    }
+    grid->setColumnStretch(1, 1);
+
+    auto* scroll = new QScrollArea(entries_);
+    scroll->setObjectName(QStringLiteral("entriesScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(lines);
+    const int lineHeight = QFontMetrics(entries_->font()).height() + grid->verticalSpacing();
+    const int shown = std::min<int>(static_cast<int>(entries.size()), kLinesShown);
+    scroll->setFixedHeight(shown * lineHeight + 2);
+    scroll->setMinimumWidth(lines->sizeHint().width() +
+                            (static_cast<int>(entries.size()) > kLinesShown ? scroll->verticalScrollBar()->sizeHint().width() : 0));
+    layout->addWidget(scroll);
+    return entries_;
+}
+
 QLabel* StatisticsWindow::Figure(Game game, const char* figure) const {
     return findChild<QLabel*>(QString::fromLatin1(GameKey(game)) + QLatin1Char('.') + QString::fromLatin1(figure));
 }
 
 QChartView* StatisticsWindow::ResultsChart(Game game) const { return resultsCharts_[game == Game::Poker ? 0 : 1]; }
 
-void StatisticsWindow::ShowFigures(const PlayerFigures& figures) {
+void StatisticsWindow::ShowFigures(const PlayerFigures& figures, const std::vector<MoneyEntry>& entries) {
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("content"));
     auto* grid = new QGridLayout(content_);
@@ -316,6 +372,7 @@ void StatisticsWindow::ShowFigures(const PlayerFigures& figures) {
     note->setFont(StyleFont(kSansSerif, kFontPixels - 1));
     note->setForegroundRole(QPalette::PlaceholderText);
     cells->addWidget(note, row, 0, 1, 3);
+    if (!entries.empty()) cells->addWidget(MakeEntries(table, entries), ++row, 0, 1, 3);
     cells->setRowStretch(row + 1, 1);
     table->setFixedWidth(std::max(table->sizeHint().width(), 430));
 

@@ -2,7 +2,8 @@
 // The player's statistics: per game what was played, staked and paid, the
 // return against the game's return under best play, the biggest win, the
 // runs, and the cost of the player's mistakes apart from luck; a chart of
-// the money after every hand and one of each game's results.
+// the money after every hand and one of each game's results; and the
+// changes of money that were no hand, if there were any.
 //
 // The program reads the history and hands the window its figures; the
 // returns under best play follow when the program has counted them. A
@@ -42,17 +43,22 @@ public:
     // losingRun, mistakes, luck.
     QLabel* Figure(history::Game game, const char* figure) const;
     QLabel* Notice() const { return notice_; }  // why there is nothing, or less, to show
+    // The changes of money that were no hand, line i's labels named
+    // "entry<i>.date", "entry<i>.what", "entry<i>.amount"; null when there are none.
+    QWidget* Entries() const { return entries_; }
     QChartView* MoneyChart() const { return moneyChart_; }
     QChartView* ResultsChart(history::Game game) const;
 
 private:
-    void ShowFigures(const PlayerFigures& figures);
+    void ShowFigures(const PlayerFigures& figures, const std::vector<MoneyEntry>& entries);
+    QWidget* MakeEntries(QWidget* parent, const std::vector<MoneyEntry>& entries);
     QChartView* MakeMoneyChart(const PlayerFigures& figures);
     void DrawMoney(int columns);
     QChartView* MakeResultsChart(history::Game game, const GameFigures& figures);
 
     QLabel* notice_ = nullptr;
     QWidget* content_ = nullptr;
+    QWidget* entries_ = nullptr;
     QChartView* moneyChart_ = nullptr;
     QLineSeries* moneySeries_ = nullptr;
     std::vector<MoneyPoint> money_;

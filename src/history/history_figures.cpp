@@ -1,11 +1,15 @@
 #include "history/history_figures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/table_state.h"
+#include "history/row_checks.h"
 
 namespace zolvena::history::figures {
 
@@ -33,10 +37,26 @@ constexpr const char* kRowColumns =
     "SELECT played_at, id, game, bet, doubled, paid, money_after, best_ev, chosen_ev, result FROM hands ";
 constexpr const char* kRowsAfter = "WHERE player = ?1 AND (played_at, id) > (?2, ?3) ORDER BY played_at, id";
 
-// A row's figures' fields; false for a game this program does not know.
+// What a table can have written: a row of another program's beyond it
+// would overflow the sums or make them no number.
+bool FiguresUsable(const HandRecord& row) {
+    const bool poker = row.game == Game::Poker;
+    const std::int64_t least = poker ? kMinPokerBet : kMinBlackJackBet;
+    const std::int64_t most = poker ? kMaxPokerBet : kMaxBlackJackBet;
+    if (row.bet < least || row.bet > most) return false;
+    const ValueRange values = ValuesOf(row.game);
+    if (row.paid < 0 || static_cast<double>(row.paid) > (values.high + 2) * static_cast<double>(2 * most)) return false;
+    if (row.moneyAfter < 0 || row.moneyAfter > std::numeric_limits<std::uint32_t>::max()) return false;
+    for (const std::optional<double>& value : {row.bestEv, row.chosenEv})
+        if (value && !(std::isfinite(*value) && *value >= values.low && *value <= values.high)) return false;
+    return true;
+}
+
+// A row's figures' fields; false for a game this program does not know, or
+// a row no table could have written.
 bool RowOf(const sql::Statement& rows, HandRecord& row) {
     const std::optional<Game> game = GameOf(rows.Text(2));
-    if (!game) return false;
+    if (!game || !rows.IsInt(3) || !rows.IsInt(5) || !rows.IsInt(6)) return false;
     row.playedAt = TimeOf(rows.Text(0));
     row.game = *game;
     row.bet = rows.Int(3);
@@ -45,7 +65,7 @@ bool RowOf(const sql::Statement& rows, HandRecord& row) {
     row.moneyAfter = rows.Int(6);
     row.bestEv = rows.MaybeReal(7);
     row.chosenEv = rows.MaybeReal(8);
-    return true;
+    return FiguresUsable(row);
 }
 
 std::int64_t Seconds(std::chrono::sys_seconds time) { return time.time_since_epoch().count(); }

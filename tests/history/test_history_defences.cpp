@@ -255,3 +255,56 @@ TEST(HistoryDefences, AConnectionNeitherLetsTheSchemaBeForgedNorRunsForEver) {
 
 }  // namespace
 }  // namespace zolvena::history
+
+namespace zolvena::history {
+namespace {
+
+// Rows another program wrote with what no table plays are left out of the
+// figures and the mistakes, and counted: none overflows a sum, none is dealt.
+TEST(HistoryDefences, RowsNoTableCouldHaveWrittenAreLeftOut) {
+    TempFolder folder, plain;
+    const std::string path = folder.File(kHistoryFileName);
+    const auto write = [](const TempFolder& where) {
+        HistoryStore store(where.WithSlash());
+        for (int i = 1; i <= 40; ++i) {
+            HandRecord row = PokerHand("Ann", i, 10, "Nothing", 0, 5000 - 10 * i, 0.3, 0.1);
+            row.decisions.push_back({});
+            DecisionRecord& hold = row.decisions.back();
+            hold.cards = {94, 103, 132, 21, 52};
+            hold.held = {103, 132};
+            hold.bestHeld = Cards{103, 132, 52};
+            hold.bestValue = 0.3;
+            hold.chosenValue = 0.1;
+            ASSERT_TRUE(store.Append(row));
+        }
+    };
+    write(folder);
+    write(plain);
+    ASSERT_EQ(Sqlite3(path,
+                      "INSERT INTO hands (player, played_at, game, bet, doubled, surrendered, dealt, result, paid, "
+                      "money_after, best_ev, chosen_ev) VALUES "
+                      "('Ann', '2024-03-01T01:00:00Z', 'poker', 9223372036854775807, 0, 0, '', 'Nothing', 0, 1, NULL, NULL), "
+                      "('Ann', '2024-03-01T01:00:01Z', 'poker', 10, 0, 0, '', 'Nothing', 9223372036854775807, 1, NULL, NULL), "
+                      "('Ann', '2024-03-01T01:00:02Z', 'poker', 10, 0, 0, '', 'Nothing', 0, -5, NULL, NULL), "
+                      "('Ann', '2024-03-01T01:00:03Z', 'blackjack', 50, 0, 0, '', 'loss', 0, 1, 1e308, 0); "
+                      "UPDATE decisions SET cards = '94 94 94 94 94' WHERE hand_id <= 3; "
+                      "UPDATE decisions SET game = 'blackjack', cards = '94 62', held = NULL, best_held = NULL, "
+                      "dealer = 9999, seen = '0 0 0 0 0 0 0 0 0 0', shoe = '4294967296 20 20 20 20 20 20 20 20 80', "
+                      "double_allowed = 1, move = 'H', best_move = 'S' WHERE hand_id IN (4, 5)"),
+              "");
+    HistoryStore store(folder.WithSlash());
+    ASSERT_TRUE(store.Keeping()) << store.Status().technical;
+    HistoryStore reference(plain.WithSlash());
+    const std::optional<HistoryStatistics> figures = store.Statistics("Ann");
+    ASSERT_TRUE(figures);
+    EXPECT_EQ(figures->Rows(), 40);
+    EXPECT_EQ(figures->poker.staked, reference.Statistics("Ann")->poker.staked);
+    EXPECT_EQ(figures->poker.mistakes, reference.Statistics("Ann")->poker.mistakes);
+    const std::optional<std::vector<Mistake>> mistakes = store.ReadMistakes("Ann", 100);
+    ASSERT_TRUE(mistakes);
+    EXPECT_EQ(mistakes->size(), 35u);
+    EXPECT_EQ(store.LeftOut(), 5u) << "three of five identical cards, two of a dealer 9999";
+}
+
+}  // namespace
+}  // namespace zolvena::history

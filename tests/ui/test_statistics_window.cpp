@@ -651,7 +651,10 @@ TEST_F(StatisticsWindowTest, TheChangesOfMoneyOutsideHandsAreListedBesideTheFigu
                                    }));
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("entry%1.amount").arg(i))->isVisible()) << i;
-    EXPECT_EQ(FigureText(Game::Poker, "played"), Nb("6_раздач")) << "the figures as before";
+    ASSERT_TRUE(data.figures.has_value());
+    EXPECT_EQ(FigureText(Game::Poker, "played"), plugins::FormatCount(data.figures->poker.played, "раздача", "раздачи", "раздач"))
+        << "the figures as before";
+    EXPECT_NE(window->MoneyChart(), nullptr);
     EXPECT_FALSE(window->Notice()->isVisible());
 }
 

@@ -135,6 +135,7 @@ void Advisor::PokerDealt(const PokerDeal& deal) {
     odds_.Holds(deal.shown, [this, id = poker_.id](const std::optional<odds::PokerHoldAnalysis>& analysis) {
         if (id != poker_.id) return;
         poker_.analysis = analysis;
+        poker_.refused = !analysis;
         if (analysis) poker_.chart = advice::AdviseByChart(poker_.deal->shown, &*analysis);
         ShowPoker();
     });
@@ -186,7 +187,8 @@ void Advisor::FillPoker() {
     w.pokerHeading->setText(QStringLiteral("Видеопокер, ставка ") + WholeDollarText(deal.bet));
     FillChart();
     if (!poker_.analysis) {
-        w.bestHold->setText(QStringLiteral("Считаю…"));
+        w.bestHold->setText(poker_.refused ? QStringLiteral("Эту раздачу оценить не удалось")
+                                           : QStringLiteral("Считаю…"));
         return;
     }
     const PokerBoxes held = poker_.drew ? *poker_.drew : static_cast<PokerBoxes>(~poker_.raised & kAllPokerBoxes);
@@ -339,11 +341,12 @@ void Advisor::FillBlackJack() {
         w.actionsCaption->setText(latest->taken ? QStringLiteral("В среднем, до твоего хода")
                                                 : QStringLiteral("В среднем, если сейчас"));
         w.actionsCaption->setVisible(!d.actions.empty());
-    } else if (!latest->failed && !latest->taken) {
-        w.actionNames[0]->setText(QStringLiteral("Считаю…"));
+    } else if (!latest->taken) {
+        w.actionNames[0]->setText(latest->failed ? QStringLiteral("Это решение оценить не удалось")
+                                                 : QStringLiteral("Считаю…"));
         w.actionNames[0]->setVisible(true);
         w.actionsCaption->setText(QStringLiteral("В среднем, если сейчас"));
-        w.actionsCaption->setVisible(true);
+        w.actionsCaption->setVisible(!latest->failed);
     }
 
     // What the last move taken cost: after a hit that one stays in sight at the next decision.

@@ -59,6 +59,7 @@ private:
         std::optional<PokerBoxes> drew;
         std::optional<PokerPayment> payment;
         std::optional<odds::PokerHoldAnalysis> analysis;
+        bool refused = false;  // the engine had nothing to say about the deal
         std::optional<advice::ChartAdvice> chart;  // at once from the cards; judged once the holds are valued
     };
     struct DecisionState {

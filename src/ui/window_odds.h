@@ -11,11 +11,13 @@ namespace zolvena::ui {
 
 class WindowOdds {
 public:
-    explicit WindowOdds(int threads = advice::OddsService::DefaultThreads())
+    // `engines`: the exact ones, but for a test that plants others.
+    explicit WindowOdds(int threads = advice::OddsService::DefaultThreads(),
+                        advice::OddsEngines engines = advice::OddsEngines::Exact())
         : context_(std::make_unique<QObject>()),
           service_([context = context_.get()](advice::OddsService::Task task) {
               QMetaObject::invokeMethod(context, std::move(task), Qt::QueuedConnection);
-          }, threads) {}
+          }, threads, std::move(engines)) {}
 
     advice::OddsService& Service() { return service_; }
 

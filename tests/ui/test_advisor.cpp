@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "chart_exceptions.h"
+#include "refusing_engines.h"
 #include "odds/blackjack_decision.h"
 #include "odds/poker_holds.h"
 #include "odds/poker_strategy.h"
@@ -22,6 +23,7 @@
 #include "ui/card_image.h"
 #include "ui/hints_setting.h"
 #include "ui/up_down.h"
+#include "ui/window_odds.h"
 #include "window_fixture.h"
 
 namespace zolvena::testing {
@@ -494,6 +496,48 @@ TEST(AdviceText, DollarsPercentsCardsAndHoldsAsTheAdditionsWriteThem) {
         {0b11110, "Поменяй: A♠, оставь: 10♦ 2♣ J♥ K♣"}};
     for (const auto& [boxes, text] : holds)
         EXPECT_EQ(ui::HoldText(shown, static_cast<PokerBoxes>(boxes)), QString::fromUtf8(text)) << boxes;
+}
+
+
+// A deal or a decision the odds cannot value (the engine throws, or has
+// nothing) is said to be so, never "Считаю…" for ever; the chart's line,
+// which needs no odds, is still there.
+TEST_F(AdvisorTest, ADealOrDecisionTheOddsCannotValueIsSaidToBeSo) {
+    StartAs("Ann");
+    for (const RefusingEngines::Fails fails : {RefusingEngines::Fails::kThrows, RefusingEngines::Fails::kNothing}) {
+        SCOPED_TRACE(fails == RefusingEngines::Fails::kThrows ? "throws" : "nothing");
+        RefusingEngines engines(fails);
+        ui::WindowOdds odds(1, engines.Engines());
+        const LetGoAtEnd letGo{engines};
+        ui::Advisor advisor(*window, *window->Panel2, odds.Service());
+        advisor.SetShown(true);
+        ui::AdvisorWindow& a = advisor.Window();
+
+        advisor.PokerDealt({{kJackSpades, kJackHearts, kTwoClubs, kFiveDiamonds, kNineHearts}, "Jacks or Better", 0, 100,
+                            2900});
+        EXPECT_EQ(a.bestHold->text(), QStringLiteral("Считаю…"));
+        engines.LetGo();
+        ASSERT_TRUE(WaitFor([&] { return !advisor.Busy(); }));
+        EXPECT_EQ(a.bestHold->text(), QStringLiteral("Эту раздачу оценить не удалось"));
+        EXPECT_EQ(a.bestWin->text(), QString());
+        EXPECT_EQ(a.chosenWin->text(), QString());
+        EXPECT_FALSE(a.chartLine->text().isEmpty());
+
+        BlackJackDecisionPoint point;
+        point.dealer = kTen;
+        point.player = {kNine, kSeven};
+        point.seen = {kNine, kTen, kSeven};
+        point.first = true;
+        point.canDouble = true;
+        point.bet = 500;
+        advisor.BlackJackStaked(500, 2400, false);
+        advisor.BlackJackDecision(point);
+        ASSERT_TRUE(WaitFor([&] { return !advisor.Busy(); }));
+        EXPECT_EQ(a.actionNames[0]->text(), QStringLiteral("Это решение оценить не удалось"));
+        EXPECT_FALSE(a.actionNames[0]->isHidden());
+        EXPECT_TRUE(a.actionValues[0]->text().isEmpty());
+        EXPECT_TRUE(a.actionsCaption->isHidden());
+    }
 }
 
 }  // namespace

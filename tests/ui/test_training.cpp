@@ -12,9 +12,11 @@
 #include "advice/decision_cards.h"
 #include "odds/blackjack_decision.h"
 #include "odds/poker_holds.h"
+#include "refusing_engines.h"
 #include "ui/card_image.h"
 #include "ui/hints_setting.h"
 #include "ui/training.h"
+#include "ui/window_odds.h"
 #include "window_fixture.h"
 
 namespace zolvena::testing {
@@ -430,6 +432,37 @@ TEST_F(TrainingTest, TickedInTheMiddleOfAHandItValuesThatHand) {
     window->Button1->click();
     EXPECT_EQ(boxes.questions.size(), 1u);
     EXPECT_EQ(window->State().PokerDrawPending, 1);
+}
+
+
+// Values that cannot be had (the engine throws, or has nothing) hold no
+// press for ever: once the odds say so, it is made as pressed, with no question.
+TEST_F(TrainingTest, APressWhoseValuesCannotBeHadIsMadeAsPressed) {
+    StartAs("Ann");
+    RefusingEngines engines(RefusingEngines::Fails::kThrows);
+    ui::WindowOdds odds(1, engines.Engines());
+    const LetGoAtEnd letGo{engines};
+    ui::Training training({window->State(), window->Poker(), window->BlackJack(), *window, *window, boxes, errors},
+                          odds.Service());
+    training.Start();
+    int pressed = 0;
+
+    DealJacks();
+    Raise({3, 4});
+    training.Change([&] { ++pressed; });
+    EXPECT_TRUE(training.Holding());
+    engines.LetGo();
+    ASSERT_TRUE(WaitFor([&] { return pressed == 1; }));
+    EXPECT_FALSE(training.Holding());
+
+    window->Button1->click();  // drawn, the window's own way
+    ASSERT_EQ(window->State().PokerDrawPending, 0);
+    DealNineteenAgainstSix();
+    training.Move(BlackJackAction::Hit, [&] { ++pressed; });
+    ASSERT_TRUE(WaitFor([&] { return pressed == 2; }));
+    EXPECT_FALSE(training.Holding());
+    EXPECT_TRUE(boxes.questions.empty());
+    EXPECT_TRUE(errors.shown.empty());
 }
 
 }  // namespace

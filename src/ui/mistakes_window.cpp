@@ -22,6 +22,7 @@
 #include "core/pacing.h"
 #include "history/hand_record.h"
 #include "history/history_store.h"
+#include "history/row_checks.h"
 #include "ui/advice_text.h"
 #include "ui/card_image.h"
 #include "ui/spoken_names.h"
@@ -328,6 +329,8 @@ void MistakesWindow::SayStatus(const QString& more) {
         if (!st.reason.empty()) said << QString::fromStdString(st.reason);
         if (!store_->KeepsPractice())
             said << QStringLiteral("Тренироваться можно, но её итоги не сохраняются.");
+        if (leftOut_ > 0)
+            said << QStringLiteral("Не показаны записи истории, которые нельзя разыграть: %1.").arg(leftOut_);
     }
     if (!more.isEmpty()) said << more;
     status->setText(said.join(QLatin1Char('\n')));
@@ -339,13 +342,21 @@ void MistakesWindow::Load(const std::string& player) {
     if (player != player_) ClearBoard();
     player_ = player;
     mistakes_.clear();
+    leftOut_ = 0;
+    unvalued_.clear();
     QString more;
     if (store_ != nullptr) {
         if (player.empty()) {
             more = QStringLiteral("Игрок не выбран.");
         } else if (const auto read = store_->ReadMistakes(player, kMistakesShown)) {
+            // Checked here too, whatever the store left out: nothing is shown
+            // or dealt that this table could not have played.
             mistakes_ = *read;
-            if (mistakes_.empty()) more = QStringLiteral("Ошибок дороже полцента в твоей истории нет.");
+            const std::size_t unusable =
+                std::erase_if(mistakes_, [](const history::Mistake& m) { return !history::CanUse(m); });
+            leftOut_ = store_->LeftOut() + unusable;
+            if (mistakes_.empty() && leftOut_ == 0)
+                more = QStringLiteral("Ошибок дороже полцента в твоей истории нет.");
         } else {
             more = QStringLiteral("Историю раздач прочитать не удалось.");
         }
@@ -385,11 +396,11 @@ void MistakesWindow::Fill() {
         if (history::IsBlackJack(m.decision) || m.decision.bestHeld) continue;
         const std::int64_t handId = m.handId;
         odds_.Holds(ShownOf(m.decision.cards), [this, handId](const std::optional<odds::PokerHoldAnalysis>& analysis) {
-            if (!analysis) return;
+            if (!analysis) unvalued_.insert(handId);
             for (std::size_t j = 0; j < mistakes_.size(); ++j) {
                 history::Mistake& m = mistakes_[j];
                 if (m.handId != handId || history::IsBlackJack(m.decision)) continue;
-                m.decision.bestHeld = KeptCards(m.decision.cards, analysis->holds.front().boxes);
+                if (analysis) m.decision.bestHeld = KeptCards(m.decision.cards, analysis->holds.front().boxes);
                 ShowRow(static_cast<int>(j));
             }
         });
@@ -407,7 +418,9 @@ void MistakesWindow::ShowRow(int row) {
     } else {
         cards = CardNames(d.cards);
         played = KeptText(d.cards, d.held);
-        best = d.bestHeld ? KeptText(d.cards, *d.bestHeld) : QStringLiteral("…");
+        best = d.bestHeld                  ? KeptText(d.cards, *d.bestHeld)
+               : unvalued_.count(m.handId) ? QStringLiteral("нет оценки")
+                                           : QStringLiteral("…");
     }
     const QString texts[kColumns] = {
         history::IsBlackJack(d) ? QStringLiteral("Black Jack") : QStringLiteral("Покер"),
@@ -451,15 +464,20 @@ void MistakesWindow::PlayAgain() {
         odds_.Decision(CardsOfMove(round_->decision), [this, asked](const std::optional<odds::Decision>& values) {
             if (asked != asked_) return;
             decision_ = values;
-            if (!values) verdict->setText(QStringLiteral("Для этих карт решения нет."));
-            if (chosenMove_) Judge();
+            if (!values)
+                Refused();
+            else if (chosenMove_)
+                Judge();
         });
     } else {
         ShowPokerBoard(*round_);
         odds_.Holds(ShownOf(round_->decision.cards), [this, asked](const std::optional<odds::PokerHoldAnalysis>& analysis) {
             if (asked != asked_) return;
             analysis_ = analysis;
-            if (chosenHold_) Judge();
+            if (!analysis)
+                Refused();
+            else if (chosenHold_)
+                Judge();
         });
     }
 }
@@ -561,7 +579,7 @@ void MistakesWindow::Judge() {
         kept = history::CardsText(KeptCards(m.decision.cards, *chosenHold_));
     } else if (chosenMove_ && decision_) {
         const std::optional<advice::ChoiceValue> value = advice::ValueAction(*decision_, TableAction(*chosenMove_));
-        if (!value) return;
+        if (!value) return Refused();
         best = value->best;
         chosen = value->chosen;
         exactly = value->isBest;
@@ -620,6 +638,30 @@ void MistakesWindow::Judge() {
     } else {
         SayStatus();
     }
+}
+
+// The engine could not value the round: nothing can be judged, so the board
+// keeps its cards with the reason and takes no choice; the list deals another.
+void MistakesWindow::Refused() {
+    if (!round_) return;
+    const bool poker = !history::IsBlackJack(round_->decision);
+    round_.reset();
+    open_ = false;
+    chosenHold_.reset();
+    chosenMove_.reset();
+    // Off the board's choices, as a choice made takes it there; elsewhere it stays.
+    const bool onBoard = focusWidget() == nullptr || board->isAncestorOf(focusWidget());
+    draw->setEnabled(false);
+    for (QPushButton* button : {hitButton, standButton, doubleButton, surrenderButton}) button->setEnabled(false);
+    playAgain->setEnabled(list->currentRow() >= 0);
+    if (onBoard) playAgain->setFocus();
+    const QString said = poker ? QStringLiteral("Эту раздачу оценить не удалось: сыграть её снова нельзя. "
+                                                "Выбери в списке другую ошибку.")
+                               : QStringLiteral("Это решение оценить не удалось: сыграть его снова нельзя. "
+                                                "Выбери в списке другую ошибку.");
+    verdict->setText(said);
+    SetSpokenName(verdict, said);
+    ShowIconText();
 }
 
 void MistakesWindow::keyPressEvent(QKeyEvent* event) {

@@ -7,7 +7,9 @@
 
 #include <QDialog>
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,7 @@ private:
     void ShowPokerBoard(const history::Mistake& mistake);
     void ShowBlackJackBoard(const history::Mistake& mistake);
     void Judge();
+    void Refused();
     void Decided(bool pending);
     void SayStatus(const QString& more = {});
     void FitToScreen();
@@ -101,6 +104,8 @@ private:
     std::string appPath_;
     std::string player_;
     std::vector<history::Mistake> mistakes_;
+    std::size_t leftOut_ = 0;  // rows of the list that could not be used
+    std::set<std::int64_t> unvalued_;  // poker rows whose best hold the engine could not say
     // The round on the board.
     std::optional<history::Mistake> round_;
     PokerBoxes raised_ = 0;

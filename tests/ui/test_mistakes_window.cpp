@@ -16,10 +16,14 @@
 
 #include <filesystem>
 
+#include <sqlite3.h>
+
 #include "history/history_store.h"
 #include "history_rows.h"
+#include "refusing_engines.h"
 #include "ui/card_image.h"
 #include "ui/mistakes_window.h"
+#include "ui/window_odds.h"
 #include "window_fixture.h"
 
 namespace zolvena::testing {
@@ -72,7 +76,7 @@ HandRecord SixteenHit(int at, std::int64_t bet) {
 class MistakesWindowTest : public WindowTest {
 protected:
     // Ann's history: a flush kept at $10 ($27,23 given away), ten and six hit
-    // at $500 ($34,96), a best hold at $100 (no mistake), Bob's costly hand.
+    // at $500 ($34,96), a best hold at $100 (no mistake), Bob's hit at $1 000.
     ui::MistakesWindow& Open() {
         StartAs(QStringLiteral("Ann"));
         history::HistoryStore& store = *window->HistoryOrNull();
@@ -82,7 +86,7 @@ protected:
         best.decisions[0].held = *best.decisions[0].bestHeld;
         best.decisions[0].chosenValue = kFlushBest;
         EXPECT_TRUE(store.Append(best));
-        HandRecord bob = SixteenHit(4, 5000);
+        HandRecord bob = SixteenHit(4, 1000);
         bob.player = "Bob";
         EXPECT_TRUE(store.Append(bob));
         window->mistakesAction->trigger();
@@ -215,12 +219,12 @@ TEST_F(MistakesWindowTest, TheCardsSeenBeforeTheDecisionAreCountedInRussian) {
         {{0, 0, 0, 0, 0, 0, 0, 0, 0, 21}, "До этого решения из шуза вышла ещё 21 карта: 10 или картинка ×21."},
     };
     // The costliest first: each case at a higher bet than the next.
-    std::int64_t bet = 5000;
+    std::int64_t bet = kMaxBlackJackBet;
     for (const auto& c : cases) {
         HandRecord row = SixteenHit(static_cast<int>(bet), bet);
         row.decisions[0].seen = c.seen;
         EXPECT_TRUE(store.Append(row));
-        bet -= 1000;
+        bet -= kBlackJackBetStep;
     }
     window->mistakesAction->trigger();
     ui::MistakesWindow& w = *window->MistakesOrNull();
@@ -300,7 +304,7 @@ TEST_F(MistakesWindowTest, AnotherPlayerChosenWhileOpenGetsHisOwnListAndTheOldRo
         ASSERT_EQ(window->State().PlayerName, "Bob");
 
         ASSERT_EQ(w.list->rowCount(), 1);
-        EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kCost), Nb(QStringLiteral("$349,62 при ставке $5_000")));
+        EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kCost), Nb(QStringLiteral("$69,92 при ставке $1_000")));
         EXPECT_EQ(w.board->currentIndex(), 0);
         EXPECT_EQ(w.verdict->text(), QString());
         w.hitButton->click();
@@ -526,6 +530,147 @@ TEST_F(MistakesWindowTest, AReaderHearsThePracticeCardsAndTheVerdictDescribed) {
     // Said without the word joiners that keep a wrapped line whole.
     EXPECT_EQ(w.verdict->accessibleName(), QString(w.verdict->text()).remove(QChar(0x2060)));
     EXPECT_TRUE(w.verdict->accessibleName().startsWith(QStringLiteral("Верно"))) << w.verdict->accessibleName().toStdString();
+}
+
+
+// SQL run straight on the file, as another program writing it would.
+void Plant(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// Decisions another program wrote beside Ann's own, each costlier than hers
+// and none this table could have played: they are neither listed nor dealt,
+// and the window says how many it left out.
+TEST_F(MistakesWindowTest, RowsTheTableCouldNotHavePlayedAreLeftOutAndCounted) {
+    StartAs(QStringLiteral("Ann"));
+    history::HistoryStore& store = *window->HistoryOrNull();
+    ASSERT_TRUE(store.Append(FlushKept(1, 10)));
+    ASSERT_TRUE(store.Append(SixteenHit(2, 500)));
+    const std::string insert =
+        "INSERT INTO decisions (hand_id, step, player, game, bet, situation, cards, held, best_held, dealer, seen, "
+        "shoe, double_allowed, move, best_move, chosen_value, best_value, cost) ";
+    const std::string poker = " FROM hands WHERE player = 'Ann' AND game = 'poker';\n";
+    const std::string blackJack = " FROM hands WHERE player = 'Ann' AND game = 'blackjack';\n";
+    const std::string counts = "'0 0 0 0 0 0 0 0 0 0', '20 20 20 20 20 20 20 20 20 80', 1, 'H', 'R', -0.57, -0.5, ";
+    Plant(store.Path(),
+          // five identical cards
+          insert + "SELECT id, 1, 'Ann', 'poker', 10, 'poker 94 94 94 94 94', '94 94 94 94 94', '94 94 94 94 94', "
+                   "'94 94 94 94', NULL, NULL, NULL, NULL, NULL, NULL, 4, 6.7, 27" + poker +
+          // a bet of −$100
+          insert + "SELECT id, 2, 'Ann', 'poker', -100, 'poker 94 104 114 124 24', '94 104 114 124 24', "
+                   "'94 104 114 124 24', '94 104 114 124', NULL, NULL, NULL, NULL, NULL, NULL, 4, 6.7, 50" + poker +
+          // the largest bet the file holds, and its cost
+          insert + "SELECT id, 3, 'Ann', 'poker', 9223372036854775807, 'poker 94 104 114 124 24', "
+                   "'94 104 114 124 24', '94 104 114 124 24', '94 104 114 124', NULL, NULL, NULL, NULL, NULL, NULL, "
+                   "4, 6.7, 9.2e18" + poker +
+          // a dealer's code of 9999
+          insert + "SELECT id, 1, 'Ann', 'blackjack', 500, 'blackjack 9999', '91 51', NULL, NULL, 9999, " + counts +
+                   "40" + blackJack +
+          // no player's cards
+          insert + "SELECT id, 2, 'Ann', 'blackjack', 500, 'blackjack 101', '', NULL, NULL, 101, " + counts + "45" +
+                   blackJack);
+    window->mistakesAction->trigger();
+    ui::MistakesWindow& w = *window->MistakesOrNull();
+    ASSERT_EQ(w.list->rowCount(), 2);
+    EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kCost), Nb(QStringLiteral("$34,96 при ставке $500")));
+    EXPECT_EQ(Cell(w, 1, ui::MistakesWindow::kCost), Nb(QStringLiteral("$27,23 при ставке $10")));
+    EXPECT_FALSE(w.status->isHidden());
+    EXPECT_EQ(w.status->text(), QStringLiteral("Не показаны записи истории, которые нельзя разыграть: 5."));
+    EXPECT_EQ(w.status->accessibleName(), w.status->text());
+
+    // What is listed deals, and is judged.
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        w.list->selectRow(row);
+        w.playAgain->click();
+        ASSERT_EQ(w.board->currentIndex(), row == 0 ? 2 : 1);
+        (row == 0 ? w.hitButton : w.draw)->click();
+        ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QStringLiteral("Не лучший")); }))
+            << w.verdict->text().toStdString();
+    }
+    // Still said after the list is read again for the rounds' counts.
+    EXPECT_EQ(w.status->text(), QStringLiteral("Не показаны записи истории, которые нельзя разыграть: 5."));
+}
+
+// A round the odds cannot value (the engine throws, or has nothing) ends in
+// a plain line instead of "Считаю…": the cards stay on the board, its choices
+// are off, and the list deals another round, which plays as ever.
+TEST_F(MistakesWindowTest, ARoundTheOddsCannotValueSaysSoAndTheListDealsAnother) {
+    StartAs(QStringLiteral("Ann"));
+    history::HistoryStore& store = *window->HistoryOrNull();
+    ASSERT_TRUE(store.Append(FlushKept(1, 10)));
+    ASSERT_TRUE(store.Append(SixteenHit(2, 500)));
+    const QString pokerRefusal =
+        QStringLiteral("Эту раздачу оценить не удалось: сыграть её снова нельзя. Выбери в списке другую ошибку.");
+    const QString blackJackRefusal =
+        QStringLiteral("Это решение оценить не удалось: сыграть его снова нельзя. Выбери в списке другую ошибку.");
+    const struct {
+        const char* name;
+        int row;  // 0 the Black Jack move, 1 the poker hold
+        bool pressedFirst;
+        RefusingEngines::Fails fails;
+    } cases[] = {
+        {"poker, Менять pressed before the engine throws", 1, true, RefusingEngines::Fails::kThrows},
+        {"poker, the engine had nothing before Менять", 1, false, RefusingEngines::Fails::kNothing},
+        {"Black Jack, a move pressed before the engine has nothing", 0, true, RefusingEngines::Fails::kNothing},
+        {"Black Jack, the engine threw before the move", 0, false, RefusingEngines::Fails::kThrows},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefusingEngines engines(c.fails);
+        ui::WindowOdds odds(1, engines.Engines());
+        const LetGoAtEnd letGo{engines};
+        ui::MistakesWindow w(window.get(), &store, odds.Service(), folder.WithSlash());
+        w.Load("Ann");
+        w.show();
+        ASSERT_EQ(w.list->rowCount(), 2);
+        const std::string rounds = Sqlite3(store.Path(), "SELECT count(*) FROM practice");
+
+        const bool poker = c.row == 1;
+        const QString refusal = poker ? pokerRefusal : blackJackRefusal;
+        QPushButton* choice = poker ? w.draw : w.hitButton;
+        w.list->selectRow(c.row);
+        w.playAgain->click();
+        ASSERT_EQ(w.board->currentIndex(), poker ? 1 : 2);
+        ASSERT_TRUE(choice->isEnabled());
+        if (c.pressedFirst) {
+            choice->click();
+            EXPECT_EQ(w.verdict->text(), QStringLiteral("Считаю…"));
+        }
+        engines.LetGo();
+        ASSERT_TRUE(WaitFor([&] { return w.verdict->text() == refusal; })) << w.verdict->text().toStdString();
+        EXPECT_EQ(w.verdict->accessibleName(), refusal);
+
+        EXPECT_EQ(w.board->currentIndex(), poker ? 1 : 2);
+        for (QPushButton* button : {w.draw, w.hitButton, w.standButton, w.doubleButton, w.surrenderButton})
+            EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+        EXPECT_TRUE(w.list->isEnabled());
+        EXPECT_TRUE(w.playAgain->isEnabled());
+        EXPECT_EQ(w.focusWidget(), w.playAgain);
+        // Nothing more is taken: no card raised, no move judged, no round kept.
+        w.ToggleBox(5);
+        w.DrawClick();
+        w.MoveClick(odds::Action::Stand);
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(w.RaisedBoxes(), 0);
+        EXPECT_EQ(w.verdict->text(), refusal);
+        EXPECT_EQ(Sqlite3(store.Path(), "SELECT count(*) FROM practice"), rounds);
+
+        // The other round, valued now, plays as ever.
+        engines.exact = true;
+        w.list->selectRow(1 - c.row);
+        w.playAgain->click();
+        ASSERT_EQ(w.board->currentIndex(), poker ? 2 : 1);
+        (poker ? w.hitButton : w.draw)->click();
+        ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QStringLiteral("Не лучший")); }))
+            << w.verdict->text().toStdString();
+    }
 }
 
 }  // namespace

@@ -8,9 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/table_state.h"
-#include "history/row_checks.h"
-
 namespace zolvena::history::figures {
 
 namespace {
@@ -37,18 +34,16 @@ constexpr const char* kRowColumns =
     "SELECT played_at, id, game, bet, doubled, paid, money_after, best_ev, chosen_ev, result FROM hands ";
 constexpr const char* kRowsAfter = "WHERE player = ?1 AND (played_at, id) > (?2, ?3) ORDER BY played_at, id";
 
-// What a table can have written: a row of another program's beyond it
+// Far beyond what any table writes: a row of another program's past these
 // would overflow the sums or make them no number.
+constexpr std::int64_t kMostFigure = 1'000'000'000;
+constexpr double kMostValue = 1000;
+
 bool FiguresUsable(const HandRecord& row) {
-    const bool poker = row.game == Game::Poker;
-    const std::int64_t least = poker ? kMinPokerBet : kMinBlackJackBet;
-    const std::int64_t most = poker ? kMaxPokerBet : kMaxBlackJackBet;
-    if (row.bet < least || row.bet > most) return false;
-    const ValueRange values = ValuesOf(row.game);
-    if (row.paid < 0 || static_cast<double>(row.paid) > (values.high + 2) * static_cast<double>(2 * most)) return false;
+    if (row.bet <= 0 || row.bet > kMostFigure || row.paid < 0 || row.paid > kMostFigure) return false;
     if (row.moneyAfter < 0 || row.moneyAfter > std::numeric_limits<std::uint32_t>::max()) return false;
     for (const std::optional<double>& value : {row.bestEv, row.chosenEv})
-        if (value && !(std::isfinite(*value) && *value >= values.low && *value <= values.high)) return false;
+        if (value && !(std::isfinite(*value) && std::abs(*value) <= kMostValue)) return false;
     return true;
 }
 

@@ -156,7 +156,7 @@ std::optional<JournalId> JournalIdOf(const std::string& wal) {
     const std::optional<std::string> header = ReadRegular(wal, 32);
     if (!header || header->size() < 32) return std::nullopt;
     if ((BigEndian32(*header, 0) & ~1u) != kWalMagic || BigEndian32(*header, 4) != kWalVersion) return std::nullopt;
-    return JournalId{BigEndian32(*header, 16), BigEndian32(*header, 20)};
+    return JournalId{BigEndian32(*header, 16), BigEndian32(*header, 20), BigEndian32(*header, 12)};
 }
 
 LogRecord ReadLogRecord(const std::string& database) {
@@ -169,6 +169,8 @@ LogRecord ReadLogRecord(const std::string& database) {
     const std::vector<std::string_view> words = Words(*text);
     if (words.size() == 1 && words[0] == "none") {
         record.type = LogRecord::Type::None;
+    } else if (words.size() == 1 && words[0] == "fresh") {
+        record.type = LogRecord::Type::Fresh;
     } else if (words.size() == 3 && words[0] == "wal") {
         const auto one = Count(words[1], 0xffffffffu), two = Count(words[2], 0xffffffffu);
         if (one && two) {
@@ -194,6 +196,12 @@ void WriteLogRecord(const std::string& database, const std::optional<JournalId>&
     WriteWhole(path, text);
 }
 
+void WriteFreshLogRecord(const std::string& database) {
+    const std::string path = database + "-logid";
+    if (ReadRegular(path, 100) == std::string("fresh\n")) return;
+    WriteWhole(path, "fresh\n");
+}
+
 bool JournalIsOurs(const std::string& database, const LogRecord& record) {
     const std::string wal = database + "-wal";
     const std::optional<JournalId> id = JournalIdOf(wal);
@@ -203,6 +211,10 @@ bool JournalIsOurs(const std::string& database, const LogRecord& record) {
             // The same generation, or the next one, begun by a restart of the
             // log that the program did not live to record.
             return *id == record.id || id->salt1 == record.id.salt1 + 1;
+        case LogRecord::Type::Fresh:
+            // The program ended between its first write and the record of
+            // it: a log begun by a connection that never started it over.
+            return id->checkpoints == 0;
         case LogRecord::Type::Inode: {
             struct stat info {};
             return ::stat(wal.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_dev) == record.device &&

@@ -52,23 +52,27 @@ Header HeaderOf(const std::string& database);
 struct JournalId {
     std::uint32_t salt1 = 0;
     std::uint32_t salt2 = 0;
-    friend bool operator==(const JournalId&, const JournalId&) = default;
+    std::uint32_t checkpoints = 0;  // how often the connection that began it had started it over
+    friend bool operator==(const JournalId& a, const JournalId& b) { return a.salt1 == b.salt1 && a.salt2 == b.salt2; }
 };
 // Nothing when there is no log or it holds nothing SQLite would replay (too
 // short, or its header is not a log's).
 std::optional<JournalId> JournalIdOf(const std::string& wal);
 
 // database + "-logid": which log the history was last written through. "none"
-// once the program closed it and left no log; "wal S1 S2" while one is in
-// use. A program of before wrote the log's device and inode instead.
+// once the program closed it and left no log; "fresh" just before the
+// program's first write makes one, whose generation it cannot know until
+// then; "wal S1 S2" while one is in use. A program of before wrote the log's
+// device and inode instead.
 struct LogRecord {
-    enum class Type { Missing, None, Salts, Inode, Unreadable };
+    enum class Type { Missing, None, Fresh, Salts, Inode, Unreadable };
     Type type = Type::Missing;
     JournalId id;
     std::uint64_t device = 0, inode = 0;
 };
 LogRecord ReadLogRecord(const std::string& database);
 void WriteLogRecord(const std::string& database, const std::optional<JournalId>& id);
+void WriteFreshLogRecord(const std::string& database);
 // Whether the log beside `database` is the history's own, by its record.
 bool JournalIsOurs(const std::string& database, const LogRecord& record);
 

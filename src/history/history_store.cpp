@@ -120,7 +120,9 @@ struct HistoryStore::Impl {
         // The program is ending: a last wait for the file rather than rows
         // lost, and nobody told, who may be gone already.
         onStatus = nullptr;
-        if (options.retry && retrying) options.retry->Stop();
+        // No retry may come for a store that is gone.
+        if (options.retry) options.retry->Stop();
+        options.retry = nullptr;
         const bool wrote = writable;
         if (writable) {
             sqlite3_busy_timeout(db->Handle(), kBusyTimeoutMs);
@@ -375,8 +377,9 @@ struct HistoryStore::Impl {
         // A file system that cannot share memory keeps the rollback journal; SQLite's locks still hold.
         db->Exec("PRAGMA journal_mode=WAL");
         db->Exec("PRAGMA synchronous=NORMAL");
-        // A log this run begins is the history's own before its first frame is written.
-        if (!files::JournalIdOf(path + "-wal")) files::WriteLogRecord(path, std::nullopt);
+        // A log this run begins is the history's own from its first frame on,
+        // before its generation can be recorded.
+        if (!files::JournalIdOf(path + "-wal")) files::WriteFreshLogRecord(path);
         const auto writeFailed = [&] {
             WriteFailed(db->LastError());
             db->Exec("ROLLBACK");

@@ -121,6 +121,13 @@ TEST(HistoryFiles, ALogIsKnownByItsGenerationWhereverItLies) {
     EXPECT_NE(JournalIdOf(other.File("history.sqlite-wal")), next);
     EXPECT_FALSE(JournalIsOurs(other.File("history.sqlite"), LogRecord{LogRecord::Type::Salts, *next, 0, 0}))
         << "another history's log under this one's record";
+    // Killed between its first write and the record of it, the program left
+    // "fresh": a log never started over is taken for its own, no other.
+    WriteFreshLogRecord(other.File("history.sqlite"));
+    EXPECT_TRUE(JournalIsOurs(other.File("history.sqlite"), ReadLogRecord(other.File("history.sqlite"))));
+    WriteFreshLogRecord(database);
+    EXPECT_EQ(JournalIdOf(database + "-wal")->checkpoints, 1u);
+    EXPECT_FALSE(JournalIsOurs(database, ReadLogRecord(database)));
     EXPECT_FALSE(JournalIsOurs(other.File("history.sqlite"), LogRecord{}))
         << "a log with content and no record is nobody's";
     EXPECT_FALSE(JournalIsOurs(other.File("history.sqlite"), LogRecord{LogRecord::Type::None, {}, 0, 0}));

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "advice/choice_value.h"
 #include "blackjack/blackjack_table.h"
 #include "core/bankroll.h"
+#include "core/random_slots.h"
 #include "history/hand_recorder.h"
+#include "history/row_checks.h"
 #include "null_blackjack_view.h"
 #include "null_poker_view.h"
 #include "owner_thread.h"
@@ -662,6 +666,85 @@ TEST_F(RecorderAtTheTablesTest, ARestartIsAnEntryWrittenBeforeUsersPinSavesIt) {
     bankroll.N8Click();
     EXPECT_TRUE(sink.entries.empty());
     EXPECT_TRUE(sink.Rows().empty()) << "no hand";
+}
+
+
+// A poker view whose cards rise and fall, so that a hand can change some.
+class RaisingPokerView final : public NullPokerView {
+public:
+    int BoxTop(int box) const override { return tops_[static_cast<std::size_t>(box)]; }
+    void SetBoxTop(int box, int top) override { tops_[static_cast<std::size_t>(box)] = top; }
+
+private:
+    std::array<int, kPokerBoxes + 1> tops_ = {0, kCardRowTop, kCardRowTop, kCardRowTop, kCardRowTop, kCardRowTop};
+};
+
+// Whatever the tables deal and the player does, at every bet, every row the
+// recorder gives (each time it is written, and at last with its values)
+// passes the checks the history reads rows back with, and so does each of
+// its decisions as the mistakes list has it.
+TEST_F(RecorderAtTheTablesTest, EveryRowTheTablesMakePassesTheRowChecks) {
+    std::vector<std::string> faults;
+    sink.onPut = [&](const HandRecord& row) {
+        if (const history::RowFault fault = history::CheckHand(row); fault != history::RowFault::kNone)
+            faults.push_back(std::string(history::RowFaultName(fault)) + " in " + history::CardsText(row.dealt) + " | " +
+                             row.actions + " | " + row.result);
+    };
+    RandomSlotSource seeded(20270104);
+    TableServices dealing{state, bankroll, boxes, errors, sounds, seeded};
+    std::mt19937 player(7);
+    const auto chance = [&player](int in) { return static_cast<int>(player() % static_cast<unsigned>(in)); };
+
+    RaisingPokerView pokerView;
+    PokerTable poker(dealing, pokerView);
+    poker.AddObserver(recorder);
+    constexpr int kHands = 60, kGames = 100;
+    for (int hand = 0; hand < kHands; ++hand) {
+        state.Money = kStartMoney;
+        state.PokerBet = kMinPokerBet + kPokerBetStep * (hand % 20);
+        poker.Button1Click();
+        for (int box = 1; box <= kPokerBoxes; ++box)
+            if (chance(2) == 0) poker.Image1MouseDown(box);
+        poker.Button1Click();
+    }
+    NullBlackJackView blackJackView;
+    BlackJackTable blackJack(dealing, blackJackView);
+    blackJack.AddObserver(recorder);
+    for (int game = 0; game < kGames; ++game) {
+        state.Money = kStartMoney;
+        state.BlackJackBet = kMinBlackJackBet + kBlackJackBetStep * (game % 20);
+        blackJack.Button2Click();
+        for (int move = 0; state.BlackJackActive != 0; ++move) {
+            ASSERT_LT(move, 21) << "a game that does not end";
+            // Double and surrender with two cards only, as the table's buttons allow.
+            boxes.answers = {true};
+            switch (chance(state.PlayerCardCount == 2 ? 4 : 2)) {
+                case 0: blackJack.Button5Click(); break;
+                case 1: blackJack.Button6Click(); break;
+                case 2: blackJack.Button4Click(); break;
+                default: blackJack.Button7Click(); break;
+            }
+        }
+    }
+
+    const std::vector<HandRecord> rows = Rows();
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(kHands + kGames));
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    std::size_t decisions = 0;
+    for (const HandRecord& row : rows) {
+        SCOPED_TRACE(history::CardsText(row.dealt) + " | " + row.actions + " | " + row.result);
+        EXPECT_EQ(history::RowFaultName(history::CheckHand(row)), history::RowFaultName(history::RowFault::kNone));
+        for (std::size_t step = 0; step < row.decisions.size(); ++step, ++decisions) {
+            history::Mistake m;
+            m.bet = row.bet;
+            m.step = static_cast<int>(step);
+            m.decision = row.decisions[step];
+            m.cost = history::CostAt(m.decision, m.bet);
+            EXPECT_EQ(history::RowFaultName(history::CheckMistake(m)), history::RowFaultName(history::RowFault::kNone))
+                << step;
+        }
+    }
+    EXPECT_GT(decisions, static_cast<std::size_t>(kHands + kGames)) << "Black Jack games with more than one move";
 }
 
 }  // namespace

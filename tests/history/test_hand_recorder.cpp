@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,43 @@ BlackJackDecisionPoint TenSixAgainstTen(std::vector<TCardCode> player = {91, 51}
     point.canDouble = point.first;
     point.bet = 500;
     return point;
+}
+
+// Values that cannot be had (the engine throws, or has nothing) keep no row
+// waiting for them: each is finished as played, with no values or decisions.
+TEST(HandRecorderWithoutOdds, RowsTheOddsCannotValueAreFinishedWithoutValues) {
+    advice::OddsEngines failing;
+    failing.holds = [](const advice::PokerShown&) -> std::optional<odds::PokerHoldAnalysis> {
+        throw std::runtime_error("the engine failed");
+    };
+    failing.decision = [](const advice::DecisionCards&) { return std::optional<odds::Decision>{}; };
+    Owner owner;
+    advice::OddsService odds(owner.Post(), 1, failing);
+    ListSink sink;
+    TableState state;
+    state.PlayerName = "Вася";
+    history::HandRecorder recorder{sink, state, odds, [] { return kNoon; }};
+
+    StakePoker(recorder, 100, 4900);
+    recorder.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
+    recorder.PokerDrew(kAllPokerBoxes);
+    recorder.PokerPaid({{94, 104, 114, 124, 24}, "Flush", 500, 5400, 100});
+    StakeBlackJack(recorder, 500, 4900, false);
+    recorder.BlackJackDecision(TenSixAgainstTen());
+    recorder.BlackJackActed(BlackJackAction::Stand);
+    recorder.BlackJackSettled({{101, 81}, {91, 51}, BlackJackOutcome::Lost, 0, 4900, 500, false});
+
+    ASSERT_TRUE(owner.RunUntil([&] { return recorder.Waiting() == 0; }));
+    EXPECT_TRUE(sink.AllDone());
+    const std::vector<HandRecord> rows = sink.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].result, "Flush");
+    EXPECT_EQ(rows[1].result, history::kLoss);
+    for (const HandRecord& row : rows) {
+        EXPECT_FALSE(row.bestEv.has_value());
+        EXPECT_FALSE(row.chosenEv.has_value());
+        EXPECT_TRUE(row.decisions.empty());
+    }
 }
 
 // A voided hand's stake came back: its row is taken back too.

@@ -19,7 +19,7 @@ namespace zolvena::history {
 
 namespace {
 
-constexpr int kCodesInDeck = kRankAce * 4;
+constexpr int kCodesInDeck = TBaseDeck::Count();
 constexpr int kDecks = kShoeSize / kCodesInDeck;
 // A doubled game stakes twice the bet, and loses or wins it whole.
 constexpr double kDoubledStakes = 2;

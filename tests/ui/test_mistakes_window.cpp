@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -20,6 +18,7 @@
 
 #include "history/history_store.h"
 #include "history_rows.h"
+#include "other_program.h"
 #include "refusing_engines.h"
 #include "ui/card_image.h"
 #include "ui/mistakes_window.h"
@@ -332,11 +331,8 @@ TEST_F(MistakesWindowTest, ARoundAnsweredWhileTheFileIsHeldWaitsAndIsWrittenWhen
     ui::MistakesWindow& w = Open();
     const std::string path = window->HistoryOrNull()->Path();
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
-        other.setDatabaseName(QString::fromStdString(path));
-        ASSERT_TRUE(other.open());
-        QSqlQuery hold(other);
-        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        testing::OtherProgram other(path);
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
         w.list->selectRow(0);
         w.playAgain->click();
         w.surrenderButton->click();
@@ -347,11 +343,8 @@ TEST_F(MistakesWindowTest, ARoundAnsweredWhileTheFileIsHeldWaitsAndIsWrittenWhen
             << w.verdict->text().toStdString();
         EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kRight), QStringLiteral("1"));
         EXPECT_EQ(window->HistoryOrNull()->Unwritten(), 1u);
-        EXPECT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
-        hold.finish();
-        other.close();
+        EXPECT_TRUE(other.Exec("ROLLBACK"));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
     EXPECT_TRUE(WaitFor([&] { return window->HistoryOrNull()->Unwritten() == 0; }));
     EXPECT_EQ(Sqlite3(path, "SELECT player, choice, best FROM practice"), "Ann|R|1\n");
     window->mistakesAction->trigger();

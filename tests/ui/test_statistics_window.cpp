@@ -17,11 +17,11 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 #include <QTextDocument>
 #include <QValueAxis>
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -319,13 +319,11 @@ TEST_F(StatisticsWindowTest, UnknownExpectedValuesAndAGameNotPlayedAreSaidSo) {
 
 TEST_F(StatisticsWindowTest, AHistoryNotKeptIsSaidInTheWindowWithTheStoresReason) {
     {  // a history of a newer version: left alone, neither read nor written
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
-        db.setDatabaseName(QString::fromStdString(folder.File(history::kHistoryFileName)));
-        ASSERT_TRUE(db.open());
-        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 5")));
-        db.close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(folder.File(history::kHistoryFileName).c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 5", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
     history::HistoryStore newer(folder.WithSlash());
     ASSERT_FALSE(newer.Status().keeping);
     ASSERT_FALSE(newer.Status().reason.empty());

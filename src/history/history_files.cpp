@@ -104,6 +104,14 @@ Kind KindOf(const std::string& path) {
     return S_ISREG(info.st_mode) ? Kind::Regular : Kind::Other;
 }
 
+std::optional<Stamp> StampOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return Stamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                 static_cast<std::int64_t>(info.st_size),
+                 static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 std::optional<std::string> IrregularCompanion(const std::string& database) {
     for (const char* suffix : kCompanions)
         if (KindOf(database + suffix) == Kind::Other) return database + suffix;

@@ -27,6 +27,14 @@ Kind KindOf(const std::string& path);
 // missing nor a regular file, or nothing when all are.
 std::optional<std::string> IrregularCompanion(const std::string& database);
 
+// Which file a path names and as what it stands, to see another program change it.
+struct Stamp {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modifiedNs = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+};
+std::optional<Stamp> StampOf(const std::string& path);
+
 // At most `most` bytes of a regular file; nothing when it is missing, is no
 // regular file or cannot be read.
 std::optional<std::string> ReadRegular(const std::string& path, std::size_t most);

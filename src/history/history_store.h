@@ -140,6 +140,7 @@
 
 #include "history/hand_record.h"
 #include "history/history_schema.h"
+#include "history/history_status.h"
 #include "history/history_sink.h"
 #include "history/ledger_entry.h"
 #include "history/statistics.h"
@@ -149,16 +150,7 @@ namespace zolvena::history {
 
 inline constexpr const char* kHistoryFileName = "history.sqlite";
 inline constexpr int kSchemaVersion = schema::kVersion;
-inline constexpr int kBusyTimeoutMs = 250;   // at the opening, and once at the end
 inline constexpr std::chrono::milliseconds kRetry{1000};
-
-struct HistoryStatus {
-    bool keeping = false;     // opened for writing, and no row waits
-    std::string reason;       // for the player, in Russian; empty while keeping
-    std::string technical;    // the database's own error text
-    std::string setAsidePath; // where this store moved a damaged file, if it did
-    std::string notice;       // for the player, once: what the opening found and did, if anything
-};
 
 class HistoryStore final : public HistorySink {
 public:

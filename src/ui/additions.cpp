@@ -9,6 +9,8 @@
 #include <QWindow>
 
 #include "blackjack/blackjack_table.h"
+#include "core/bankroll.h"
+#include "core/player_file.h"
 #include "core/table_state.h"
 #include "history/hand_recorder.h"
 #include "history/history_store.h"
@@ -19,6 +21,7 @@
 #include "ui/blackjack_panel.h"
 #include "ui/guard.h"
 #include "ui/hints_setting.h"
+#include "ui/history_retry.h"
 #include "ui/mistakes_window.h"
 #include "ui/odds_window.h"
 #include "ui/platform.h"
@@ -28,6 +31,23 @@
 #include "ui/window_odds.h"
 
 namespace zolvena::ui {
+
+namespace {
+
+// Before the recorder writes anything: what the last run wrote ahead of
+// users.pin is settled against it. A file that cannot be read now is left
+// for the table to report at its next save, and the history unsettled.
+void Reconcile(history::HistoryStore& store, TPlayerFile& players) {
+    std::vector<std::pair<std::string, std::int64_t>> money;
+    try {
+        for (const PlayerEntry& player : players.ReadPlayers()) money.emplace_back(player.name, player.money);
+    } catch (const PlayerFileError&) {
+        return;
+    }
+    store.Reconcile(money);
+}
+
+}  // namespace
 
 Additions::Additions(Table table) : table_(table) {
     // Left ticked at the last run: the advisor comes up just after the table
@@ -45,6 +65,7 @@ Additions::~Additions() {
     if (recorder_) {
         table_.poker.RemoveObserver(*recorder_);
         table_.blackjack.RemoveObserver(*recorder_);
+        table_.bankroll.RemoveObserver(*recorder_);
     }
 }
 
@@ -83,12 +104,16 @@ advice::OddsService& Additions::Odds() {
 
 void Additions::StartHistory() {
     if (history_) return;
-    history_ = std::make_unique<history::HistoryStore>(table_.state.AppPath);
+    historyRetry_ = std::make_unique<HistoryRetry>();
+    history_ = std::make_unique<history::HistoryStore>(table_.state.AppPath,
+                                                       history::HistoryStore::Options{historyRetry_.get(), {}});
+    Reconcile(*history_, table_.state.PlayerFile);
     history_->SetOnStatus([this] { ShowHistoryStatus(); });  // rows written by a retry, too
     recorder_ = std::make_unique<history::HandRecorder>(*history_, table_.state, Odds());
     recorder_->SetAfterWrite([this] { ShowHistoryStatus(); });
     table_.poker.AddObserver(*recorder_);
     table_.blackjack.AddObserver(*recorder_);
+    table_.bankroll.AddObserver(*recorder_);
     ShowHistoryStatus();
 }
 

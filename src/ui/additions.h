@@ -15,6 +15,7 @@ class QAction;
 class QMainWindow;
 
 namespace zolvena {
+class Bankroll;
 class BlackJackTable;
 class ErrorSink;
 class MessageBoxes;
@@ -26,6 +27,7 @@ class OddsService;
 namespace history {
 class HandRecorder;
 class HistoryStore;
+class RetryTimer;
 }  // namespace history
 }  // namespace zolvena
 
@@ -46,6 +48,7 @@ public:
     struct Table {
         QMainWindow& window;
         TableState& state;
+        Bankroll& bankroll;  // "Начать заново", which the hand history writes as it comes
         PokerTable& poker;
         BlackJackTable& blackjack;
         PokerPanel& pokerPanel;
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<ui::Training> training_;
     // The hand history, begun once a player is chosen; kept whether or not
     // the advisor is shown.
+    std::unique_ptr<history::RetryTimer> historyRetry_;  // outlives the store that uses it
     std::unique_ptr<history::HistoryStore> history_;
     std::unique_ptr<history::HandRecorder> recorder_;
     OddsWindow* odds_ = nullptr;

@@ -73,9 +73,10 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
 
     closeRequests_ = std::make_unique<CloseRequestFilter>(this);
     Guard([this] { FormCreate(); });
-    additions_ = std::make_unique<Additions>(Additions::Table{*this, state_, poker_, blackjack_, *this, *this,
-                                                              *hintsAction, *trainingAction, tableServices_.boxes,
-                                                              *services_.errors, ownSounds_.get()});
+    additions_ = std::make_unique<Additions>(Additions::Table{*this, state_, bankroll_, poker_, blackjack_, *this,
+                                                              *this, *hintsAction, *trainingAction,
+                                                              tableServices_.boxes, *services_.errors,
+                                                              ownSounds_.get()});
 }
 
 TForm1::~TForm1() = default;

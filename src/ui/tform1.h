@@ -64,7 +64,11 @@ public:
     // Handlers named after their control and event.
     void FormCreate();
     void ShowMoney() { bankroll_.ShowMoney(); }
-    void N8Click() { bankroll_.N8Click(); }
+    // With the rest of the start first, so that the history writes it as it comes.
+    void N8Click() {
+        FinishStart();
+        bankroll_.N8Click();
+    }
     void ChoosePlayer() { choice_.ChoosePlayer(); }
     void N4Click();
     void N6Click();

@@ -135,5 +135,80 @@ TEST_F(HistoryInTheWindowTest, TheAdvisorSaysAtOnceWhenRowsStopAndStartBeingKept
     window->hintsAction->trigger();
 }
 
+// "Начать заново" from the menu is an entry of the history, also when it
+// comes before the rest of the start: the menu runs that first.
+TEST_F(HistoryInTheWindowTest, ARestartFromTheMenuIsAnEntryOfTheHistory) {
+    struct Case {
+        const char* player;
+        bool beforeTheShowing;
+    };
+    for (const Case c : {Case{"Ann", false}, Case{"Bob", true}}) {
+        SCOPED_TRACE(c.beforeTheShowing ? "before the table's first showing was handled" : "after the start");
+        window.reset();
+        WritePlayers({{c.player, 1234}});
+        if (c.beforeTheShowing) {
+            Create();
+            Expect(TypeAndOk(QString::fromLatin1(c.player)));
+            window->FormShow();
+            ASSERT_EQ(window->HistoryOrNull(), nullptr);
+        } else {
+            StartAs(QString::fromLatin1(c.player));
+        }
+        window->N8->trigger();
+        EXPECT_EQ(window->State().Money, 5000);
+        ASSERT_NE(window->HistoryOrNull(), nullptr);
+        std::optional<std::vector<history::LedgerEntry>> entries;
+        EXPECT_TRUE(WaitFor([&] {
+            entries = window->HistoryOrNull()->ReadEntries(c.player);
+            return entries && !entries->empty();
+        }));
+        ASSERT_TRUE(entries.has_value());
+        ASSERT_EQ(entries->size(), 1u);
+        EXPECT_EQ((*entries)[0].cause, history::EntryCause::Restart);
+        EXPECT_EQ((*entries)[0].amount, 5000 - 1234);
+        EXPECT_EQ((*entries)[0].moneyAfter, 5000);
+        EXPECT_TRUE(errors.shown.empty());
+    }
+}
+
+// The last run wrote Ann's stake ahead and was killed before users.pin saved
+// it; Bob's money changed behind the history's back. The start settles
+// every player of users.pin, before any hand: Ann's row set apart, Bob's
+// difference an entry.
+TEST_F(HistoryInTheWindowTest, TheStartSettlesTheHistoryAgainstEveryPlayerOfUsersPin) {
+    {
+        history::HistoryStore last(folder.WithSlash());
+        const auto row = [](const std::string& player, std::int64_t moneyAfter, std::optional<std::int64_t> from) {
+            history::HandRecord made;
+            made.player = player;
+            made.playedAt = std::chrono::sys_days{std::chrono::year{2026} / 12 / 20};
+            made.bet = 100;
+            made.result = std::string(history::kCutShort);
+            made.moneyAfter = moneyAfter;
+            made.unconfirmedFrom = from;
+            return made;
+        };
+        ASSERT_TRUE(last.Put(1, row("Bob", 1000, std::nullopt), true)) << last.Status().technical;
+        ASSERT_TRUE(last.Put(2, row("Ann", 1134, 1234), false)) << last.Status().technical;
+    }
+    WritePlayers({{"Ann", 1234}, {"Bob", 900}});
+    StartAs(QStringLiteral("Ann"));
+    history::HistoryStore& store = *window->HistoryOrNull();
+    const std::optional<std::vector<history::HandRecord>> annsRows = store.ReadHands("Ann");
+    ASSERT_TRUE(annsRows.has_value());
+    EXPECT_TRUE(annsRows->empty()) << "the stake users.pin never saw";
+    const std::optional<std::vector<history::LedgerEntry>> ann = store.ReadEntries("Ann");
+    const std::optional<std::vector<history::LedgerEntry>> bob = store.ReadEntries("Bob");
+    ASSERT_TRUE(ann && bob);
+    ASSERT_EQ(ann->size(), 1u);
+    EXPECT_EQ((*ann)[0].cause, history::EntryCause::Voided);
+    EXPECT_EQ((*ann)[0].moneyAfter, 1234);
+    ASSERT_EQ(bob->size(), 1u);
+    EXPECT_EQ((*bob)[0].cause, history::EntryCause::Unrecorded);
+    EXPECT_EQ((*bob)[0].amount, -100);
+    EXPECT_EQ((*bob)[0].moneyAfter, 900);
+    EXPECT_TRUE(errors.shown.empty());
+}
+
 }  // namespace
 }  // namespace zolvena::testing

@@ -8,6 +8,8 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>

@@ -8,7 +8,7 @@ packages=(
   clang  # clang and clang++ (clang 14 on Debian 12): the test command's second compiler
   qt6-base-dev qt6-multimedia-dev libxcb1-dev
   qt6-charts-dev libqt6opengl6-dev  # Charts' CMake package needs OpenGL's, which Debian does not pull in
-  libqt6sql6-sqlite sqlite3 libsqlite3-dev
+  sqlite3 libsqlite3-dev
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils

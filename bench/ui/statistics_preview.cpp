@@ -5,18 +5,19 @@
 // window is made as the game makes it, from the build's plugin.
 // It runs offscreen on a screen of 1920 x 1080; QT_SCALE_FACTOR=2 makes that a 2x one.
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPixmap>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include "generated_history.h"
 #include "history/history_store.h"
@@ -57,13 +58,11 @@ int main(int argc, char** argv) {
     const std::string kind = argc > 3 ? argv[3] : "";
     const std::string player = "Вася";
     if (kind == "newer") {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
-        db.setDatabaseName(QString::fromStdString(folder.File(zolvena::history::kHistoryFileName)));
-        db.open();
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 4"));
-        db.close();
+        sqlite3* db = nullptr;
+        sqlite3_open(folder.File(zolvena::history::kHistoryFileName).c_str(), &db);
+        sqlite3_exec(db, "PRAGMA user_version = 5", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
     if (kind == "damaged") {  // set aside at the opening: the window says so
         std::FILE* damaged = std::fopen(folder.File(zolvena::history::kHistoryFileName).c_str(), "w");
         if (damaged == nullptr) return 1;
@@ -75,12 +74,10 @@ int main(int argc, char** argv) {
         zolvena::testing::HistoryGenerator generator(player, 20240301);
         for (int i = 0; i < rows; ++i) store.Append(generator.Next());
     }
-    QSqlDatabase holder;
+    sqlite3* holder = nullptr;  // open to the end, as another program holding the file would be
     if (kind == "locked") {  // another program holds the file: the last rows wait
-        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
-        holder.setDatabaseName(QString::fromStdString(store.Path()));
-        holder.open();
-        QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        sqlite3_open(store.Path().c_str(), &holder);
+        sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
         zolvena::testing::HistoryGenerator later(player, 20240302);
         for (int i = 0; i < 3; ++i) store.Append(later.Next());
     }
@@ -98,5 +95,6 @@ int main(int argc, char** argv) {
     const QPixmap picture = window.grab();
     if (!picture.save(QString::fromLocal8Bit(argv[1]))) return 1;
     std::printf("%s: %dx%d\n", argv[1], picture.width(), picture.height());
+    sqlite3_close(holder);
     return 0;
 }

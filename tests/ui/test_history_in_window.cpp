@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <filesystem>
 #include <fstream>
 
 #include "history/history_store.h"
+#include "other_program.h"
 #include "ui/advisor.h"
 #include "ui/advisor_window.h"
 #include "window_fixture.h"
@@ -106,19 +105,13 @@ TEST_F(HistoryInTheWindowTest, TheAdvisorSaysAtOnceWhenRowsStopAndStartBeingKept
         window->Button1->click();
     };
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
-        other.setDatabaseName(QString::fromStdString(window->HistoryOrNull()->Path()));
-        ASSERT_TRUE(other.open());
-        QSqlQuery hold(other);
-        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        testing::OtherProgram other(window->HistoryOrNull()->Path());
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
         playHand();
         EXPECT_TRUE(WaitFor([&] { return status->text().startsWith(QStringLiteral("История не ведётся")); }))
             << status->text().toStdString();
-        EXPECT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
-        hold.finish();
-        other.close();
+        EXPECT_TRUE(other.Exec("ROLLBACK"));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
     EXPECT_TRUE(WaitFor([&] { return status->text().isEmpty(); })) << status->text().toStdString();
     EXPECT_EQ(window->HistoryOrNull()->Unwritten(), 0u);
     auto rows = window->HistoryOrNull()->ReadHands("Ann");

@@ -1,7 +1,8 @@
 // Not a benchmark: the statistics window over a generated history, saved as a
-// picture to look at. statistics_preview OUT.png [ROWS] [newer|empty|nomodule]
+// picture to look at. statistics_preview OUT.png [ROWS] [newer|empty|nomodule|ledger]
 // ("newer": a history kept by a newer version; "empty": no hands yet;
-// "nomodule": the window the game shows when its plugin is missing). The
+// "nomodule": the window the game shows when its plugin is missing; "ledger":
+// changes of money outside the hands, a restart and what a start found). The
 // window is made as the game makes it, from the build's plugin.
 // It runs offscreen on a screen of 1920 x 1080; QT_SCALE_FACTOR=2 makes that a 2x one.
 
@@ -70,9 +71,16 @@ int main(int argc, char** argv) {
         std::fclose(damaged);
     }
     zolvena::history::HistoryStore store(folder.WithSlash());
-    if (kind.empty() || kind == "nomodule" || kind == "damaged" || kind == "locked") {
+    if (kind.empty() || kind == "nomodule" || kind == "damaged" || kind == "locked" || kind == "ledger") {
         zolvena::testing::HistoryGenerator generator(player, 20240301);
         for (int i = 0; i < rows; ++i) store.Append(generator.Next());
+    }
+    if (kind == "ledger") {
+        const auto hands = store.ReadHands(player);
+        const std::int64_t last = hands && !hands->empty() ? hands->back().moneyAfter : 5000;
+        store.PutEntry({player, std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()),
+                        zolvena::history::EntryCause::Restart, 5000 - last, 5000, 0});
+        store.Reconcile({{player, 5600}});  // users.pin has more than the history knows of
     }
     sqlite3* holder = nullptr;  // open to the end, as another program holding the file would be
     if (kind == "locked") {  // another program holds the file: the last rows wait

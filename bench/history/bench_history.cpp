@@ -1,13 +1,12 @@
 // The hand history on disk: one row appended (to a new history and to one of
-// 100 000 rows), the statistics of a player who owns all 100 000 rows, and
-// the opening of that history with its check. The goals: an append within
-// 2 ms, the statistics within 0.5 s.
+// 100 000 rows), a poker hand's writes with its stake written ahead of
+// users.pin against the same without, the statistics of a player who owns
+// all 100 000 rows, and the opening of that history with its checks. The
+// goals: an append within 2 ms, the statistics within 0.5 s.
 
 #include <benchmark/benchmark.h>
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QVariant>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -51,50 +50,71 @@ HandRecord SampleRow(int i) {
     return row;
 }
 
+// Another program's connection, for filling and scanning the file straight.
+class Straight {
+public:
+    explicit Straight(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+    ~Straight() { sqlite3_close(db_); }
+    Straight(const Straight&) = delete;
+    Straight& operator=(const Straight&) = delete;
+    void Exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    sqlite3* Handle() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
 // `rows` rows of one player, written in one transaction for speed, with the
 // variety of results and odds a real history has.
 void FillHistory(const TempFolder& folder, int rows) {
     { HistoryStore make(folder.WithSlash()); }  // the schema
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-fill");
-        db.setDatabaseName(QString::fromStdString(folder.File(kHistoryFileName)));
-        db.open();
-        db.transaction();
-        QSqlQuery insert(db);
-        insert.prepare(
-            "INSERT INTO hands (player, played_at, game, bet, doubled, surrendered, dealt, held, actions, "
-            "final_cards, dealer_cards, player_cards, result, paid, money_after, best_ev, chosen_ev) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        const std::array<const char*, 6> combinations = {"Nothing", "Jacks or Better", "Two pair",
-                                                        "Three of a Kind", "Straight", "Flush"};
-        const std::array<std::string_view, 8> outcomes = {kPlayerBlackJack, kDealerBlackJack, kPush, kWin,
-                                                         kDealerBust,      kLoss,            kBust, kSurrender};
-        std::mt19937 random(1);
-        for (int i = 0; i < rows; ++i) {
-            const HandRecord row = SampleRow(i);
-            const bool poker = row.game == Game::Poker;
-            const QString result = poker ? combinations[random() % combinations.size()]
-                                         : QString::fromUtf8(outcomes[random() % outcomes.size()].data());
-            const double chosen = static_cast<double>(random() % 1000) / 1000.0 - 0.5;
-            const QVariant none;
-            for (const QVariant& value : {
-                     QVariant(QString::fromStdString(row.player)), QVariant(QString::fromStdString(UtcText(row.playedAt))),
-                     QVariant(poker ? "poker" : "blackjack"), QVariant(qlonglong{row.bet}),
-                     QVariant(!poker && i % 10 == 1 ? 1 : 0), QVariant(0), QVariant(QString::fromStdString(CardsText(row.dealt))),
-                     poker ? QVariant(QString::fromStdString(CardsText(row.held))) : none,
-                     poker ? none : QVariant(QString::fromStdString(row.actions)),
-                     poker ? QVariant(QString::fromStdString(CardsText(row.finalCards))) : none,
-                     poker ? none : QVariant(QString::fromStdString(CardsText(row.dealerCards))),
-                     poker ? none : QVariant(QString::fromStdString(CardsText(row.playerCards))), QVariant(result),
-                     QVariant(qlonglong(random() % 300)), QVariant(qlonglong{row.moneyAfter}),
-                     i % 7 == 0 ? none : QVariant(chosen + 0.01), i % 5 == 0 ? none : QVariant(chosen)})
-                insert.addBindValue(value);
-            insert.exec();
+    Straight db(folder.File(kHistoryFileName));
+    db.Exec("BEGIN");
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db.Handle(),
+                       "INSERT INTO hands (player, played_at, game, bet, doubled, surrendered, dealt, held, actions, "
+                       "final_cards, dealer_cards, player_cards, result, paid, money_after, best_ev, chosen_ev) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)",
+                       -1, &insert, nullptr);
+    const std::array<const char*, 6> combinations = {"Nothing", "Jacks or Better", "Two pair",
+                                                    "Three of a Kind", "Straight", "Flush"};
+    const std::array<std::string_view, 8> outcomes = {kPlayerBlackJack, kDealerBlackJack, kPush, kWin,
+                                                     kDealerBust,      kLoss,            kBust, kSurrender};
+    std::mt19937 random(1);
+    const auto text = [&](int at, std::string_view value) {
+        sqlite3_bind_text(insert, at, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    };
+    for (int i = 0; i < rows; ++i) {
+        const HandRecord row = SampleRow(i);
+        const bool poker = row.game == Game::Poker;
+        const std::string_view result = poker ? std::string_view(combinations[random() % combinations.size()])
+                                              : outcomes[random() % outcomes.size()];
+        const double chosen = static_cast<double>(random() % 1000) / 1000.0 - 0.5;
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
+        text(1, row.player);
+        text(2, UtcText(row.playedAt));
+        text(3, poker ? "poker" : "blackjack");
+        sqlite3_bind_int64(insert, 4, row.bet);
+        sqlite3_bind_int(insert, 5, !poker && i % 10 == 1 ? 1 : 0);
+        text(6, CardsText(row.dealt));
+        if (poker) {
+            text(7, CardsText(row.held));
+            text(9, CardsText(row.finalCards));
+        } else {
+            text(8, row.actions);
+            text(10, CardsText(row.dealerCards));
+            text(11, CardsText(row.playerCards));
         }
-        db.commit();
-        db.close();
+        text(12, result);
+        sqlite3_bind_int64(insert, 13, static_cast<sqlite3_int64>(random() % 300));
+        sqlite3_bind_int64(insert, 14, row.moneyAfter);
+        if (i % 7 != 0) sqlite3_bind_double(insert, 15, chosen + 0.01);
+        if (i % 5 != 0) sqlite3_bind_double(insert, 16, chosen);
+        sqlite3_step(insert);
     }
-    QSqlDatabase::removeDatabase("bench-fill");
+    sqlite3_finalize(insert);
+    db.Exec("COMMIT");
 }
 
 // A folder with a history of 100 000 rows, made once for every benchmark that reads it.
@@ -157,32 +177,61 @@ void BM_OpenLargeHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLargeHistory)->Unit(benchmark::kMillisecond);
 
-// The same 100 000 rows, each with one decision as version 3 keeps them:
-// the poker holds as the upgrade derives them, one move per Black Jack game.
+// The same 100 000 rows, their poker holds as decisions.
 const TempFolder& LargeHistoryWithDecisions() {
     static const TempFolder folder;
     static const bool filled = [] {
         FillHistory(folder, 100'000);
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-decisions");
-        db.setDatabaseName(QString::fromStdString(folder.File(kHistoryFileName)));
-        db.open();
-        QSqlQuery(db).exec(
-            "INSERT INTO decisions (hand_id, step, player, game, bet, situation, cards, held, best_held, dealer, seen, "
-            "shoe, double_allowed, move, best_move, chosen_value, best_value, cost) "
-            "SELECT id, 0, player, game, bet, game || ' ' || dealt || ' ' || id, dealt, held, held, "
-            "CASE game WHEN 'poker' THEN NULL ELSE 71 END, CASE game WHEN 'poker' THEN NULL ELSE '0 0 0 0 0 0 0 0 0 0' END, "
-            "CASE game WHEN 'poker' THEN NULL ELSE '20 20 20 20 20 20 20 20 20 80' END, "
-            "CASE game WHEN 'poker' THEN NULL ELSE 1 END, CASE game WHEN 'poker' THEN NULL ELSE 'H' END, "
-            "CASE game WHEN 'poker' THEN NULL ELSE 'S' END, ifnull(chosen_ev, 0), ifnull(best_ev, 0), "
-            "(ifnull(best_ev, 0) - ifnull(chosen_ev, 0)) * bet FROM hands");
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase("bench-decisions");
+        // The poker holds as the upgrade derives them: a Black Jack decision
+        // needs the cards seen before it, which these rows do not have.
+        Straight(folder.File(kHistoryFileName))
+            .Exec("INSERT INTO decisions (hand_id, step, player, game, bet, situation, cards, held, best_held, "
+                  "chosen_value, best_value, cost) "
+                  "SELECT id, 0, player, game, bet, 'poker ' || dealt || ' ' || id, dealt, held, held, "
+                  "ifnull(chosen_ev, 0), ifnull(best_ev, 0), (ifnull(best_ev, 0) - ifnull(chosen_ev, 0)) * bet "
+                  "FROM hands WHERE game = 'poker'");
         return true;
     }();
     (void)filled;
     return folder;
 }
+
+// A poker hand's writes as the table makes them, each hand timed whole: its
+// stake written ahead of users.pin, confirmed once saved, and settled; and
+// the baseline in the same run, the stake written once and settled.
+void HandWrites(benchmark::State& state, bool ahead) {
+    TempFolder folder;
+    HistoryStore store(folder.WithSlash());
+    std::vector<double> micros;
+    HistorySink::Key key = 0;
+    for (auto _ : state) {
+        ++key;
+        HandRecord row = SampleRow(3 * static_cast<int>(key) + 1);  // a poker hand, later than the one before
+        row.result = std::string(kCutShort);
+        row.paid = 0;
+        const auto start = std::chrono::steady_clock::now();
+        bool kept = true;
+        if (ahead) {
+            row.unconfirmedFrom = row.moneyAfter + row.bet;
+            kept = store.Put(key, row, false) && kept;
+            row.unconfirmedFrom.reset();
+        }
+        kept = store.Put(key, row, false) && kept;
+        row.result = "Jacks or Better";
+        row.paid = 50;
+        kept = store.Put(key, row, true) && kept;
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        if (!kept) state.SkipWithError("a row was not kept");
+    }
+    std::sort(micros.begin(), micros.end());
+    if (micros.empty()) return;
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+}
+void BM_HandWrittenAhead(benchmark::State& state) { HandWrites(state, true); }
+void BM_HandWrittenAfterTheSave(benchmark::State& state) { HandWrites(state, false); }
+BENCHMARK(BM_HandWrittenAhead)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_HandWrittenAfterTheSave)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // The list of "Разбор ошибок…" at 100 000 decisions, by the index.
 void BM_Mistakes100k(benchmark::State& state) {
@@ -198,23 +247,20 @@ BENCHMARK(BM_Mistakes100k)->Unit(benchmark::kMillisecond);
 // The baseline: the same top 100 found by reading every decision, no index.
 void BM_Mistakes100kWithoutIndex(benchmark::State& state) {
     { HistoryStore open(LargeHistoryWithDecisions().WithSlash()); }
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-scan");
-    db.setDatabaseName(QString::fromStdString(LargeHistoryWithDecisions().File(kHistoryFileName)));
-    db.open();
+    Straight db(LargeHistoryWithDecisions().File(kHistoryFileName));
+    sqlite3_stmt* scan = nullptr;
+    sqlite3_prepare_v2(db.Handle(),
+                       "SELECT hand_id, cost FROM decisions NOT INDEXED WHERE player = ?1 AND cost >= 0.005 "
+                       "ORDER BY cost DESC LIMIT 100",
+                       -1, &scan, nullptr);
+    sqlite3_bind_text(scan, 1, kPlayer, -1, SQLITE_STATIC);
     for (auto _ : state) {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        query.prepare("SELECT hand_id, cost FROM decisions NOT INDEXED WHERE player = ? AND cost >= 0.005 "
-                      "ORDER BY cost DESC LIMIT 100");
-        query.addBindValue(QString::fromStdString(kPlayer));
-        query.exec();
+        sqlite3_reset(scan);
         int n = 0;
-        while (query.next()) ++n;
+        while (sqlite3_step(scan) == SQLITE_ROW) ++n;
         if (n != 100) state.SkipWithError("not 100 rows");
     }
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase("bench-scan");
+    sqlite3_finalize(scan);
 }
 BENCHMARK(BM_Mistakes100kWithoutIndex)->Unit(benchmark::kMillisecond);
 

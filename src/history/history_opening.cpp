@@ -123,7 +123,8 @@ struct Opener : OpenedHistory {
         if (found == Found::Failed) {
             // A journal left hot by a crash, or a WAL file the read-only
             // connection may not open: only a writer can look.
-            status = {};
+            status.reason.clear();
+            status.technical.clear();
             found = Examine(sql::OpenMode::Write);
             Close();
         }
@@ -290,12 +291,10 @@ struct Opener : OpenedHistory {
         db->Exec("PRAGMA wal_autocheckpoint = 100");
         db->Exec("PRAGMA journal_size_limit = 1048576");
         db->SetBound(sql::kWriteBound);
-
         writable = true;
         Kept();
         return schema::kVersion;
     }
-
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "advice/decision_session.h"
 #include "blackjack/blackjack_table.h"
 #include "core/bankroll.h"
 #include "core/player_file.h"
@@ -49,7 +50,11 @@ void Reconcile(history::HistoryStore& store, TPlayerFile& players) {
 
 }  // namespace
 
-Additions::Additions(Table table) : table_(table) {
+Additions::Additions(Table table)
+    : table_(table), session_(std::make_unique<advice::DecisionSession>([this]() -> advice::OddsService& { return Odds(); })) {
+    // From the first hand on: whatever is ticked later finds the table as it is.
+    table_.poker.AddObserver(*session_);
+    table_.blackjack.AddObserver(*session_);
     // Left ticked at the last run: the advisor comes up just after the table
     // is first shown, so neither the player dialog nor the table waits for it.
     table_.hints.setChecked(HintsTicked());
@@ -58,10 +63,8 @@ Additions::Additions(Table table) : table_(table) {
 }
 
 Additions::~Additions() {
-    if (advisor_) {
-        table_.poker.RemoveObserver(*advisor_);
-        table_.blackjack.RemoveObserver(*advisor_);
-    }
+    table_.poker.RemoveObserver(*session_);
+    table_.blackjack.RemoveObserver(*session_);
     if (recorder_) {
         table_.poker.RemoveObserver(*recorder_);
         table_.blackjack.RemoveObserver(*recorder_);
@@ -174,20 +177,12 @@ void Additions::BlackJackMovePressed(BlackJackAction move, const Press& press) {
 
 void Additions::ShowAdvisor() {
     if (!advisor_) {
-        advisor_ = std::make_unique<Advisor>(table_.window, *table_.blackJackPanel.Panel2, Odds());
+        advisor_ = std::make_unique<Advisor>(table_.window, *table_.blackJackPanel.Panel2, *session_);
         // Closed by its own ×: unticked and saved so, as by the menu.
         advisor_->Window().closedByPlayer = [this] {
             table_.hints.setChecked(false);
             RunGuarded(table_.errors, [this] { HintsClick(); });
         };
-        table_.poker.AddObserver(*advisor_);
-        table_.blackjack.AddObserver(*advisor_);
-        // Ticked in the middle of a hand: what the player sees now.
-        const TableState& state = table_.state;
-        if (state.PokerDrawPending == 1 && table_.pokerPanel.Button1->isEnabled())
-            advisor_->PokerDealt(table_.poker.DealtHand());
-        if (state.BlackJackActive != 0 && table_.blackJackPanel.Button5->isEnabled())
-            advisor_->BlackJackDecision(table_.blackjack.DecisionPoint());
     }
     ShowHistoryStatus();
     advisor_->SetShown(true);

@@ -22,6 +22,7 @@ class MessageBoxes;
 class PokerTable;
 struct TableState;
 namespace advice {
+class DecisionSession;
 class OddsService;
 }
 namespace history {
@@ -115,6 +116,8 @@ private:
     bool advisorPending_ = false;  // shown with "Подсказки" ticked, the advisor not up yet
     // The odds of the additions, begun when one first asks; before them, so it outlives them.
     std::unique_ptr<WindowOdds> oddsService_;
+    // What is open on the tables, for the advisor and "Тренировка" alike.
+    std::unique_ptr<advice::DecisionSession> session_;
     std::unique_ptr<Advisor> advisor_;
     // Made at the first tick, and kept to follow the tables while ticked.
     std::unique_ptr<ui::Training> training_;

@@ -53,27 +53,34 @@ QString OutcomeText(const BlackJackSettlement& s) {
 
 }  // namespace
 
-Advisor::Advisor(QWidget& table, QWidget& blackJackTable, advice::OddsService& odds)
-    : table_(table), blackJackTable_(blackJackTable), window_(std::make_unique<AdvisorWindow>(table)), odds_(odds) {
+Advisor::Advisor(QWidget& table, QWidget& blackJackTable, advice::DecisionSession& session)
+    : table_(table), blackJackTable_(blackJackTable), session_(session), window_(std::make_unique<AdvisorWindow>(table)) {
     table_.installEventFilter(this);
     blackJackTable_.installEventFilter(this);
+    session_.AddListener(*this);
     ShowTable();
-    ShowPoker();
-    ShowBlackJack();
+    PokerChanged();
+    BlackJackChanged();
 }
 
 Advisor::~Advisor() {
+    if (shown_) session_.Unwant();
+    session_.RemoveListener(*this);
     table_.removeEventFilter(this);
     blackJackTable_.removeEventFilter(this);
 }
 
 void Advisor::SetShown(bool shown) {
+    if (shown != shown_) {
+        // Valued while in sight; what came while hidden is valued now.
+        if (shown) session_.Want();
+        else session_.Unwant();
+    }
     shown_ = shown;
     if (!shown) {
         window_->hide();
         return;
     }
-    AnalyseDecisions();  // what came while it was hidden
     ShowTable();
     window_->Place();
     if (table_.isVisible()) window_->show();
@@ -116,102 +123,68 @@ void Advisor::ShowTable() {
 // a task bar shows, and what can be read from outside the program.
 void Advisor::ShowIconText() {
     QString advice;
+    const advice::BlackJackGameNow& game = session_.BlackJack();
     if (window_->pages->currentWidget() == window_->pokerPage) {
-        if (poker_.analysis) advice = window_->bestHold->text();
-    } else if (!game_.decisions.empty() && game_.decisions.back().values) {
-        advice = ActionCaption(game_.decisions.back().values->best);
+        if (session_.Poker().analysis) advice = window_->bestHold->text();
+    } else if (!game.decisions.empty() && game.decisions.back().values) {
+        advice = ActionCaption(game.decisions.back().values->best);
     }
     window_->setWindowIconText(advice);
 }
 
 // ---- poker ----------------------------------------------------------------
 
-void Advisor::PokerDealt(const PokerDeal& deal) {
-    poker_ = {};
-    poker_.id = ++pokerHands_;
-    poker_.deal = deal;
-    poker_.raised = deal.raised;
-    poker_.chart = advice::AdviseByChart(deal.shown, nullptr);  // microseconds: the line is there with the cards
-    odds_.Holds(deal.shown, [this, id = poker_.id](const std::optional<odds::PokerHoldAnalysis>& analysis) {
-        if (id != poker_.id) return;
-        poker_.analysis = analysis;
-        poker_.refused = !analysis;
-        if (analysis) poker_.chart = advice::AdviseByChart(poker_.deal->shown, &*analysis);
-        ShowPoker();
-    });
-    ShowPoker();
-}
-
-void Advisor::PokerRaisedChanged(PokerBoxes raised) {
-    if (!poker_.deal || poker_.drew) return;  // the deal tells its own; the draw has decided
-    poker_.raised = raised;
-    ShowPoker();
-}
-
-void Advisor::PokerDrew(PokerBoxes held) {
-    poker_.drew = held;
-    ShowPoker();
-}
-
-void Advisor::PokerPaid(const PokerPayment& payment) {
-    poker_.payment = payment;
-    ShowPoker();
-}
-
-void Advisor::PokerVoided(TMoney) {
-    poker_ = {};
-    ShowPoker();
-}
-
-void Advisor::ShowPoker() {
+void Advisor::PokerChanged() {
     FillPoker();
     ShowIconText();
 }
 
 void Advisor::FillPoker() {
     AdvisorWindow& w = *window_;
+    const advice::PokerHandNow& poker = session_.Poker();
     for (QLabel* label : {w.bestHold, w.bestWin, w.chartLine, w.chartHold, w.chartVerdict, w.chartCost, w.chosenHold,
                           w.chosenWin, w.holdDifference, w.pokerResult, w.pokerCost})
         label->clear();
-    if (poker_.payment)
-        w.pokerResult->setText(QString::fromUtf8(poker_.payment->combination.data(),
-                                                 static_cast<qsizetype>(poker_.payment->combination.size())) +
+    if (poker.payment)
+        w.pokerResult->setText(QString::fromUtf8(poker.payment->combination.data(),
+                                                 static_cast<qsizetype>(poker.payment->combination.size())) +
                                QStringLiteral(", выплата ") +
-                               WholeDollarText(poker_.payment->paid));
-    if (!poker_.deal) {
+                               WholeDollarText(poker.payment->paid));
+    if (!poker.deal) {
         w.pokerHeading->setText(QStringLiteral("Видеопокер"));
-        if (!poker_.payment) w.bestHold->setText(QStringLiteral("Совет будет после раздачи"));
+        if (!poker.payment) w.bestHold->setText(QStringLiteral("Совет будет после раздачи"));
         return;
     }
-    const PokerDeal& deal = *poker_.deal;
+    const PokerDeal& deal = *poker.deal;
     w.pokerHeading->setText(QStringLiteral("Видеопокер, ставка ") + WholeDollarText(deal.bet));
     FillChart();
-    if (!poker_.analysis) {
-        w.bestHold->setText(poker_.refused ? QStringLiteral("Эту раздачу оценить не удалось")
+    if (!poker.analysis) {
+        w.bestHold->setText(poker.refused ? QStringLiteral("Эту раздачу оценить не удалось")
                                            : QStringLiteral("Считаю…"));
         return;
     }
-    const PokerBoxes held = poker_.drew ? *poker_.drew : static_cast<PokerBoxes>(~poker_.raised & kAllPokerBoxes);
-    const advice::ChoiceValue value = advice::ValueHold(*poker_.analysis, held);
+    const PokerBoxes held = poker.Held();
+    const advice::ChoiceValue value = *poker.Value();
     const double bet = static_cast<double>(deal.bet);
-    w.bestHold->setText(HoldText(deal.shown, poker_.analysis->holds.front().boxes));
+    w.bestHold->setText(HoldText(deal.shown, poker.analysis->holds.front().boxes));
     w.bestWin->setText(QStringLiteral("в среднем ") + DollarText(value.best * bet));
     w.chosenHold->setText(HoldText(deal.shown, held));
     w.chosenWin->setText(QStringLiteral("в среднем ") + DollarText(value.chosen * bet));
     w.holdDifference->setText(value.isBest ? QStringLiteral("Лучший выбор")
                                            : QStringLiteral("Разница: ") + DollarText(-value.Cost() * bet));
-    if (poker_.drew) w.pokerCost->setText(CostText(value.isBest, value.Cost() * bet));
+    if (poker.drew) w.pokerCost->setText(CostText(value.isBest, value.Cost() * bet));
 }
 
 // The chart's line and hold, and against the exact holds whether it is an
 // exception worth learning and what following the chart costs at the bet.
 void Advisor::FillChart() {
     AdvisorWindow& w = *window_;
-    if (!poker_.chart) return;
-    const advice::ChartAdvice& chart = *poker_.chart;
+    const advice::PokerHandNow& poker = session_.Poker();
+    if (!poker.chart) return;
+    const advice::ChartAdvice& chart = *poker.chart;
     w.chartLine->setText(QStringLiteral("Строка %1 — «").arg(chart.line) + QString::fromStdString(chart.name) +
                          QStringLiteral("»"));
-    w.chartHold->setText(HoldText(poker_.deal->shown, chart.hold));
+    w.chartHold->setText(HoldText(poker.deal->shown, chart.hold));
     switch (chart.verdict) {
         case advice::ChartVerdict::kNotValued: break;
         case advice::ChartVerdict::kBest: w.chartVerdict->setText(QStringLiteral("Совпадает с лучшим выбором")); break;
@@ -220,7 +193,7 @@ void Advisor::FillChart() {
             break;
         case advice::ChartVerdict::kException: {
             w.chartVerdict->setText(QStringLiteral("Исключение: здесь лучше не по таблице"));
-            const double dollars = chart.cost * static_cast<double>(poker_.deal->bet);
+            const double dollars = chart.cost * static_cast<double>(poker.deal->bet);
             // Half a cent and more shows as a cent at least; less is still a loss, and said so.
             w.chartCost->setText(dollars < 0.005 ? QStringLiteral("По таблице потеряешь в среднем меньше цента")
                                                  : QStringLiteral("По таблице потеряешь в среднем ") + DollarText(dollars));
@@ -231,59 +204,14 @@ void Advisor::FillChart() {
 
 // ---- Black Jack -------------------------------------------------------------
 
-void Advisor::BlackJackStaked(TMoney bet, TMoney, bool doubled) {
-    if (doubled) return;  // the move, told next
-    game_ = {};
-    game_.staked = bet;
-    ShowBlackJack();
-}
-
-void Advisor::BlackJackDecision(const BlackJackDecisionPoint& point) {
-    if (game_.settlement) game_ = {};
-    DecisionState decision;
-    decision.id = ++decisions_;
-    decision.point = point;
-    game_.decisions.push_back(std::move(decision));
-    AnalyseDecisions();
-}
-
-void Advisor::BlackJackActed(BlackJackAction action) {
-    if (game_.decisions.empty() || game_.decisions.back().taken) return;
-    game_.decisions.back().taken = action;
-    ShowBlackJack();
-}
-
-void Advisor::BlackJackSettled(const BlackJackSettlement& settlement) {
-    if (game_.settlement) game_ = {};  // a game settled before any decision
-    game_.settlement = settlement;
-    ShowBlackJack();
-}
-
-void Advisor::AnalyseDecisions() {
-    for (DecisionState& state : game_.decisions) {
-        if (!shown_ || state.values || state.pending || state.failed) continue;
-        state.pending = true;
-        const int id = state.id;
-        odds_.Decision(advice::DecisionCardsOf(state.point), [this, id](const std::optional<odds::Decision>& values) {
-            for (DecisionState& done : game_.decisions) {
-                if (done.id != id) continue;
-                done.pending = false;
-                done.failed = !values;
-                done.values = values;
-                ShowBlackJack();
-            }
-        });
-    }
-    ShowBlackJack();
-}
-
-void Advisor::ShowBlackJack() {
+void Advisor::BlackJackChanged() {
     FillBlackJack();
     ShowIconText();
 }
 
 void Advisor::FillBlackJack() {
     AdvisorWindow& w = *window_;
+    const advice::BlackJackGameNow& game = session_.BlackJack();
     for (QLabel* label : {w.dealerCards, w.playerCards, w.blackJackTaken, w.blackJackCost, w.blackJackResult})
         label->clear();
     for (std::size_t i = 0; i < kActions.size(); ++i) {
@@ -298,15 +226,15 @@ void Advisor::FillBlackJack() {
         for (QLabel* label : {w.dealerCards, w.playerCards, w.blackJackTaken, w.blackJackCost, w.blackJackResult})
             label->setHidden(label->text().isEmpty());
     };
-    const BlackJackSettlement* settled = game_.settlement ? &*game_.settlement : nullptr;
-    const DecisionState* latest = game_.decisions.empty() ? nullptr : &game_.decisions.back();
-    if (latest == nullptr && settled == nullptr && !game_.staked) {
+    const BlackJackSettlement* settled = game.settlement ? &*game.settlement : nullptr;
+    const advice::BlackJackDecisionNow* latest = game.decisions.empty() ? nullptr : &game.decisions.back();
+    if (latest == nullptr && settled == nullptr && !game.staked) {
         w.blackJackHeading->setText(QStringLiteral("Black Jack"));
         w.dealerCards->setText(QStringLiteral("Совет будет после раздачи"));
         hideEmpty();
         return;
     }
-    const TMoney bet = settled ? settled->bet : latest ? latest->point.bet : *game_.staked;
+    const TMoney bet = settled ? settled->bet : latest ? latest->point.bet : *game.staked;
     w.blackJackHeading->setText(QStringLiteral("Black Jack, ставка ") + WholeDollarText(bet));
     if (settled) {
         w.dealerCards->setText(HandText(QStringLiteral("Крупье: "), settled->dealer));
@@ -350,7 +278,7 @@ void Advisor::FillBlackJack() {
     }
 
     // What the last move taken cost: after a hit that one stays in sight at the next decision.
-    for (auto it = game_.decisions.rbegin(); it != game_.decisions.rend(); ++it) {
+    for (auto it = game.decisions.rbegin(); it != game.decisions.rend(); ++it) {
         if (!it->taken) continue;
         w.blackJackTaken->setText(QStringLiteral("Твой ход: ") + ActionCaption(advice::EngineAction(*it->taken)));
         if (it->values)

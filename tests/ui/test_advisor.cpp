@@ -509,11 +509,12 @@ TEST_F(AdvisorTest, ADealOrDecisionTheOddsCannotValueIsSaidToBeSo) {
         RefusingEngines engines(fails);
         ui::WindowOdds odds(1, engines.Engines());
         const LetGoAtEnd letGo{engines};
-        ui::Advisor advisor(*window, *window->Panel2, odds.Service());
+        advice::DecisionSession session([&]() -> advice::OddsService& { return odds.Service(); });
+        ui::Advisor advisor(*window, *window->Panel2, session);
         advisor.SetShown(true);
         ui::AdvisorWindow& a = advisor.Window();
 
-        advisor.PokerDealt({{kJackSpades, kJackHearts, kTwoClubs, kFiveDiamonds, kNineHearts}, "Jacks or Better", 0, 100,
+        session.PokerDealt({{kJackSpades, kJackHearts, kTwoClubs, kFiveDiamonds, kNineHearts}, "Jacks or Better", 0, 100,
                             2900});
         EXPECT_EQ(a.bestHold->text(), QStringLiteral("Считаю…"));
         engines.LetGo();
@@ -530,8 +531,8 @@ TEST_F(AdvisorTest, ADealOrDecisionTheOddsCannotValueIsSaidToBeSo) {
         point.first = true;
         point.canDouble = true;
         point.bet = 500;
-        advisor.BlackJackStaked(500, 2400, false);
-        advisor.BlackJackDecision(point);
+        session.BlackJackStaked(500, 2400, false);
+        session.BlackJackDecision(point);
         ASSERT_TRUE(WaitFor([&] { return !advisor.Busy(); }));
         EXPECT_EQ(a.actionNames[0]->text(), QStringLiteral("Это решение оценить не удалось"));
         EXPECT_FALSE(a.actionNames[0]->isHidden());

@@ -154,9 +154,8 @@ bool Additions::TrainingTicked() const { return table_.training.isChecked(); }
 void Additions::StartTraining() {
     if (!training_)
         training_ = std::make_unique<ui::Training>(
-            ui::Training::Table{table_.state, table_.poker, table_.blackjack, table_.pokerPanel, table_.blackJackPanel,
-                                table_.boxes, table_.errors},
-            Odds());
+            ui::Training::Table{table_.state, table_.pokerPanel, table_.blackJackPanel, table_.boxes, table_.errors},
+            *session_);
     training_->Start();
 }
 

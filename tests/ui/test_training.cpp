@@ -442,8 +442,20 @@ TEST_F(TrainingTest, APressWhoseValuesCannotBeHadIsMadeAsPressed) {
     RefusingEngines engines(RefusingEngines::Fails::kThrows);
     ui::WindowOdds odds(1, engines.Engines());
     const LetGoAtEnd letGo{engines};
-    ui::Training training({window->State(), window->Poker(), window->BlackJack(), *window, *window, boxes, errors},
-                          odds.Service());
+    advice::DecisionSession session([&]() -> advice::OddsService& { return odds.Service(); });
+    struct Following {
+        ui::TForm1& window;
+        advice::DecisionSession& session;
+        Following(ui::TForm1& w, advice::DecisionSession& s) : window(w), session(s) {
+            window.Poker().AddObserver(session);
+            window.BlackJack().AddObserver(session);
+        }
+        ~Following() {
+            window.Poker().RemoveObserver(session);
+            window.BlackJack().RemoveObserver(session);
+        }
+    } following(*window, session);
+    ui::Training training({window->State(), *window, *window, boxes, errors}, session);
     training.Start();
     int pressed = 0;
 

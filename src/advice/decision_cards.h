@@ -49,4 +49,22 @@ constexpr odds::Action EngineAction(BlackJackAction action) {
     return odds::Action::Stand;
 }
 
+// The button of the engine's move; EngineAction the other way round.
+constexpr BlackJackAction TableAction(odds::Action action) {
+    switch (action) {
+        case odds::Action::Hit: return BlackJackAction::Hit;
+        case odds::Action::Stand: return BlackJackAction::Stand;
+        case odds::Action::Double: return BlackJackAction::Double;
+        case odds::Action::Surrender: return BlackJackAction::Surrender;
+    }
+    return BlackJackAction::Stand;
+}
+
+// The move of a letter as odds::ActionLetter writes it (H, S, D, R); nothing for another.
+constexpr std::optional<odds::Action> ActionOfLetter(char letter) {
+    for (const odds::Action action : {odds::Action::Stand, odds::Action::Hit, odds::Action::Double, odds::Action::Surrender})
+        if (odds::ActionLetter(action) == letter) return action;
+    return std::nullopt;
+}
+
 }  // namespace zolvena::advice

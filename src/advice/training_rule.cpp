@@ -14,16 +14,6 @@ namespace {
 // paper may come out a hair below it.
 constexpr double kRoundingSlack = kHalfCent - kLeastCost;
 
-BlackJackAction TableAction(odds::Action action) {
-    switch (action) {
-        case odds::Action::Hit: return BlackJackAction::Hit;
-        case odds::Action::Stand: return BlackJackAction::Stand;
-        case odds::Action::Double: return BlackJackAction::Double;
-        case odds::Action::Surrender: return BlackJackAction::Surrender;
-    }
-    return BlackJackAction::Stand;
-}
-
 std::string Quoted(BlackJackAction action) { return std::string("«") + BlackJackActionCaption(action) + "»"; }
 
 std::string HowMuch(double cost, TMoney bet) {

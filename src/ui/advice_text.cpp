@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "advice/decision_cards.h"
 #include "core/number_text.h"
 
 namespace zolvena::ui {
@@ -37,13 +38,7 @@ QString WholeDollarText(std::int64_t dollars) { return QString::fromStdString(Do
 QString PercentageText(double fraction, int places) { return QString::fromStdString(PercentText(fraction, places)); }
 
 QString ActionCaption(odds::Action action) {
-    switch (action) {
-        case odds::Action::Stand: return QStringLiteral("Хватит!");
-        case odds::Action::Hit: return QStringLiteral("Ещё карту");
-        case odds::Action::Double: return QStringLiteral("Удвоить");
-        case odds::Action::Surrender: return QStringLiteral("Сдаюсь");
-    }
-    return {};
+    return QString::fromUtf8(BlackJackActionCaption(advice::TableAction(action)));
 }
 
 }  // namespace zolvena::ui

@@ -195,7 +195,7 @@ void Advisor::FillChart() {
             w.chartVerdict->setText(QStringLiteral("Исключение: здесь лучше не по таблице"));
             const double dollars = chart.cost * static_cast<double>(poker.deal->bet);
             // Half a cent and more shows as a cent at least; less is still a loss, and said so.
-            w.chartCost->setText(dollars < 0.005 ? QStringLiteral("По таблице потеряешь в среднем меньше цента")
+            w.chartCost->setText(dollars < advice::kLeastCost ? QStringLiteral("По таблице потеряешь в среднем меньше цента")
                                                  : QStringLiteral("По таблице потеряешь в среднем ") + DollarText(dollars));
             break;
         }

@@ -20,6 +20,7 @@
 #include "core/cards.h"
 #include "core/number_text.h"
 #include "core/pacing.h"
+#include "core/table_state.h"
 #include "history/hand_record.h"
 #include "history/history_store.h"
 #include "history/row_checks.h"
@@ -33,29 +34,13 @@ namespace zolvena::ui {
 namespace {
 
 // How far a raised card stands above the row, as at the table.
-constexpr int kRaise = 16;
+constexpr int kRaise = kCardRowTop - kMarkedCardTop;
 // Room for the player's cards at Black Jack: more than a hand ever needs before 21.
 constexpr int kMostPlayerCards = 8;
 constexpr int kPlayerCardStep = 40;  // overlapping, each card's corner in sight
 
-odds::Action ActionOfLetter(char letter) {
-    switch (letter) {
-        case history::kHit: return odds::Action::Hit;
-        case history::kDouble: return odds::Action::Double;
-        case history::kSurrenderAction: return odds::Action::Surrender;
-        default: return odds::Action::Stand;
-    }
-}
-
-BlackJackAction TableAction(odds::Action action) {
-    switch (action) {
-        case odds::Action::Hit: return BlackJackAction::Hit;
-        case odds::Action::Double: return BlackJackAction::Double;
-        case odds::Action::Surrender: return BlackJackAction::Surrender;
-        case odds::Action::Stand: break;
-    }
-    return BlackJackAction::Stand;
-}
+// A letter of a row the checks let through is one of the four.
+odds::Action ActionOfLetter(char letter) { return advice::ActionOfLetter(letter).value_or(odds::Action::Stand); }
 
 // "держать J♠ J♥", "сменить все", "не менять": a hold by the cards kept.
 QString KeptText(const history::Cards& dealt, const history::Cards& kept) {
@@ -578,7 +563,7 @@ void MistakesWindow::Judge() {
         bestText = KeptText(m.decision.cards, KeptCards(m.decision.cards, analysis_->holds.front().boxes));
         kept = history::CardsText(KeptCards(m.decision.cards, *chosenHold_));
     } else if (chosenMove_ && decision_) {
-        const std::optional<advice::ChoiceValue> value = advice::ValueAction(*decision_, TableAction(*chosenMove_));
+        const std::optional<advice::ChoiceValue> value = advice::ValueAction(*decision_, advice::TableAction(*chosenMove_));
         if (!value) return Refused();
         best = value->best;
         chosen = value->chosen;

@@ -73,8 +73,13 @@ TEST(DecisionCards, TheTablesMovesAreTheEnginesAndTheirLettersTheHistorys) {
                                                       {BlackJackAction::Stand, 'S'},
                                                       {BlackJackAction::Double, 'D'},
                                                       {BlackJackAction::Surrender, 'R'}};
-    for (const auto& [move, letter] : moves)
+    for (const auto& [move, letter] : moves) {
         EXPECT_EQ(odds::ActionLetter(advice::EngineAction(move)), letter) << letter;
+        EXPECT_EQ(advice::TableAction(advice::EngineAction(move)), move) << letter;
+        EXPECT_EQ(advice::ActionOfLetter(letter), advice::EngineAction(move)) << letter;
+    }
+    EXPECT_EQ(advice::ActionOfLetter('?'), std::nullopt);
+    EXPECT_EQ(advice::ActionOfLetter('h'), std::nullopt);
 }
 
 }  // namespace

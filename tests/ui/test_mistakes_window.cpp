@@ -154,6 +154,7 @@ TEST_F(MistakesWindowTest, PlayedAgainThePokerHandIsTheSameFiveAndTheVerdictsAre
     QTest::keyClick(&w, Qt::Key_5);
     EXPECT_EQ(w.RaisedBoxes(), 0b10000);
     EXPECT_EQ(w.pokerCards[4]->accessibleName(), QStringLiteral("тройка пик, поднята"));
+    EXPECT_EQ(w.pokerCards[0]->y() - w.pokerCards[4]->y(), kCardRowTop - kMarkedCardTop) << "raised as at the table";
     w.draw->click();
     ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QStringLiteral("Верно")); }))
         << w.verdict->text().toStdString();

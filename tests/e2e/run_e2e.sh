@@ -6,7 +6,8 @@
 #   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
 #
 # SCENARIO: play | extras | screen | advisor | accessible | accessible-tutor | keyboard | close-in-shoe-fill |
-#           close-in-deal-flicker | close-in-modal-dialog | signals | ledger | mistakes | training | file-size-limit.
+#           close-in-deal-flicker | close-in-modal-dialog | signals | ledger | kill-at-save | mistakes | training |
+#           file-size-limit.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them.
 set -euo pipefail
@@ -63,12 +64,15 @@ cleanup() {
 trap cleanup EXIT
 
 # A cookie keeps other clients off this server; -displayfd picks a free display.
+# -noreset: between a killed program and the next start the server has no
+# client, and without it would reset each time, dropping the keys bound; one
+# reset some hundreds of times in a row was seen to go away.
 export XAUTHORITY="$work/xauthority"
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 : > "$XAUTHORITY"
 xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
 exec {display_fd}> "$work/display"
-Xvfb -displayfd "$display_fd" -auth "$XAUTHORITY" -nolisten tcp -screen 0 1024x768x24 \
+Xvfb -displayfd "$display_fd" -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 1024x768x24 \
   > "$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec {display_fd}>&-
@@ -1913,6 +1917,290 @@ file-size-limit)
   cmp -s "$work/laid.pin" "$pin" || fail "users.pin changed under the limit"
   [[ "$(stamp)" == "$laid" ]] || fail "users.pin was written under the limit"
   note "users.pin is as it was laid"
+  ;;
+
+kill-at-save)
+  # kill -9 at the very moment users.pin saves a poker stake or a Black Jack
+  # double: e2e_kill_at_write waits on inotify for the file's write and kills
+  # the program then, or 50, 100 or 200 µs after. Such a kill comes after the
+  # write; so both are killed at the history's first write after the key as
+  # well, which comes ahead of users.pin's save, to kill within or after the
+  # row's commit and before the save. Each kill is followed by a start, whose
+  # reconciliation settles what the history wrote ahead against users.pin,
+  # and a clean close; then sqlite3 reads the history: one row a stake
+  # users.pin took, none left unconfirmed, a double users.pin never took
+  # undone, a voided entry for each stake set apart, the player's rows and
+  # entries in their one order stepping from 5000 to users.pin's money, and
+  # no entry for money the history did not know. The statistics window is
+  # read once a stake has been set apart. E2E_KILL_RUNS runs of each delay
+  # at each aim (5).
+  knife="$(dirname "$probe")/e2e_kill_at_write"
+  [[ -x "$knife" ]] || fail "$knife is missing (it is built with e2e_probe)"
+  runs=${E2E_KILL_RUNS:-5}
+  [[ "$runs" =~ ^[1-9][0-9]{0,2}$ ]] || fail "E2E_KILL_RUNS is no count of runs: $runs"
+  delays=(0 50 100 200)
+  db="$app/history.sqlite"
+  # Bound before the first start: no start then waits to take in the key map.
+  name_keys=$("$probe" bindkeys "Вася")
+  stakes=0    # stakes users.pin took: one row each
+  voids=0     # stakes the history wrote ahead and users.pin never took
+  money=5000  # what users.pin holds
+  looked=0    # the statistics window read
+  began=$SECONDS
+  # The moments waited for here come within a few hundredths of a second.
+  poll() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+      ((SECONDS < deadline)) || return 1
+      sleep 0.02
+    done
+  }
+
+  history_open() { ls -l "/proc/$app_pid/fd" 2> /dev/null | grep -q "/history.sqlite\$"; }
+  # The program started and Вася chosen; the history open, so that its
+  # reconciliation is over before any key or close request is taken.
+  start_as_vasya() {
+    local dialog
+    start_program > /dev/null
+    poll 15 window_shown 'Выбор игрока' || fail "no player dialog"
+    dialog=$(find_window 'Выбор игрока')
+    focus "$dialog"
+    # shellcheck disable=SC2086
+    xdotool key --delay 20 $name_keys Return
+    poll 10 window_shown "Zolvena! Player Name: Вася" || fail "Вася was not chosen"
+    window=$(find_window "Zolvena! Player Name: Вася")
+    measure_window
+    poll 10 history_open || fail "the history was not opened after the start"
+    poll 5 money_is "$money" || fail "users.pin holds $(money_in_file) at the start, not $money"
+    focus "$window"
+  }
+  restart_money() {  # "Начать заново" once the money is below $1
+    ((money >= $1)) && return
+    menu_game
+    menu_item 80 "$(game_item_y restart)"
+    poll 5 money_is 5000 || fail "\"Начать заново\" did not give 5000"
+    money=5000
+    focus "$window"
+  }
+  # The knife on FILE (users.pin unless named) with DELAY: its next write
+  # kills the program. The program is let go from the shell's jobs first, so
+  # that the shell does not report it killed.
+  arm() {  # arm DELAY [FILE]
+    disown "$app_pid"
+    "$knife" "${2:-$pin}" "$app_pid" "$1" 20 > "$work/knife.out" 2> "$work/knife.err" &
+    knife_pid=$!
+    knife_armed() { grep -q '^armed' "$work/knife.out"; }
+    poll 5 knife_armed || fail "the knife was not armed: $(cat "$work/knife.err")"
+  }
+  killed() {  # waits for the kill; the µs spun and taken by it in $spun and $call
+    local status=0
+    wait "$knife_pid" || status=$?
+    ((status == 0)) || fail "the knife killed nothing (status $status): $(tr '\n' ' ' < "$work/knife.out")"
+    poll 5 bash -c "! kill -0 $app_pid 2> /dev/null" || fail "the program outlived its kill"
+    app_pid=""
+    read -r _ spun call <<< "$(grep '^killed ' "$work/knife.out")"
+  }
+  # The player's rows as the kill left them, read off a copy so that nothing
+  # is checkpointed or replayed before the program's own start: the count,
+  # and whether the last is unconfirmed and doubled.
+  peek() {
+    rm -rf "$work/peek"
+    mkdir "$work/peek"
+    cp "$db" "$work/peek/"
+    [[ ! -e "$db-wal" ]] || cp "$db-wal" "$work/peek/"
+    sqlite3 -separator ' ' "$work/peek/history.sqlite" "SELECT count(*),
+        ifnull((SELECT unconfirmed_from IS NOT NULL FROM hands WHERE player = 'Вася' ORDER BY id DESC LIMIT 1), 0),
+        ifnull((SELECT doubled FROM hands WHERE player = 'Вася' ORDER BY id DESC LIMIT 1), 0)
+        FROM hands WHERE player = 'Вася'" || fail "sqlite3 could not read the copy of the history"
+  }
+  # Started again (the reconciliation) and closed; then the history against users.pin.
+  check_reconciled() {  # check_reconciled WHAT
+    local found chain
+    start_as_vasya
+    "$probe" close "$window"
+    expect_clean_exit 10 "$1: closed after the start" > /dev/null
+    found=$(sqlite3 "$db" "SELECT count(*) FROM hands WHERE player = 'Вася'") || fail "$1: sqlite3 could not read the history"
+    ((found == stakes)) || fail "$1: $found rows in the history for $stakes stakes users.pin took"
+    found=$(sqlite3 "$db" "SELECT count(*) FROM hands WHERE unconfirmed_from IS NOT NULL")
+    ((found == 0)) || fail "$1: $found rows still unconfirmed after the start"
+    found=$(sqlite3 "$db" "SELECT count(*) FROM entries WHERE cause = 'voided'")
+    ((found == voids)) || fail "$1: $found voided entries for $voids stakes set apart"
+    found=$(sqlite3 "$db" "SELECT (SELECT count(*) FROM voided_hands) - (SELECT count(*) FROM entries WHERE cause = 'voided')")
+    ((found == 0)) || fail "$1: the voided rows and their entries differ by $found"
+    found=$(sqlite3 "$db" "SELECT group_concat(DISTINCT cause) FROM entries WHERE cause NOT IN ('restart', 'voided')")
+    [[ -z "$found" ]] || fail "$1: entries for money the history did not know: $found"
+    # The rows by id, each entry after the row its after_hand names, entries
+    # among themselves by id: each from the money the one before left.
+    chain=$(sqlite3 -separator ' ' "$db" "SELECT kind, money_after, change FROM (
+          SELECT 'row' AS kind, id AS k, 0 AS e, id AS i, money_after, paid - bet * (1 + doubled) AS change
+            FROM hands WHERE player = 'Вася'
+          UNION ALL SELECT cause, after_hand, 1, id, money_after, amount FROM entries WHERE player = 'Вася')
+        ORDER BY k, e, i" | awk -v pin="$money" -v last=5000 '
+        { if ($2 - $3 != last) { print NR ": " $1 " to " $2 " by " $3 " after " last; bad = 1 } last = $2 }
+        END { if (last != pin) { print "the last money " last " is not users.pin'"'"'s " pin; bad = 1 } exit bad }') \
+      || fail "$1: the rows and entries do not step to users.pin's money: $(tr '\n' ';' <<< "$chain")"
+  }
+
+  # "AIM DELAY" -> runs, kills before users.pin's write, after it, kills that
+  # left the row unconfirmed, and the least and most µs spun and taken by the kill.
+  declare -A tally
+  count_run() {  # count_run AIM DELAY SAVED AHEAD, each 0 or 1
+    local r=0 b=0 a=0 h=0 slo=$spun shi=$spun clo=$call chi=$call
+    [[ -z "${tally["$1 $2"]:-}" ]] || read -r r b a h slo shi clo chi <<< "${tally["$1 $2"]}"
+    r=$((r + 1))
+    if (($3)); then a=$((a + 1)); else b=$((b + 1)); fi
+    h=$((h + $4))
+    slo=$((spun < slo ? spun : slo)) shi=$((spun > shi ? spun : shi))
+    clo=$((call < clo ? call : clo)) chi=$((call > chi ? call : chi))
+    tally["$1 $2"]="$r $b $a $h $slo $shi $clo $chi"
+  }
+  tally_words() {  # tally_words AIM DELAY
+    local r b a h slo shi clo chi
+    read -r r b a h slo shi clo chi <<< "${tally["$1 $2"]}"
+    echo "$r runs, $b kills before users.pin's write, $a after, $h leaving the row unconfirmed;" \
+      "spun $slo-$shi µs, the kill took $clo-$chi µs"
+  }
+
+  # A poker deal killed at the first write of FILE after Enter.
+  poker_run() {  # poker_run AIM FILE DELAY WHAT
+    local rows ahead found saved
+    start_as_vasya
+    restart_money 100
+    arm "$3" "$2"
+    xdotool key Return
+    killed
+    read -r rows ahead _ <<< "$(peek)"
+    found=$(money_in_file)
+    if ((found == money - 100)); then
+      saved=1
+      stakes=$((stakes + 1))
+      money=$found
+      ((rows == stakes)) || fail "$4: users.pin took the stake, but the history had $rows rows for $stakes stakes"
+    else
+      ((found == money)) || fail "$4: users.pin holds $found, neither $money nor the stake's $((money - 100))"
+      ((rows == stakes || rows == stakes + 1)) || fail "$4: the history had $rows rows for $stakes stakes"
+      saved=0
+      ahead=$((rows - stakes))
+      voids=$((voids + ahead))
+    fi
+    count_run "$1" "$3" "$saved" "$ahead"
+    check_reconciled "$4"
+  }
+
+  # The list of the statistics window, read as a screen reader reads it, and a picture of it.
+  look_at_statistics() {
+    local found
+    start_accessibility_bus > /dev/null
+    start_as_vasya
+    open_menu 215
+    xdotool key --delay 150 Up Up Return  # round from the top to "Статистика…"
+    poll 10 window_shown 'Статистика' || fail "\"Статистика…\" showed no window titled \"Статистика\""
+    statistics_read() {
+      a11y window 'Статистика' > "$work/statistics.txt" 2> /dev/null && grep -qx 'Изменения денег вне раздач' "$work/statistics.txt"
+    }
+    poll 10 statistics_read || fail "the statistics window lists no changes of money outside hands: $(tr '\n' '|' < "$work/statistics.txt")"
+    found=$(grep -cx 'Ставка не дошла до users.pin, раздача снята' "$work/statistics.txt" || true)
+    ((found == voids)) || fail "the statistics window lists $found stakes set apart, not $voids"
+    "$probe" shot "$(find_window 'Статистика')" "$work/shots/statistics.png"
+    "$probe" close "$(find_window 'Статистика')"
+    poll 5 window_gone 'Статистика' || fail "the statistics window did not close"
+    "$probe" close "$window"
+    expect_clean_exit 10 "closed after the statistics" > /dev/null
+    app_env=()  # the later starts as before, without the bus
+    note "the statistics window lists the stake set apart; its picture in $work/shots/statistics.png"
+  }
+
+  # A Black Jack game killed at the first write of FILE after its double's
+  # "Да": "Игра" by Enter until a game waits for a decision (a dealt black
+  # jack settles at once), then D, and Enter for the question's "Да".
+  blackjack_run() {  # blackjack_run AIM FILE DELAY WHAT
+    local what=$4 try stand_disabled saved rows ahead doubled found
+    start_as_vasya
+    # "Игра" → "Перейти в Black Jack", clicked as soon as the menu is up.
+    menu_base=$(mapped_windows)
+    click_menu_bar 22 9
+    poll 5 at_least_mapped $((menu_base + 1)) || fail "$what: the menu \"Игра\" did not open"
+    xdotool mousemove --window "$window" 80 "$(game_item_y blackjack)" click 1
+    poll 5 deck_shown || fail "$what: the Black Jack table did not come up"
+    focus "$window"
+    for try in 1 2 3 4 5 6; do
+      ((try < 6)) || fail "$what: five black jacks in a row"
+      restart_money 1000  # the stake and the double
+      stand_disabled=$(stand_button)
+      saved=$(stamp)
+      xdotool key Return
+      poll 10 saved_since "$saved" || fail "$what: Enter took no stake"
+      stakes=$((stakes + 1))
+      money=$((money - 500))
+      expect_money "$money" "$what: the stake" > /dev/null
+      saved=$(stamp)
+      settled_or_decision() { saved_since "$saved" || stand_button_changed "$stand_disabled"; }
+      poll 30 settled_or_decision || fail "$what: the deal did not end (last look: $(table_cards))"
+      saved_since "$saved" || break
+      poll 10 table_settles || fail "$what: the black jack dealt did not come to rest"
+      money=$(money_in_file)
+    done
+    arm "$3" "$2"
+    xdotool key d
+    poll 5 window_shown 'Подтверждение' || fail "$what: D asked nothing"
+    focus "$(find_window 'Подтверждение')"
+    xdotool key Return
+    killed
+    read -r rows ahead doubled <<< "$(peek)"
+    ((rows == stakes)) || fail "$what: the history had $rows rows for $stakes stakes"
+    found=$(money_in_file)
+    if ((found == money - 500)); then
+      saved=1
+      money=$found
+      ((doubled == 1)) || fail "$what: users.pin took the double before the history wrote it"
+    else
+      ((found == money)) || fail "$what: users.pin holds $found, neither $money nor the double's $((money - 500))"
+      saved=0
+      ahead=$doubled
+    fi
+    count_run "$1" "$3" "$saved" "$ahead"
+    check_reconciled "$what"
+    # A double users.pin never took is undone: the game as it was before it.
+    found=$(sqlite3 "$db" "SELECT doubled || ' ' || money_after || ' ' || result FROM hands WHERE player = 'Вася'
+        ORDER BY id DESC LIMIT 1")
+    [[ "$found" == "$saved $money cut short" ]] \
+      || fail "$what: the last game is \"$found\" (doubled, money, result), not \"$saved $money cut short\""
+  }
+
+  # ---- at the save of users.pin ---------------------------------------------------
+  for delay in "${delays[@]}"; do
+    for ((run = 1; run <= runs; run++)); do
+      poker_run stake "$pin" "$delay" "poker, $delay µs after the stake's save, run $run"
+    done
+    note "poker, killed $delay µs after the stake's save: $(tally_words stake "$delay")"
+  done
+  for delay in "${delays[@]}"; do
+    for ((run = 1; run <= runs; run++)); do
+      blackjack_run double "$pin" "$delay" "Black Jack, $delay µs after the double's save, run $run"
+    done
+    note "Black Jack, killed $delay µs after the double's save: $(tally_words double "$delay")"
+  done
+
+  # ---- at the history's first write, ahead of users.pin's save --------------------
+  # The first write after "Да" is the game's row with its "D"; the double's
+  # own follows, and a kill 200 µs on falls now before it, now between it and
+  # users.pin's save. Poker's first is the stake's: up to 100 µs on the kill
+  # falls within its commit or after it, before the save; 200 µs on, now and
+  # then after the save.
+  for ((run = 1; run <= runs; run++)); do
+    blackjack_run double-ahead "$db-wal" 200 "Black Jack, 200 µs after the history's first write after \"Да\", run $run"
+  done
+  note "Black Jack, killed 200 µs after the history's first write after \"Да\": $(tally_words double-ahead 200)"
+  for delay in "${delays[@]}"; do
+    for ((run = 1; run <= runs; run++)); do
+      poker_run stake-ahead "$db-wal" "$delay" "poker, $delay µs after the history's first write, run $run"
+      ((looked || voids == 0)) || { look_at_statistics; looked=1; }
+    done
+    note "poker, killed $delay µs after the history's first write: $(tally_words stake-ahead "$delay")"
+  done
+  ((looked)) || note "no stake was set apart, so the statistics window was not read"
+  note "$stakes stakes and $voids set apart in $((SECONDS - began)) s, each kill reconciled with users.pin"
   ;;
 
 *)

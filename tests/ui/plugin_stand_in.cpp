@@ -12,7 +12,7 @@ class StandIn : public QObject {
 #if defined(STAND_IN_FOREIGN)
     Q_PLUGIN_METADATA(IID "org.example.TextFilter/1")
 #elif defined(STAND_IN_OLDER_STATISTICS)
-    Q_PLUGIN_METADATA(IID "org.zolvena.StatisticsWindowFactory/1")
+    Q_PLUGIN_METADATA(IID "org.zolvena.StatisticsWindowFactory/4")
 #elif defined(STAND_IN_OLDER_SOUND)
     Q_PLUGIN_METADATA(IID "org.zolvena.SoundPlayerFactory/1")
 #elif defined(STAND_IN_CLAIMING_STATISTICS)

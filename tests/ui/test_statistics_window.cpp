@@ -1,7 +1,8 @@
 // The statistics window offscreen, over histories written with HistoryStore
 // into a private folder: the figures it shows against values worked out
 // here, the notices in place of figures, the charts' points and their
-// following the window's size, and the plugin the game loads it from.
+// following the window's size, the window showing what it is handed as
+// handed, and the plugin the game loads it from.
 
 #include <QAbstractBarSeries>
 #include <QApplication>
@@ -36,12 +37,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/number_text.h"
 #include "history/history_store.h"
 #include "odds/blackjack_game.h"
 #include "odds/poker_game.h"
 #include "poker/evaluate.h"
 #include "temp_folder.h"
-#include "plugins/statistics/statistics_format.h"
 #include "plugins/statistics/statistics_window.h"
 #include "ui/statistics_opener.h"
 #include "ui/window_odds.h"
@@ -57,6 +58,10 @@ const QChar kNbsp(0x00A0);
 
 // Replaces each "_" with a no-break space, as the window writes between a number and its sign or noun.
 QString Nb(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('_'), kNbsp); }
+QString Nb(const std::string& text) { return Nb(text.c_str()); }
+
+// The column, and the chart, of a game in the window.
+const char* Key(Game game) { return game == Game::Poker ? ui::kPokerColumn : ui::kBlackJackColumn; }
 
 HandRecord Row(const std::string& player, int at, Game game, std::int64_t bet, std::string_view result, std::int64_t paid,
                std::int64_t moneyAfter, std::optional<double> bestEv = std::nullopt,
@@ -162,7 +167,7 @@ protected:
     }
 
     QString FigureText(Game game, const char* figure) const {
-        const QLabel* label = window->Figure(game, figure);
+        const QLabel* label = window->Figure(Key(game), figure);
         return label ? label->text() : QStringLiteral("<no label %1>").arg(QString::fromLatin1(figure));
     }
 
@@ -190,30 +195,30 @@ TEST(StatisticsFormat, CountsTakeTheirRussianForm) {
         {1022, "1_022_раздачи"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(plugins::FormatCount(c.n, "раздача", "раздачи", "раздач"), Nb(c.expected)) << c.n;
+        EXPECT_EQ(QString::fromStdString(ui::CountWithNoun(c.n, "раздача", "раздачи", "раздач")), Nb(c.expected)) << c.n;
 }
 
 TEST(StatisticsFormat, MoneyAndReturns) {
     struct Case {
         const char* name;
-        QString got;
+        std::string got;
         const char* expected;
     };
     const Case cases[] = {
-        {"a number", plugins::FormatNumber(10770), "10_770"},
-        {"whole dollars", plugins::FormatDollars(5000), "$5_000"},
-        {"no grouping below a thousand", plugins::FormatDollars(999), "$999"},
-        {"a loss", plugins::FormatDollars(-35), "−$35"},
-        {"the least int64", plugins::FormatDollars(INT64_MIN), "−$9_223_372_036_854_775_808"},
-        {"cents", plugins::FormatCents(12.5), "$12,50"},
-        {"cents lost", plugins::FormatCents(-0.75), "−$0,75"},
-        {"a plus when asked", plugins::FormatCents(3, true), "+$3,00"},
-        {"no sign on nothing", plugins::FormatCents(-0.004, true), "$0,00"},
-        {"rounded half away from zero", plugins::FormatCents(-2.125), "−$2,13"},
-        {"a return", plugins::FormatPercent(0.934431), "93,44_%"},
-        {"a return above 1", plugins::FormatPercent(1.0428), "104,28_%"},
+        {"a number", CountText(10770), "10_770"},
+        {"whole dollars", DollarsText(5000), "$5_000"},
+        {"no grouping below a thousand", DollarsText(999), "$999"},
+        {"a loss", DollarsText(-35), "−$35"},
+        {"the least int64", DollarsText(INT64_MIN), "−$9_223_372_036_854_775_808"},
+        {"cents", CentsText(12.5), "$12,50"},
+        {"cents lost", CentsText(-0.75), "−$0,75"},
+        {"a plus when asked", CentsText(3, PlusSign::WhenPositive), "+$3,00"},
+        {"no sign on nothing", CentsText(-0.004, PlusSign::WhenPositive), "$0,00"},
+        {"rounded half away from zero", CentsText(-2.125), "−$2,13"},
+        {"a return", PercentText(0.934431, 2), "93,44_%"},
+        {"a return above 1", PercentText(1.0428, 2), "104,28_%"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.got, Nb(c.expected)) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(QString::fromStdString(c.got), Nb(c.expected)) << c.name;
 }
 
 TEST_F(StatisticsWindowTest, ShowsEachGamesFiguresAsWorkedOut) {
@@ -254,20 +259,20 @@ TEST_F(StatisticsWindowTest, ShowsEachGamesFiguresAsWorkedOut) {
 
 TEST_F(StatisticsWindowTest, TheReturnsUnderBestPlayFillInAsTheProgramHandsThem) {
     Open(Store(VasyasRows()));
-    EXPECT_TRUE(window->ShowsBestReturns());
+    EXPECT_TRUE(window->ShowsFigures());
     struct Case {
         const char* name;
-        std::optional<plugins::BestReturns> returns;
+        std::optional<ui::BestReturns> returns;
         const char* poker;
         const char* blackJack;
     };
     const Case cases[] = {
         {"before they come", std::nullopt, "считается…", "считается…"},
-        {"counted", plugins::BestReturns{0.934431, 0.99612}, "93,44_%", "99,61_%"},
+        {"counted", ui::BestReturns{0.934431, 0.99612}, "93,44_%", "99,61_%"},
         {"not to be counted", std::nullopt, "не вычислена", "не вычислена"},
     };
     for (const Case& c : cases) {
-        if (&c != &cases[0]) window->SetBestReturns(c.returns);
+        if (&c != &cases[0]) ui::ShowBestReturns(*window, c.returns);
         EXPECT_EQ(FigureText(Game::Poker, "bestReturn"), Nb(c.poker)) << c.name;
         EXPECT_EQ(FigureText(Game::BlackJack, "bestReturn"), Nb(c.blackJack)) << c.name;
     }
@@ -275,9 +280,9 @@ TEST_F(StatisticsWindowTest, TheReturnsUnderBestPlayFillInAsTheProgramHandsThem)
 
 TEST_F(StatisticsWindowTest, AWindowWithoutFiguresHasNoPlaceForTheReturns) {
     Open(Store({Row("Петя", 100, Game::Poker, 10, "Nothing", 0, 4990)}));
-    EXPECT_FALSE(window->ShowsBestReturns());
-    window->SetBestReturns(plugins::BestReturns{0.9, 0.99});  // nothing to fill in, nothing to fail
-    EXPECT_EQ(window->Figure(Game::Poker, "bestReturn"), nullptr);
+    EXPECT_FALSE(window->ShowsFigures());
+    ui::ShowBestReturns(*window, ui::BestReturns{0.9, 0.99});  // nothing to fill in, nothing to fail
+    EXPECT_EQ(window->Figure(ui::kPokerColumn, ui::kBestReturnRow), nullptr);
 }
 
 // The program counts them once the window is on the screen, and hands them
@@ -295,8 +300,8 @@ TEST_F(StatisticsWindowTest, TheReturnsUnderBestPlayAreTheOddsEnginesOwn) {
         odds::PokerDrawTable::FullDeck(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     const double blackJack = 1 + odds::AnalyseGame().compositionDependent;
     QTRY_VERIFY_WITH_TIMEOUT(bestReturn(first.get(), "poker") != QStringLiteral("считается…"), 60'000);
-    EXPECT_EQ(bestReturn(first.get(), "poker"), plugins::FormatPercent(poker.bestReturn.ToDouble()));
-    EXPECT_EQ(bestReturn(first.get(), "blackJack"), plugins::FormatPercent(blackJack));
+    EXPECT_EQ(bestReturn(first.get(), "poker"), QString::fromStdString(PercentText(poker.bestReturn.ToDouble(), 2)));
+    EXPECT_EQ(bestReturn(first.get(), "blackJack"), QString::fromStdString(PercentText(blackJack, 2)));
     // Both read as returns: paid per dollar, a little under all of it.
     EXPECT_EQ(bestReturn(first.get(), "poker"), Nb("93,44_%"));
     EXPECT_EQ(bestReturn(first.get(), "blackJack"), Nb("99,61_%"));
@@ -334,28 +339,29 @@ TEST_F(StatisticsWindowTest, AHistoryNotKeptIsSaidInTheWindowWithTheStoresReason
     EXPECT_EQ(window->Notice()->text(),
               reason + QStringLiteral(". Статистика берётся из истории раздач, так что показать пока нечего."));
     EXPECT_EQ(window->MoneyChart(), nullptr);
-    EXPECT_EQ(window->Figure(Game::Poker, "played"), nullptr);
+    EXPECT_EQ(window->Figure(ui::kPokerColumn, "played"), nullptr);
     ExpectNoMessageBox();
 }
 
 // What the opening of the history did, and rows not written yet, come first.
 TEST_F(StatisticsWindowTest, TheHistorysNoticeAndRowsNotWrittenYetAreSaidOnTop) {
-    plugins::StatisticsData data = ui::ReadStatistics(Store(VasyasRows()), kPlayer);
-    data.historyNotice = "Файл истории был повреждён. Он отложен как history.sqlite.damaged-20261220T120000Z, "
-                         "начата новая история.";
-    data.historyKept = false;
-    data.historyReason = "История не ведётся: файл history.sqlite нельзя записать (его держит другая программа)";
-    data.rowsWaiting = 3;
-    window = std::make_unique<plugins::StatisticsWindow>(nullptr, data);
+    ui::HistoryReading reading = ui::ReadHistory(Store(VasyasRows()), kPlayer);
+    reading.status.notice = "Файл истории был повреждён. Он отложен как history.sqlite.damaged-20261220T120000Z, "
+                            "начата новая история.";
+    reading.status.keeping = false;
+    reading.status.reason = "История не ведётся: файл history.sqlite нельзя записать (его держит другая программа)";
+    reading.rowsWaiting = 3;
+    window = std::make_unique<plugins::StatisticsWindow>(nullptr, ui::StatisticsOf(reading));
     window->show();
     QCoreApplication::processEvents();
     const QLabel* notice = window->findChild<QLabel*>(QStringLiteral("noticeLabel"));
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     const QString text = notice->text();
-    EXPECT_TRUE(text.startsWith(QString::fromStdString(data.historyNotice))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("его держит другая программа"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QString::fromStdString(reading.status.notice))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("его держит другая программа)."))) << text.toStdString();
     EXPECT_TRUE(text.contains(Nb("Ещё не записаны: 3_раздачи или игры"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Ниже — то, что было записано раньше."))) << text.toStdString();
     EXPECT_EQ(FigureText(Game::BlackJack, "played"), Nb("7_игр")) << "and the figures still shown";
 }
 
@@ -364,7 +370,7 @@ TEST_F(StatisticsWindowTest, APlayerWithNoHandsYetIsToldSo) {
     ASSERT_TRUE(window->Notice()->isVisible());
     EXPECT_EQ(window->Notice()->text(), QStringLiteral("У игрока «Вася» ещё нет сыгранных раздач и игр."));
     EXPECT_EQ(window->MoneyChart(), nullptr);
-    EXPECT_EQ(window->ResultsChart(Game::Poker), nullptr);
+    EXPECT_EQ(window->ResultsChart(ui::kPokerColumn), nullptr);
     ExpectNoMessageBox();
 }
 
@@ -386,18 +392,19 @@ TEST_F(StatisticsWindowTest, TheMoneyLineHasEveryHandOfBothGamesInTimeOrder) {
 // the plot the line keeps the lowest and the highest point, and the first
 // and the last point of all, at their places; the axis runs over every row.
 TEST_F(StatisticsWindowTest, TheMoneyLineOfALongHistoryKeepsEachPixelColumnsLowAndHigh) {
-    plugins::StatisticsData data;
-    data.player = kPlayer;
-    data.historyKept = true;
-    plugins::PlayerFigures& figures = data.figures.emplace();
+    ui::HistoryReading reading;
+    reading.player = kPlayer;
+    reading.status.keeping = true;
+    history::HistoryStatistics& figures = reading.figures.emplace();
     const std::int64_t rows = 30'000;
     figures.poker.played = rows;
     std::int64_t money = 5000;
     for (std::int64_t place = 1; place <= rows; ++place) {
         money += (place * 7919) % 201 - 100 + (place == 12'345 ? 40'000 : 0) - (place == 23'456 ? 4000 : 0);
-        figures.money.push_back({std::chrono::sys_seconds{std::chrono::seconds{place * 20}}, std::max<std::int64_t>(money, 0), place});
+        figures.money.push_back(
+            {std::chrono::sys_seconds{std::chrono::seconds{place * 20}}, Game::Poker, std::max<std::int64_t>(money, 0), place});
     }
-    window = std::make_unique<plugins::StatisticsWindow>(nullptr, data);
+    window = std::make_unique<plugins::StatisticsWindow>(nullptr, ui::StatisticsOf(reading));
     window->show();
     QCoreApplication::processEvents();
     for (const QSize size : {QSize(1120, 780), QSize(760, 600)}) {
@@ -421,7 +428,7 @@ TEST_F(StatisticsWindowTest, TheMoneyLineOfALongHistoryKeepsEachPixelColumnsLowA
         const auto columnOf = [&](double place) {
             return std::clamp(static_cast<int>((place - 1) / (static_cast<double>(rows - 1) / columns)), 0, columns - 1);
         };
-        for (const plugins::MoneyPoint& p : figures.money) {
+        for (const history::MoneyPoint& p : figures.money) {
             auto [it, fresh] = extremes.try_emplace(columnOf(static_cast<double>(p.place)), p.moneyAfter, p.moneyAfter);
             it->second = {std::min<double>(it->second.first, p.moneyAfter), std::max<double>(it->second.second, p.moneyAfter)};
         }
@@ -463,14 +470,14 @@ TEST_F(StatisticsWindowTest, EachGamesResultsAreCountedInTheFixedOrder) {
         {"Black Jack у крупье", 0}, {"Перебор", 0},             {"Проигрыш по очкам", 1}, {"Отказ от игры", 1},
         {"Ничья", 1},               {"Перебор у крупье", 1},    {"Выигрыш по очкам", 2},  {"Твой Black Jack", 1},
     };
-    EXPECT_EQ(Bars(window->ResultsChart(Game::Poker)), poker);
-    EXPECT_EQ(Bars(window->ResultsChart(Game::BlackJack)), blackJack);
+    EXPECT_EQ(Bars(window->ResultsChart(ui::kPokerColumn)), poker);
+    EXPECT_EQ(Bars(window->ResultsChart(ui::kBlackJackColumn)), blackJack);
 }
 
 TEST_F(StatisticsWindowTest, AResultTheGameDoesNotKnowGetsABarOfItsOwnOnTop) {
     Open(Store({Row(kPlayer, 100, Game::Poker, 10, "Nothing", 0, 4990),
                 Row(kPlayer, 200, Game::Poker, 10, "Five of a Kind", 100, 5080)}));
-    const auto bars = Bars(window->ResultsChart(Game::Poker));
+    const auto bars = Bars(window->ResultsChart(ui::kPokerColumn));
     ASSERT_EQ(bars.size(), kCombinationNames.size() + 1);
     EXPECT_EQ(bars.front(), std::make_pair(QStringLiteral("Nothing"), 1.0));
     EXPECT_EQ(bars.back(), std::make_pair(QStringLiteral("Five of a Kind"), 1.0));
@@ -483,20 +490,59 @@ TEST_F(StatisticsWindowTest, HandsCutShortAreTheirOwnResultAtTheBottom) {
                 Row(kPlayer, 200, Game::Poker, 10, history::kCutShort, 0, 4980),
                 Row(kPlayer, 300, Game::BlackJack, 50, history::kCutShort, 0, 4930),
                 Row(kPlayer, 400, Game::BlackJack, 50, history::kCutShort, 0, 4880)}));
-    const auto poker = Bars(window->ResultsChart(Game::Poker));
+    const auto poker = Bars(window->ResultsChart(ui::kPokerColumn));
     ASSERT_EQ(poker.size(), kCombinationNames.size() + 1);
     EXPECT_EQ(poker.front(), std::make_pair(QStringLiteral("Прервана"), 1.0));
     EXPECT_EQ(poker[1], std::make_pair(QStringLiteral("Nothing"), 1.0));
-    const auto blackJack = Bars(window->ResultsChart(Game::BlackJack));
+    const auto blackJack = Bars(window->ResultsChart(ui::kBlackJackColumn));
     EXPECT_EQ(blackJack.front(), std::make_pair(QStringLiteral("Прервана"), 2.0));
     EXPECT_EQ(FigureText(Game::BlackJack, "staked"), QStringLiteral("$100"));
     EXPECT_EQ(FigureText(Game::BlackJack, "paid"), QStringLiteral("$0"));
 }
 
+// The program hands the window its rows and games in the order they are shown.
+TEST_F(StatisticsWindowTest, TheProgramHandsTheRowsAndGamesInTheOrderShown) {
+    const plugins::StatisticsData data = ui::ReadStatistics(Store(VasyasRows()), kPlayer);
+    EXPECT_EQ(data.player, kPlayer);
+    EXPECT_EQ(data.notice, "");
+    ASSERT_TRUE(data.figures.has_value());
+    std::vector<std::string> keys, captions;
+    for (const plugins::FigureRow& row : data.figures->rows) {
+        keys.push_back(row.key);
+        captions.push_back(row.caption);
+        EXPECT_EQ(row.texts.size(), 2u) << row.key;
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"played", "staked", "paid", "actualReturn", "bestReturn", "biggestWin",
+                                              "winningRun", "losingRun", "mistakes", "luck"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Сыграно", "Поставлено", "Выплачено", "Отдача на деле",
+                                                  "Отдача при лучшей игре", "Самый крупный выигрыш",
+                                                  "Самая длинная серия выигрышей", "Самая длинная серия проигрышей",
+                                                  "Цена ошибок", "Везение"}));
+    ASSERT_EQ(data.figures->games.size(), 2u);
+    const plugins::GameColumn& poker = data.figures->games[0];
+    const plugins::GameColumn& blackJack = data.figures->games[1];
+    EXPECT_EQ(std::vector<std::string>({poker.key, poker.heading, poker.resultsTitle}),
+              (std::vector<std::string>{"poker", "Покер", "Покер: комбинации после замены"}));
+    EXPECT_EQ(std::vector<std::string>({blackJack.key, blackJack.heading, blackJack.resultsTitle}),
+              (std::vector<std::string>{"blackJack", "Black Jack", "Black Jack: чем кончались игры"}));
+    // The money of all 13 rows, at their places, the axis over them and their days.
+    const plugins::MoneyChartData& money = data.figures->money;
+    EXPECT_EQ(money.places, 13);
+    ASSERT_EQ(money.points.size(), 13u);
+    EXPECT_EQ(money.points.front().place, 1);
+    EXPECT_EQ(money.points.front().moneyAfter, 4990);
+    EXPECT_EQ(money.points.back().place, 13);
+    EXPECT_EQ(money.points.back().moneyAfter, 11220);
+    const QString day = QDateTime::fromSecsSinceEpoch(VasyasRows().front().playedAt.time_since_epoch().count())
+                            .toLocalTime()
+                            .toString(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(QString::fromStdString(money.placesTitle), QStringLiteral("по порядку, ") + day);
+}
+
 TEST_F(StatisticsWindowTest, TheChartsFollowTheWindowsSize) {
     Open(Store(VasyasRows()));
-    const std::vector<QChartView*> charts = {window->MoneyChart(), window->ResultsChart(Game::Poker),
-                                             window->ResultsChart(Game::BlackJack)};
+    const std::vector<QChartView*> charts = {window->MoneyChart(), window->ResultsChart(ui::kPokerColumn),
+                                             window->ResultsChart(ui::kBlackJackColumn)};
     const auto sizes = [&] {
         QCoreApplication::processEvents();
         std::vector<std::pair<QSize, QSizeF>> got;
@@ -538,7 +584,7 @@ TEST_F(StatisticsWindowTest, EveryResultIsNamedInFullHoweverSmallTheWindow) {
         window->resize(size);
         QCoreApplication::processEvents();
         for (const Game game : {Game::Poker, Game::BlackJack}) {
-            QChartView* chart = window->ResultsChart(game);
+            QChartView* chart = window->ResultsChart(Key(game));
             EXPECT_EQ(CutTexts(chart).join(QStringLiteral(" | ")).toStdString(), "")
                 << chart->objectName().toStdString() << " at " << size.width() << " x " << size.height();
         }
@@ -572,11 +618,11 @@ TEST_F(StatisticsWindowTest, TheChartsWriteTheirNumbersAsTheFiguresDo) {
     const auto dollars = NumberTexts(window->MoneyChart(), QStringLiteral("$"));
     EXPECT_GE(dollars.size(), 3u);
     EXPECT_TRUE(std::any_of(dollars.begin(), dollars.end(), [](const auto& d) { return d.second >= 10000; }));
-    for (const auto& [text, value] : dollars) EXPECT_EQ(text.toStdString(), plugins::FormatDollars(value).toStdString());
+    for (const auto& [text, value] : dollars) EXPECT_EQ(text.toStdString(), DollarsText(value));
     for (const Game game : {Game::Poker, Game::BlackJack}) {
-        const auto counts = NumberTexts(window->ResultsChart(game), QString());
+        const auto counts = NumberTexts(window->ResultsChart(Key(game)), QString());
         EXPECT_GE(counts.size(), 3u) << int(game);
-        for (const auto& [text, value] : counts) EXPECT_EQ(text.toStdString(), plugins::FormatNumber(value).toStdString());
+        for (const auto& [text, value] : counts) EXPECT_EQ(text.toStdString(), CountText(value));
     }
 }
 
@@ -611,28 +657,29 @@ TEST(StatisticsEntries, EachCauseIsSaidInThePlayersWords) {
         std::int64_t amount;
         std::int64_t rows;
         const char* what;
+        const char* shown;  // the amount as listed
     };
     const Case cases[] = {
-        {EntryCause::Restart, 3766, 0, "Начать заново"},
-        {EntryCause::Unrecorded, -250, 0, "Не записано в историю"},
-        {EntryCause::LostRows, -420, 3, "Потеряно при выходе (раздачи и игры: 3)"},
-        {EntryCause::LostRows, -9000, 1234, "Потеряно при выходе (раздачи и игры: 1_234)"},
-        {EntryCause::Voided, 0, 17, "Ставка не дошла до users.pin, раздача снята"},
+        {EntryCause::Restart, 3766, 0, "Начать заново", "+$3_766"},
+        {EntryCause::Unrecorded, -250, 0, "Не записано в историю", "−$250"},
+        {EntryCause::LostRows, -420, 3, "Потеряно при выходе (раздачи и игры: 3)", "−$420"},
+        {EntryCause::LostRows, -9000, 1234, "Потеряно при выходе (раздачи и игры: 1_234)", "−$9_000"},
+        {EntryCause::Voided, 0, 17, "Ставка не дошла до users.pin, раздача снята", "$0"},
     };
     for (const Case& c : cases) {
         const plugins::MoneyEntry shown = ui::MoneyEntryOf({kPlayer, At(5), c.cause, c.amount, 5000, c.rows});
         EXPECT_EQ(QString::fromStdString(shown.what), Nb(c.what)) << c.what;
-        EXPECT_EQ(shown.amount, c.amount) << c.what;
-        EXPECT_EQ(shown.playedAt, At(5)) << c.what;
+        EXPECT_EQ(QString::fromStdString(shown.amount), Nb(c.shown)) << c.what;
+        EXPECT_EQ(QString::fromStdString(shown.date), DateTimeText(At(5))) << c.what;
     }
 }
 
 TEST_F(StatisticsWindowTest, TheChangesOfMoneyOutsideHandsAreListedBesideTheFigures) {
-    plugins::StatisticsData data = ui::ReadStatistics(Store(VasyasRows()), kPlayer);
-    data.entries = {{At(0), "Начать заново", 3766},
-                    {At(61), "Не записано в историю", -250},
-                    {At(62), "Ставка не дошла до users.pin, раздача снята", 0}};
-    window = std::make_unique<plugins::StatisticsWindow>(nullptr, data);
+    ui::HistoryReading reading = ui::ReadHistory(Store(VasyasRows()), kPlayer);
+    reading.entries = {{kPlayer, At(0), history::EntryCause::Restart, 3766, 5000, 0},
+                       {kPlayer, At(61), history::EntryCause::Unrecorded, -250, 4750, 0},
+                       {kPlayer, At(62), history::EntryCause::Voided, 0, 4750, 9}};
+    window = std::make_unique<plugins::StatisticsWindow>(nullptr, ui::StatisticsOf(reading));
     window->show();
     QCoreApplication::processEvents();
     ASSERT_NE(window->Entries(), nullptr);
@@ -649,8 +696,8 @@ TEST_F(StatisticsWindowTest, TheChangesOfMoneyOutsideHandsAreListedBesideTheFigu
                                    }));
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("entry%1.amount").arg(i))->isVisible()) << i;
-    ASSERT_TRUE(data.figures.has_value());
-    EXPECT_EQ(FigureText(Game::Poker, "played"), plugins::FormatCount(data.figures->poker.played, "раздача", "раздачи", "раздач"))
+    ASSERT_TRUE(reading.figures.has_value());
+    EXPECT_EQ(FigureText(Game::Poker, "played"), Nb(ui::CountWithNoun(reading.figures->poker.played, "раздача", "раздачи", "раздач")))
         << "the figures as before";
     EXPECT_NE(window->MoneyChart(), nullptr);
     EXPECT_FALSE(window->Notice()->isVisible());
@@ -666,9 +713,9 @@ TEST_F(StatisticsWindowTest, APlayerWithoutChangesOutsideHandsHasNoList) {
 
 // A player who has only pressed "Начать заново" has no hands, but still the list.
 TEST_F(StatisticsWindowTest, AChangeOutsideHandsIsListedEvenWithNoHandsPlayed) {
-    plugins::StatisticsData data = ui::ReadStatistics(Store({Row("Петя", 100, Game::Poker, 10, "Nothing", 0, 4990)}), kPlayer);
-    data.entries = {{At(0), "Начать заново", -7000}};
-    window = std::make_unique<plugins::StatisticsWindow>(nullptr, data);
+    ui::HistoryReading reading = ui::ReadHistory(Store({Row("Петя", 100, Game::Poker, 10, "Nothing", 0, 4990)}), kPlayer);
+    reading.entries = {{kPlayer, At(0), history::EntryCause::Restart, -7000, 5000, 0}};
+    window = std::make_unique<plugins::StatisticsWindow>(nullptr, ui::StatisticsOf(reading));
     window->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(window->Notice()->text(), QStringLiteral("У игрока «Вася» ещё нет сыгранных раздач и игр."));
@@ -682,9 +729,9 @@ TEST_F(StatisticsWindowTest, AChangeOutsideHandsIsListedEvenWithNoHandsPlayed) {
 // A long list scrolls in a few lines' room: every entry is in it, and the
 // figures keep their place.
 TEST_F(StatisticsWindowTest, ALongListOfChangesScrollsInAFewLines) {
-    plugins::StatisticsData data = ui::ReadStatistics(Store(VasyasRows()), kPlayer);
-    for (int i = 0; i < 20; ++i) data.entries.push_back({At(i), "Начать заново", 100 + i});
-    window = std::make_unique<plugins::StatisticsWindow>(nullptr, data);
+    ui::HistoryReading reading = ui::ReadHistory(Store(VasyasRows()), kPlayer);
+    for (int i = 0; i < 20; ++i) reading.entries.push_back({kPlayer, At(i), history::EntryCause::Restart, 100 + i, 5000, 0});
+    window = std::make_unique<plugins::StatisticsWindow>(nullptr, ui::StatisticsOf(reading));
     window->show();
     window->resize(1120, 780);
     QCoreApplication::processEvents();
@@ -696,7 +743,7 @@ TEST_F(StatisticsWindowTest, ALongListOfChangesScrollsInAFewLines) {
     EXPECT_LT(scroll->viewport()->height(), 8 * first->height()) << "a few lines shown";
     EXPECT_GT(scroll->widget()->height(), 15 * first->height()) << "the rest scrolled to";
     EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
-    EXPECT_EQ(CutTexts(window->ResultsChart(Game::BlackJack)).join(QStringLiteral(" | ")).toStdString(), "");
+    EXPECT_EQ(CutTexts(window->ResultsChart(ui::kBlackJackColumn)).join(QStringLiteral(" | ")).toStdString(), "");
 }
 
 // What the history keeps of the player reaches the window through the program.
@@ -710,11 +757,98 @@ TEST_F(StatisticsWindowTest, TheProgramHandsTheWindowThePlayersEntriesOnly) {
             << writer.Status().technical;
     }
     history::HistoryStore reader(folder.WithSlash());
+    const ui::HistoryReading reading = ui::ReadHistory(reader, kPlayer);
+    EXPECT_EQ(reading.entries, (std::vector<history::LedgerEntry>{{kPlayer, At(1), history::EntryCause::Restart, 10, 5000, 0}}));
     const plugins::StatisticsData data = ui::ReadStatistics(reader, kPlayer);
     ASSERT_EQ(data.entries.size(), 1u);
     EXPECT_EQ(data.entries[0].what, "Начать заново");
-    EXPECT_EQ(data.entries[0].amount, 10);
-    EXPECT_EQ(data.entries[0].playedAt, At(1));
+    EXPECT_EQ(data.entries[0].amount, "+$10");
+    EXPECT_EQ(QString::fromStdString(data.entries[0].date), DateTimeText(At(1)));
+}
+
+// ---- what the window is handed ---------------------------------------------
+
+// The window puts no order and no word of its own on what it is handed:
+// three games, bars in an order no game has, texts as given (markup too).
+TEST_F(StatisticsWindowTest, TheWindowShowsWhatItIsHandedAsHanded) {
+    plugins::StatisticsData data;
+    data.player = kPlayer;
+    data.notice = "Заметка сверху.";
+    plugins::Figures& figures = data.figures.emplace();
+    figures.games = {
+        {"first", "Первая", "Первая: исходы", {{"Royal Flush", 3}, {"Nothing", 1}, {"Прервана", 2}}},
+        {"second", "Вторая", "Вторая: исходы", {{"Выигрыш по очкам", 5}}},
+        {"third", "Третья", "Третья: исходы", {{"Ничья", 0}}},
+    };
+    figures.rows = {
+        {"luck", "Сначала везение", {"x1", "x2", "x3"}},
+        {"played", "Потом сыграно", {"<b>9</b>", "—", ""}},
+    };
+    figures.note = "Пояснение.";
+    figures.money = {"Деньги по порядку", "места", 40, {{1, 100}, {20, 300}, {40, 50}}};
+    data.entries = {{"01.01.2027 10:00", "Причина", "+$1"}};
+    window = std::make_unique<plugins::StatisticsWindow>(nullptr, data);
+    window->show();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(window->ShowsFigures());
+    EXPECT_EQ(window->Notice()->text(), QStringLiteral("Заметка сверху."));
+    using Bar = std::pair<QString, double>;
+    EXPECT_EQ(Bars(window->ResultsChart("first")),
+              (std::vector<Bar>{{"Royal Flush", 3}, {"Nothing", 1}, {"Прервана", 2}}));
+    EXPECT_EQ(Bars(window->ResultsChart("second")), (std::vector<Bar>{{"Выигрыш по очкам", 5}}));
+    EXPECT_EQ(Bars(window->ResultsChart("third")), (std::vector<Bar>{{"Ничья", 0}}));
+    ASSERT_NE(window->ResultsChart("third"), nullptr);
+    EXPECT_EQ(window->ResultsChart("third")->chart()->title(), QStringLiteral("Третья: исходы"));
+    EXPECT_EQ(window->ResultsChart(ui::kPokerColumn), nullptr);
+
+    struct Cell {
+        const char* game;
+        const char* row;
+        const char* text;
+    };
+    const auto expectCells = [&](const std::vector<Cell>& cells, const char* when) {
+        for (const Cell& c : cells) {
+            const QLabel* label = window->Figure(c.game, c.row);
+            ASSERT_NE(label, nullptr) << when << ": " << c.game << '.' << c.row;
+            EXPECT_EQ(label->text(), QString::fromUtf8(c.text)) << when << ": " << c.game << '.' << c.row;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << c.game << '.' << c.row;
+        }
+    };
+    expectCells({{"first", "luck", "x1"}, {"second", "luck", "x2"}, {"third", "luck", "x3"},
+                 {"first", "played", "<b>9</b>"}, {"second", "played", "—"}, {"third", "played", ""}},
+                "as handed");
+    // The captions top down and the headings left to right, as handed.
+    const auto at = [&](const char* text) {
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            if (label->text() == QString::fromUtf8(text)) return label->mapTo(window.get(), QPoint(0, 0));
+        ADD_FAILURE() << "no label " << text;
+        return QPoint();
+    };
+    EXPECT_LT(at("Сначала везение").y(), at("Потом сыграно").y());
+    EXPECT_LT(at("Первая").x(), at("Вторая").x());
+    EXPECT_LT(at("Вторая").x(), at("Третья").x());
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("noteLabel"))->text(), QStringLiteral("Пояснение."));
+
+    QChart* money = window->MoneyChart()->chart();
+    EXPECT_EQ(money->title(), QStringLiteral("Деньги по порядку"));
+    const auto* x = qobject_cast<QValueAxis*>(money->axes(Qt::Horizontal).front());
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->titleText(), QStringLiteral("места"));
+    EXPECT_EQ(x->max(), 40);
+    const QList<QPointF> points = qobject_cast<QLineSeries*>(money->series().front())->points();
+    EXPECT_EQ(std::vector<QPointF>(points.begin(), points.end()), (std::vector<QPointF>{{1, 100}, {20, 300}, {40, 50}}));
+    EXPECT_EQ(EntryLines(*window), (std::vector<std::vector<QString>>{
+                                       {QStringLiteral("01.01.2027 10:00"), QStringLiteral("Причина"), QStringLiteral("+$1")}}));
+
+    // A row's texts written over later; a row it has not, and texts beyond the games, change nothing.
+    window->SetFigureTexts("played", {"10", "11", "12", "13"});
+    window->SetFigureTexts("luck", {"y1"});
+    window->SetFigureTexts("staked", {"z1", "z2", "z3"});
+    expectCells({{"first", "luck", "y1"}, {"second", "luck", "x2"}, {"third", "luck", "x3"},
+                 {"first", "played", "10"}, {"second", "played", "11"}, {"third", "played", "12"}},
+                "written over");
+    EXPECT_EQ(window->Figure("first", "staked"), nullptr);
 }
 
 // ---- the module ------------------------------------------------------------
@@ -749,7 +883,7 @@ TEST_F(StatisticsWindowTest, AModuleMissingNotOursOrOlderIsSaidInThePlaceOfTheWi
         {"another program's plugin", STAND_IN_DIR "/stand_in_foreign.so", otherVersion, "org.example.TextFilter/1"},
         {"the sound plugin", ZOLVENA_APP_DIR "/zolvena-sound.so", otherVersion, "org.zolvena.SoundPlayerFactory/2"},
         {"an older statistics plugin", STAND_IN_DIR "/stand_in_older_statistics.so", otherVersion,
-         "в нём org.zolvena.StatisticsWindowFactory/1, а нужен " ZOLVENA_STATISTICS_IID},
+         "в нём org.zolvena.StatisticsWindowFactory/4, а нужен " ZOLVENA_STATISTICS_IID},
         {"a plugin that claims the interface without it", STAND_IN_DIR "/stand_in_claiming_statistics.so", otherVersion,
          "в нём нет " ZOLVENA_STATISTICS_IID},
     };

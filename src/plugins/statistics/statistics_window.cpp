@@ -4,7 +4,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QDateTime>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -19,19 +18,14 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
-#include <utility>
 #include <vector>
-
-#include "poker/evaluate.h"
-#include "statistics_format.h"
 
 namespace zolvena::plugins {
 
 namespace {
-
-using history::Game;
 
 constexpr QSize kPreferredSize{1120, 780};
 constexpr int kFontPixels = 13;
@@ -41,12 +35,6 @@ const QString kSansSerif = QStringLiteral("MS Sans Serif");
 // antialiasing: a band of up and downs more than a line.
 constexpr qsizetype kSmoothPointsLimit = 20'000;
 
-// The store's reasons end without a full stop.
-QString Sentence(QString text) {
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!'))) text += QLatin1Char('.');
-    return text;
-}
-
 QFont StyleFont(const QString& family, int pixels, bool bold = false) {
     QFont font(family);
     font.setPixelSize(pixels);
@@ -54,64 +42,10 @@ QFont StyleFont(const QString& family, int pixels, bool bold = false) {
     return font;
 }
 
-const GameFigures& Of(const PlayerFigures& figures, Game game) {
-    return game == Game::Poker ? figures.poker : figures.blackJack;
-}
-
-// Paid per dollar staked; nothing before anything was staked.
-std::optional<double> ActualReturn(const GameFigures& figures) {
-    if (figures.staked == 0) return std::nullopt;
-    return static_cast<double>(figures.paid) / static_cast<double>(figures.staked);
-}
-
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-const char* GameKey(Game game) { return game == Game::Poker ? "poker" : "blackJack"; }
-
-// The results in the order the bars stand, from the bottom up: poker's
-// combinations as its pay table climbs, Black Jack's outcomes from the worst.
-struct ResultName {
-    std::string_view result;
-    const char* shown;
-};
-
-std::vector<ResultName> FixedResults(Game game) {
-    if (game == Game::Poker) {
-        std::vector<ResultName> names;
-        for (const std::string_view name : kCombinationNames) names.push_back({name, nullptr});
-        return names;
-    }
-    using namespace history;
-    return {
-        {kDealerBlackJack, "Black Jack у крупье"}, {kBust, "Перебор"},
-        {kLoss, "Проигрыш по очкам"},              {kSurrender, "Отказ от игры"},
-        {kPush, "Ничья"},                          {kDealerBust, "Перебор у крупье"},
-        {kWin, "Выигрыш по очкам"},                {kPlayerBlackJack, "Твой Black Jack"},
-    };
-}
-
-// Every fixed result, none counted included; one the game does not know
-// (written by a newer version) goes on top, under its own name.
-std::vector<std::pair<QString, std::int64_t>> OrderedResults(Game game, const std::map<std::string, std::int64_t>& counts) {
-    std::vector<std::pair<QString, std::int64_t>> ordered;
-    const std::vector<ResultName> fixed = FixedResults(game);
-    for (const ResultName& name : fixed) {
-        const auto found = counts.find(std::string(name.result));
-        ordered.emplace_back(name.shown ? QString::fromUtf8(name.shown) : Utf8(name.result),
-                             found == counts.end() ? 0 : found->second);
-    }
-    // Hands cut short, staked and never settled, at the bottom, once there are any.
-    const auto cutShort = counts.find(std::string(history::kCutShort));
-    if (cutShort != counts.end()) ordered.emplace(ordered.begin(), QStringLiteral("Прервана"), cutShort->second);
-    for (const auto& [result, count] : counts) {
-        // An init-capture: clang before 16 cannot capture a structured binding.
-        const bool known =
-            result == history::kCutShort ||
-            std::any_of(fixed.begin(), fixed.end(), [&result = result](const ResultName& n) { return n.result == result; });
-        if (!known) ordered.emplace_back(QString::fromStdString(result), count);
-    }
-    return ordered;
-}
+// The bars of the games' charts, in the games' order.
+const std::array kBarColours{QColor(0x2E, 0x7D, 0x32), QColor(0x8E, 0x24, 0x2A)};
 
 // The least of 1, 2, 5 times a power of ten that cuts `span` into at most `most` steps.
 double NiceStep(double span, int most) {
@@ -121,22 +55,13 @@ double NiceStep(double span, int most) {
     return std::max(1.0, 10 * power);
 }
 
-QString LocalDate(std::chrono::sys_seconds time) {
-    return QDateTime::fromSecsSinceEpoch(time.time_since_epoch().count()).toLocalTime().toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-QString LocalDateTime(std::chrono::sys_seconds time) {
-    return QDateTime::fromSecsSinceEpoch(time.time_since_epoch().count()).toLocalTime().toString(
-        QStringLiteral("dd.MM.yyyy HH:mm"));
-}
-
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& name = {}) {
     auto* label = new QLabel(text, parent);
     if (!name.isEmpty()) label->setObjectName(name);
     return label;
 }
 
-QChartView* MakeChartView(QWidget* parent, QChart* chart, const char* name) {
+QChartView* MakeChartView(QWidget* parent, QChart* chart, const QString& name) {
     chart->setParent(nullptr);  // the view takes it
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
@@ -150,7 +75,7 @@ QChartView* MakeChartView(QWidget* parent, QChart* chart, const char* name) {
     chart->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     chart->setLocalizeNumbers(true);
     auto* view = new QChartView(chart, parent);
-    view->setObjectName(QString::fromLatin1(name));
+    view->setObjectName(name);
     view->setMinimumSize(320, 220);
     view->setFrameShape(QFrame::NoFrame);
     return view;
@@ -170,8 +95,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, const StatisticsData& data) 
     setFont(StyleFont(kSansSerif, kFontPixels));
 
     auto* layout = new QVBoxLayout(this);
-    const QString name = QString::fromStdString(data.player);
-    QLabel* player = MakeLabel(this, QStringLiteral("Игрок: ") + name, QStringLiteral("playerLabel"));
+    QLabel* player = MakeLabel(this, QStringLiteral("Игрок: ") + Utf8(data.player), QStringLiteral("playerLabel"));
     player->setFont(StyleFont(kSansSerif, kFontPixels + 5, true));
     player->setTextFormat(Qt::PlainText);
     layout->addWidget(player);
@@ -183,25 +107,9 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, const StatisticsData& data) 
     notice_->hide();
     layout->addWidget(notice_);
 
-    QStringList notices;
-    if (!data.historyNotice.empty()) notices << QString::fromStdString(data.historyNotice);
-    if (!data.historyKept)
-        notices << Sentence(data.historyReason.empty() ? QStringLiteral("История не ведётся")
-                                                       : QString::fromStdString(data.historyReason));
-    if (data.rowsWaiting > 0)
-        notices << QStringLiteral("Ещё не записаны: %1 — они будут записаны, как только файл истории их примет, "
-                                  "и пропадут, если выйти из игры раньше.")
-                       .arg(FormatCount(data.rowsWaiting, "раздача или игра", "раздачи или игры", "раздач или игр"));
-    // A history that cannot be written may still be read.
-    const std::optional<PlayerFigures>& figures = data.figures;
-    if (!figures) {
-        if (data.historyKept) notices << QStringLiteral("Историю прочитать не удалось.");
-        notices << QStringLiteral("Статистика берётся из истории раздач, так что показать пока нечего.");
-    } else if (figures->money.empty()) {
-        notices << QStringLiteral("У игрока «") + name + QStringLiteral("» ещё нет сыгранных раздач и игр.");
-    } else {
-        if (!data.historyKept) notices << QStringLiteral("Ниже — то, что было записано раньше.");
-        ShowFigures(*figures, data.entries);
+    // Without a point of money there is no line to draw: nothing but the notice.
+    if (data.figures && !data.figures->money.points.empty()) {
+        ShowFigures(*data.figures, data.entries);
         // Where the screen is too small for the charts at their least, the
         // figures scroll rather than have the charts cut their names short.
         auto* scroll = new QScrollArea(this);
@@ -211,8 +119,8 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, const StatisticsData& data) 
         scroll->setWidget(content_);
         layout->addWidget(scroll, 1);
     }
-    if (!notices.isEmpty()) {
-        notice_->setText(notices.join(QLatin1Char(' ')));
+    if (!data.notice.empty()) {
+        notice_->setText(Utf8(data.notice));
         notice_->show();
     }
     // A player whose money changed only outside hands still sees how.
@@ -248,10 +156,10 @@ QWidget* StatisticsWindow::MakeEntries(QWidget* parent, const std::vector<MoneyE
         const MoneyEntry& entry = entries[i];
         const QString key = QStringLiteral("entry%1.").arg(i);
         const int line = static_cast<int>(i);
-        QLabel* date = MakeLabel(lines, LocalDateTime(entry.playedAt), key + QStringLiteral("date"));
+        QLabel* date = MakeLabel(lines, Utf8(entry.date), key + QStringLiteral("date"));
         QLabel* what = MakeLabel(lines, Utf8(entry.what), key + QStringLiteral("what"));
         what->setTextFormat(Qt::PlainText);
-        QLabel* amount = MakeLabel(lines, FormatDollars(entry.amount, true), key + QStringLiteral("amount"));
+        QLabel* amount = MakeLabel(lines, Utf8(entry.amount), key + QStringLiteral("amount"));
         for (QLabel* label : {date, what, amount}) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(date, line, 0);
         grid->addWidget(what, line, 1);
@@ -274,13 +182,15 @@ QWidget* StatisticsWindow::MakeEntries(QWidget* parent, const std::vector<MoneyE
     return entries_;
 }
 
-QLabel* StatisticsWindow::Figure(Game game, const char* figure) const {
-    return findChild<QLabel*>(QString::fromLatin1(GameKey(game)) + QLatin1Char('.') + QString::fromLatin1(figure));
+QLabel* StatisticsWindow::Figure(std::string_view game, std::string_view row) const {
+    return findChild<QLabel*>(Utf8(game) + QLatin1Char('.') + Utf8(row));
 }
 
-QChartView* StatisticsWindow::ResultsChart(Game game) const { return resultsCharts_[game == Game::Poker ? 0 : 1]; }
+QChartView* StatisticsWindow::ResultsChart(std::string_view game) const {
+    return findChild<QChartView*>(Utf8(game) + QStringLiteral("ResultsChart"));
+}
 
-void StatisticsWindow::ShowFigures(const PlayerFigures& figures, const std::vector<MoneyEntry>& entries) {
+void StatisticsWindow::ShowFigures(const Figures& figures, const std::vector<MoneyEntry>& entries) {
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("content"));
     auto* grid = new QGridLayout(content_);
@@ -292,112 +202,57 @@ void StatisticsWindow::ShowFigures(const PlayerFigures& figures, const std::vect
     cells->setHorizontalSpacing(18);
     cells->setVerticalSpacing(5);
     const QFont bold = StyleFont(kSansSerif, kFontPixels, true);
-    for (const Game game : {Game::Poker, Game::BlackJack}) {
-        QLabel* heading = MakeLabel(table, game == Game::Poker ? QStringLiteral("Покер") : QStringLiteral("Black Jack"));
+    const int columns = static_cast<int>(figures.games.size());
+    for (int column = 0; column < columns; ++column) {
+        const GameColumn& game = figures.games[static_cast<std::size_t>(column)];
+        gameKeys_.push_back(Utf8(game.key));
+        QLabel* heading = MakeLabel(table, Utf8(game.heading));
+        heading->setTextFormat(Qt::PlainText);
         heading->setFont(bold);
-        cells->addWidget(heading, 0, game == Game::Poker ? 1 : 2, Qt::AlignRight);
+        cells->addWidget(heading, 0, column + 1, Qt::AlignRight);
     }
 
-    struct Row {
-        const char* key;
-        const char* title;
-    };
-    static constexpr Row kRows[] = {
-        {"played", "Сыграно"},
-        {"staked", "Поставлено"},
-        {"paid", "Выплачено"},
-        {"actualReturn", "Отдача на деле"},
-        {"bestReturn", "Отдача при лучшей игре"},
-        {"biggestWin", "Самый крупный выигрыш"},
-        {"winningRun", "Самая длинная серия выигрышей"},
-        {"losingRun", "Самая длинная серия проигрышей"},
-        {"mistakes", "Цена ошибок"},
-        {"luck", "Везение"},
-    };
     int row = 1;
-    for (const Row& line : kRows) {
-        cells->addWidget(MakeLabel(table, QString::fromUtf8(line.title)), row, 0);
-        for (const Game game : {Game::Poker, Game::BlackJack}) {
-            const GameFigures& of = Of(figures, game);
-            const bool none = of.played == 0;
-            const std::string_view key = line.key;
-            QString text = QStringLiteral("—");
-            if (key == "played") {
-                text = game == Game::Poker ? FormatCount(of.played, "раздача", "раздачи", "раздач")
-                                           : FormatCount(of.played, "игра", "игры", "игр");
-            } else if (key == "bestReturn") {
-                text = QStringLiteral("считается…");
-            } else if (none) {
-            } else if (key == "staked") {
-                text = FormatDollars(of.staked);
-            } else if (key == "paid") {
-                text = FormatDollars(of.paid);
-            } else if (key == "actualReturn") {
-                if (const auto actual = ActualReturn(of)) text = FormatPercent(*actual);
-            } else if (key == "biggestWin") {
-                text = of.biggestWin > 0 ? FormatDollars(of.biggestWin) : QStringLiteral("выигрышей не было");
-            } else if (key == "winningRun") {
-                text = FormatNumber(of.longestWinningRun);
-            } else if (key == "losingRun") {
-                text = FormatNumber(of.longestLosingRun);
-            } else {
-                const bool mistakes = key == "mistakes";
-                const std::int64_t known = mistakes ? of.rowsWithMistakes : of.rowsWithLuck;
-                if (known == 0) {
-                    text = QStringLiteral("неизвестно: оценки решений не записаны");
-                } else {
-                    text = mistakes ? FormatCents(of.mistakes) : FormatCents(of.luck, true);
-                    if (known < of.played)
-                        text += QStringLiteral(" (по ") + FormatNumber(known) + QStringLiteral(" из ") + FormatNumber(of.played) +
-                                QStringLiteral(")");
-                }
-            }
-            QLabel* value = MakeLabel(table, text, QString::fromLatin1(GameKey(game)) + QLatin1Char('.') + QString::fromLatin1(line.key));
+    for (const FigureRow& line : figures.rows) {
+        QLabel* caption = MakeLabel(table, Utf8(line.caption));
+        caption->setTextFormat(Qt::PlainText);
+        cells->addWidget(caption, row, 0);
+        for (int column = 0; column < columns; ++column) {
+            const auto at = static_cast<std::size_t>(column);
+            QLabel* value = MakeLabel(table, at < line.texts.size() ? Utf8(line.texts[at]) : QString(),
+                                      gameKeys_[at] + QLatin1Char('.') + Utf8(line.key));
+            value->setTextFormat(Qt::PlainText);
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            cells->addWidget(value, row, game == Game::Poker ? 1 : 2, Qt::AlignRight);
+            cells->addWidget(value, row, column + 1, Qt::AlignRight);
         }
         ++row;
     }
-    QLabel* note = MakeLabel(
-        table,
-        QStringLiteral(
-            "Отдача — сколько выплачено на каждый поставленный доллар. «На деле» — по сыгранным раздачам и играм; "
-            "«при лучшей игре» — точная отдача игры, когда каждое решение лучшее: в покере лучшие карты оставлены "
-            "в каждой из 2 598 960 раздач, в Black Jack это 1 плюс ожидаемый результат доллара ставки, когда "
-            "каждое решение принято по настоящим картам.\n"
-            "Цена ошибок — сколько в среднем стоили решения хуже лучших; везение — сколько карты дали сверх "
-            "того, что обещали принятые решения."),
-        QStringLiteral("noteLabel"));
+    QLabel* note = MakeLabel(table, Utf8(figures.note), QStringLiteral("noteLabel"));
+    note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
     note->setFont(StyleFont(kSansSerif, kFontPixels - 1));
     note->setForegroundRole(QPalette::PlaceholderText);
-    cells->addWidget(note, row, 0, 1, 3);
-    if (!entries.empty()) cells->addWidget(MakeEntries(table, entries), ++row, 0, 1, 3);
+    cells->addWidget(note, row, 0, 1, columns + 1);
+    if (!entries.empty()) cells->addWidget(MakeEntries(table, entries), ++row, 0, 1, columns + 1);
     cells->setRowStretch(row + 1, 1);
     table->setFixedWidth(std::max(table->sizeHint().width(), 430));
 
-    moneyChart_ = MakeMoneyChart(figures);
-    resultsCharts_[0] = MakeResultsChart(Game::Poker, figures.poker);
-    resultsCharts_[1] = MakeResultsChart(Game::BlackJack, figures.blackJack);
+    moneyChart_ = MakeMoneyChart(figures.money);
     grid->addWidget(table, 0, 0);
     grid->addWidget(moneyChart_, 0, 1);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(resultsCharts_[0], 1);
-    bottom->addWidget(resultsCharts_[1], 1);
+    for (std::size_t column = 0; column < figures.games.size(); ++column)
+        bottom->addWidget(MakeResultsChart(figures.games[column], column), 1);
     grid->addLayout(bottom, 1, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
 }
 
-void StatisticsWindow::SetBestReturns(const std::optional<BestReturns>& returns) {
-    for (const Game game : {Game::Poker, Game::BlackJack}) {
-        QLabel* label = Figure(game, "bestReturn");
-        if (!label) continue;
-        if (returns)
-            label->setText(FormatPercent(game == Game::Poker ? returns->poker : returns->blackJack));
-        else
-            label->setText(QStringLiteral("не вычислена"));
+void StatisticsWindow::SetFigureTexts(const std::string& key, const std::vector<std::string>& texts) {
+    for (std::size_t column = 0; column < gameKeys_.size() && column < texts.size(); ++column) {
+        QLabel* label = findChild<QLabel*>(gameKeys_[column] + QLatin1Char('.') + Utf8(key));
+        if (label) label->setText(Utf8(texts[column]));
     }
 }
 
@@ -442,14 +297,14 @@ QList<QPointF> MoneyLine(const std::vector<MoneyPoint>& money, std::int64_t rows
 void StatisticsWindow::DrawMoney(int columns) {
     if (columns == moneyColumns_) return;
     moneyColumns_ = columns;
-    moneySeries_->replace(MoneyLine(money_, moneyRows_, columns));
+    moneySeries_->replace(MoneyLine(money_, moneyPlaces_, columns));
 }
 
-QChartView* StatisticsWindow::MakeMoneyChart(const PlayerFigures& figures) {
-    money_ = figures.money;
+QChartView* StatisticsWindow::MakeMoneyChart(const MoneyChartData& given) {
+    money_ = given.points;
     const std::vector<MoneyPoint>& money = money_;
-    const std::int64_t rows = std::max<std::int64_t>(figures.poker.played + figures.blackJack.played, money.back().place);
-    moneyRows_ = rows;
+    const std::int64_t rows = std::max(given.places, money.back().place);
+    moneyPlaces_ = rows;
     std::int64_t low = money.front().moneyAfter, high = low;
     for (const MoneyPoint& point : money) {
         low = std::min(low, point.moneyAfter);
@@ -464,7 +319,7 @@ QChartView* StatisticsWindow::MakeMoneyChart(const PlayerFigures& figures) {
     series->setPen(pen);
 
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Деньги после каждой раздачи и игры"));
+    chart->setTitle(Utf8(given.title));
     chart->addSeries(series);
     auto* x = new QValueAxis;
     x->setLabelFormat(QStringLiteral("%.0d"));
@@ -472,9 +327,7 @@ QChartView* StatisticsWindow::MakeMoneyChart(const PlayerFigures& figures) {
     x->setTickType(QValueAxis::TicksDynamic);
     x->setTickAnchor(0);
     x->setTickInterval(NiceStep(static_cast<double>(rows), 6));
-    const QString first = LocalDate(money.front().playedAt), last = LocalDate(money.back().playedAt);
-    x->setTitleText(QStringLiteral("по порядку, ") +
-                    (first == last ? first : QStringLiteral("с ") + first + QStringLiteral(" по ") + last));
+    x->setTitleText(Utf8(given.placesTitle));
     auto* y = new QValueAxis;
     const double pad = std::max<double>(10, static_cast<double>(high - low) * 0.05);
     // The money never goes below nothing: neither does the axis, so its labels need no minus.
@@ -491,7 +344,7 @@ QChartView* StatisticsWindow::MakeMoneyChart(const PlayerFigures& figures) {
     series->attachAxis(x);
     series->attachAxis(y);
 
-    QChartView* view = MakeChartView(this, chart, "moneyChart");
+    QChartView* view = MakeChartView(this, chart, QStringLiteral("moneyChart"));
     view->setRenderHint(QPainter::Antialiasing, rows <= kSmoothPointsLimit);
     // A few points for each pixel column of the plot, whatever its size.
     connect(chart, &QChart::plotAreaChanged, this, [this, view](const QRectF& area) {
@@ -500,17 +353,17 @@ QChartView* StatisticsWindow::MakeMoneyChart(const PlayerFigures& figures) {
     return view;
 }
 
-QChartView* StatisticsWindow::MakeResultsChart(Game game, const GameFigures& figures) {
+QChartView* StatisticsWindow::MakeResultsChart(const GameColumn& game, std::size_t column) {
     auto* set = new QBarSet(QStringLiteral("Сколько раз"));
-    set->setColor(game == Game::Poker ? QColor(0x2E, 0x7D, 0x32) : QColor(0x8E, 0x24, 0x2A));
+    set->setColor(kBarColours[column % kBarColours.size()]);
     set->setLabelColor(QColor(0x20, 0x20, 0x20));
     set->setLabelFont(AxisFont());
     QStringList categories;
     std::int64_t most = 0;
-    for (const auto& [name, count] : OrderedResults(game, figures.results)) {
-        categories << name;
-        set->append(static_cast<double>(count));
-        most = std::max(most, count);
+    for (const ResultBar& bar : game.results) {
+        categories << Utf8(bar.caption);
+        set->append(static_cast<double>(bar.count));
+        most = std::max(most, bar.count);
     }
     auto* series = new QHorizontalBarSeries;
     series->append(set);
@@ -520,8 +373,7 @@ QChartView* StatisticsWindow::MakeResultsChart(Game game, const GameFigures& fig
     series->setLabelsPrecision(12);  // whole counts, never in exponent form
 
     auto* chart = new QChart;
-    chart->setTitle(game == Game::Poker ? QStringLiteral("Покер: комбинации после замены")
-                                        : QStringLiteral("Black Jack: чем кончались игры"));
+    chart->setTitle(Utf8(game.resultsTitle));
     chart->addSeries(series);
     auto* names = new QBarCategoryAxis;
     names->append(categories);
@@ -537,7 +389,7 @@ QChartView* StatisticsWindow::MakeResultsChart(Game game, const GameFigures& fig
     chart->addAxis(counts, Qt::AlignBottom);
     series->attachAxis(names);
     series->attachAxis(counts);
-    QChartView* view = MakeChartView(this, chart, game == Game::Poker ? "pokerResultsChart" : "blackJackResultsChart");
+    QChartView* view = MakeChartView(this, chart, Utf8(game.key) + QStringLiteral("ResultsChart"));
     // Qt Charts cuts a name to "..." once its row is lower than the name with
     // some ten pixels about it: room for every row, and for the title and the
     // counts' axis.

@@ -62,6 +62,18 @@ struct TableNow {
     bool operator==(const TableNow&) const = default;
 };
 
+// Each field by name, so that a failed comparison says which one differs.
+void PrintTo(const TableNow& now, std::ostream* out) {
+    *out << "{money " << now.money << ", users.pin " << now.file.size() << " bytes";
+    for (const std::uint8_t byte : now.file) *out << ' ' << int{byte};
+    *out << ", pictures";
+    for (const QString& picture : now.pictures) *out << ' ' << picture.toStdString();
+    *out << ", raised " << int{now.raised} << ", player cards " << now.playerCards << ", draw pending "
+         << now.drawPending << ", Black Jack active " << now.blackJackActive << ", Button1 "
+         << (now.button1 ? "on" : "off") << ", Button5 " << (now.button5 ? "on" : "off") << ", focus "
+         << (now.focus ? now.focus->objectName().toStdString() : std::string("none")) << "}";
+}
+
 class TrainingTest : public WindowTest {
 protected:
     TrainingTest() {
@@ -157,7 +169,7 @@ TEST_F(TrainingTest, ACostlyHoldAsksFirstAndNoLeavesTheTableAsItWas) {
     ASSERT_EQ(boxes.questions.size(), 1u);
     EXPECT_EQ(QString::fromStdString(boxes.questions[0]), CostlyHoldQuestion(jacks));
     EXPECT_EQ(pumps, 0) << "no effect ran, so no pause either";
-    EXPECT_TRUE(Now() == before) << "money, users.pin, cards, hold and focus as they were";
+    EXPECT_EQ(Now(), before) << "money, users.pin, cards, hold and focus as they were";
     EXPECT_FALSE(training.Holding());
 
     boxes.answers = {true};
@@ -233,7 +245,7 @@ TEST_F(TrainingTest, ACostlyBlackJackMoveAsksFirstWithTheBestMoveByItsButton) {
             QTest::keyClick(window.get(), press.key);
         ASSERT_EQ(boxes.questions.size(), 1u);
         EXPECT_EQ(QString::fromStdString(boxes.questions[0]), question(press.move, press.caption));
-        EXPECT_TRUE(Now() == before);
+        EXPECT_EQ(Now(), before);
     }
     EXPECT_EQ(pumps, 0);
 
@@ -243,7 +255,7 @@ TEST_F(TrainingTest, ACostlyBlackJackMoveAsksFirstWithTheBestMoveByItsButton) {
     window->Button4->click();
     ASSERT_EQ(boxes.questions.size(), 2u);
     EXPECT_EQ(boxes.questions[1], kDoubleQuestion);
-    EXPECT_TRUE(Now() == before) << "the double refused by the table's own question";
+    EXPECT_EQ(Now(), before) << "the double refused by the table's own question";
 
     // "Да" to the hit: the ace, 20.
     boxes.answers = {true};
@@ -266,7 +278,7 @@ TEST_F(TrainingTest, APressBeforeItsValuesIsHeldAndDecidedWhenTheyCome) {
     window->Button1->click();
     EXPECT_TRUE(training.Holding());
     EXPECT_TRUE(boxes.questions.empty());
-    EXPECT_TRUE(Now() == before);
+    EXPECT_EQ(Now(), before);
     window->Button1->click();  // a second press while one is held: ignored
     boxes.answers = {true, true};
     ASSERT_TRUE(WaitFor([&] { return window->State().PokerDrawPending == 0; }));
@@ -284,7 +296,7 @@ TEST_F(TrainingTest, APressBeforeItsValuesIsHeldAndDecidedWhenTheyCome) {
     EXPECT_TRUE(training.Holding());
     ASSERT_TRUE(WaitFor([&] { return boxes.questions.size() == 2; }));
     EXPECT_TRUE(QString::fromStdString(boxes.questions[1]).startsWith(QStringLiteral("Лучший ход здесь: «Хватит!».")));
-    EXPECT_TRUE(Now() == game);
+    EXPECT_EQ(Now(), game);
     EXPECT_TRUE(errors.shown.empty());
 }
 

@@ -11,24 +11,34 @@ namespace {
 
 enum class QtUse { None, Any };
 
+// Whom a folder may include besides itself.
+enum class Reach {
+    Below,         // every folder of a lower level
+    BelowAndPeer,  // those, and the folder named as its peer
+    CoreOnly,      // core alone: what it is handed comes as plain data
+};
+
 struct Folder {
     std::string_view name;
     int level;
-    bool openToPeers;  // may include the other open folders of its level
     QtUse qt;
+    Reach reach = Reach::Below;
+    std::string_view peer = {};
 };
 
 // Lowest first. A folder listed here but not yet in the tree costs nothing.
+// The plugins sit beside ui, which loads them by their interfaces; they see
+// nothing of the game's but core.
 constexpr std::array kFolders{
-    Folder{"core", 0, false, QtUse::None},
-    Folder{"poker", 1, false, QtUse::None},
-    Folder{"blackjack", 1, false, QtUse::None},
-    Folder{"odds", 2, true, QtUse::None},
-    Folder{"advice", 2, true, QtUse::None},
-    Folder{"history", 2, true, QtUse::None},
-    Folder{"ui", 3, true, QtUse::Any},
-    Folder{"plugins", 3, true, QtUse::Any},
-    Folder{"app", 4, false, QtUse::Any},
+    Folder{"core", 0, QtUse::None},
+    Folder{"poker", 1, QtUse::None},
+    Folder{"blackjack", 1, QtUse::None},
+    Folder{"odds", 2, QtUse::None},
+    Folder{"advice", 3, QtUse::None},
+    Folder{"history", 4, QtUse::None},
+    Folder{"ui", 5, QtUse::Any, Reach::BelowAndPeer, "plugins"},
+    Folder{"plugins", 5, QtUse::Any, Reach::CoreOnly},
+    Folder{"app", 6, QtUse::Any},
 };
 
 constexpr std::string_view kToolsFolder = "tools";
@@ -77,6 +87,16 @@ bool IsQtHeader(std::string_view name) {
 
 std::string Describe(const Folder& f) {
     return std::string(f.name) + " (layer " + std::to_string(f.level) + ")";
+}
+
+bool MayInclude(const Folder& own, const Folder& target) {
+    if (&target == &own) return true;
+    switch (own.reach) {
+        case Reach::Below: return target.level < own.level;
+        case Reach::BelowAndPeer: return target.level < own.level || target.name == own.peer;
+        case Reach::CoreOnly: return target.name == "core";
+    }
+    return false;
 }
 
 }  // namespace
@@ -135,9 +155,10 @@ Findings CheckFile(std::string_view path, std::string_view text) {
             if (target->name != "core") report(include->line, written, "tools may use core only");
             continue;
         }
-        if (target == own || target->level < own->level) continue;
-        if (target->level == own->level && own->openToPeers && target->openToPeers) continue;
-        report(include->line, written, Describe(*own) + " may not include " + Describe(*target));
+        if (MayInclude(*own, *target)) continue;
+        report(include->line, written,
+               Describe(*own) + " may not include " + Describe(*target) +
+                   (own->reach == Reach::CoreOnly ? ": it may use core alone" : ""));
     }
     return findings;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 // Which project header a source file may include. The folders under src/ are
-// layers; a file may include its own folder, any folder of a lower layer, and
-// at the levels marked open the other folders of its own level. tools/ sits
-// beside them and may use core alone. Below ui only the listed storage files
-// of history may touch Qt.
+// layers, lowest first: core; poker and blackjack, apart; odds; advice;
+// history; ui, with plugins beside it; app. A file may include its own folder
+// and any folder of a lower layer, ui the plugins' interfaces too, while the
+// plugins may use core alone. tools/ sits beside them and may use core alone.
+// Nothing below ui and the plugins touches Qt.
 
 #include <filesystem>
 #include <string>

@@ -33,15 +33,33 @@ TEST(Layers, RulesForOneFile) {
         {"poker uses core", "src/poker/a.cpp", "#include \"core/cards.h\"\n", {}},
         {"poker does not use blackjack", "src/poker/a.cpp", "#include \"core/cards.h\"\n#include \"blackjack/hand_score.h\"\n", 2},
         {"core uses no game", "src/core/a.h", "#pragma once\n\n#include \"poker/evaluate.h\"\n", 3},
-        {"odds uses history", "src/odds/a.cpp", "#include \"history/hand_record.h\"\n", {}},
-        {"history uses advice", "src/history/a.cpp", "#include \"advice/cost.h\"\n", {}},
+        {"blackjack does not use poker", "src/blackjack/a.cpp", "#include \"poker/evaluate.h\"\n", 1},
+        {"odds uses poker and core", "src/odds/a.cpp", "#include \"poker/evaluate.h\"\n#include \"core/cards.h\"\n", {}},
+        {"odds does not use advice", "src/odds/a.cpp", "#include \"odds/x.h\"\n#include \"advice/choice_value.h\"\n", 2},
+        {"odds does not use history", "src/odds/a.cpp", "#include \"history/hand_record.h\"\n", 1},
         {"advice uses odds and blackjack", "src/advice/a.cpp", "#include \"odds/x.h\"\n#include \"blackjack/y.h\"\n", {}},
+        {"advice does not use history", "src/advice/a.cpp", "#include \"advice/x.h\"\n#include \"history/hand_record.h\"\n", 2},
+        {"history uses advice, odds and poker", "src/history/a.cpp",
+         "#include \"advice/cost.h\"\n#include \"odds/x.h\"\n#include \"poker/evaluate.h\"\n", {}},
+        {"history does not use ui", "src/history/a.cpp", "#include \"ui/statistics_opener.h\"\n", 1},
         {"odds does not use ui", "src/odds/a.cpp", "#include \"odds/x.h\"\n#include \"ui/tform1.h\"\n", 2},
         {"advice does not use plugins", "src/advice/a.cpp", "#include \"plugins/sound.h\"\n", 1},
-        {"ui uses plugin interfaces", "src/ui/a.cpp", "#include \"plugins/sound_interface.h\"\n", {}},
-        {"plugins use ui helpers", "src/plugins/statistics/a.cpp", "#include \"ui/window_style.h\"\n", {}},
+        {"history does not use plugins", "src/history/a.cpp", "#include \"plugins/statistics_plugin.h\"\n", 1},
+        {"ui uses history and plugin interfaces", "src/ui/a.cpp",
+         "#include \"history/history_store.h\"\n#include \"plugins/sound_interface.h\"\n", {}},
+        {"plugins use their interfaces and core", "src/plugins/statistics/a.cpp",
+         "#include \"plugins/statistics_plugin.h\"\n#include \"core/number_text.h\"\n#include \"statistics_window.h\"\n", {}},
+        {"plugins do not use ui", "src/plugins/statistics/a.cpp", "#include \"ui/window_style.h\"\n", 1},
+        {"plugins do not use history", "src/plugins/statistics/a.cpp",
+         "#include \"core/number_text.h\"\n#include \"history/hand_record.h\"\n", 2},
+        {"plugins do not use poker", "src/plugins/statistics/a.cpp", "#include \"poker/evaluate.h\"\n", 1},
+        {"plugins do not use blackjack", "src/plugins/sound/a.cpp", "#include \"blackjack/hand_score.h\"\n", 1},
+        {"plugin interfaces do not use odds", "src/plugins/a.h", "#include <QtPlugin>\n#include \"odds/x.h\"\n", 2},
+        {"plugins do not use advice", "src/plugins/statistics/a.cpp", "#include \"advice/odds_service.h\"\n", 1},
+        {"plugins do not use app", "src/plugins/statistics/a.cpp", "#include \"app/main.h\"\n", 1},
         {"ui does not use app", "src/ui/a.cpp", "#include \"app/main.h\"\n", 1},
-        {"app uses everything below", "src/app/main.cpp", "#include \"ui/tform1.h\"\n#include \"core/cards.h\"\n", {}},
+        {"app uses everything below", "src/app/main.cpp",
+         "#include \"ui/tform1.h\"\n#include \"plugins/sound_plugin.h\"\n#include \"history/x.h\"\n#include \"core/cards.h\"\n", {}},
         {"a bare name is the own folder", "src/ui/a.cpp", "#include \"tform1.h\"\n", {}},
         {"a bare name in a subfolder", "src/odds/cli/a.cpp", "#include \"tool_support.h\"\n#include \"odds/cli/json_writer.h\"\n", {}},
         {"a parent path is refused", "src/core/a.cpp", "#include \"../ui/tform1.h\"\n", 1},
@@ -73,11 +91,29 @@ TEST(Layers, RulesForOneFile) {
 }
 
 TEST(Layers, FindingNamesTheIncludeAndBothLayers) {
-    const auto findings = CheckFile("src/blackjack/blackjack_table.cpp", "#include \"odds/blackjack_game.h\"\n");
-    ASSERT_EQ(findings.size(), 1u);
-    EXPECT_EQ(findings[0],
-              "src/blackjack/blackjack_table.cpp:1: #include \"odds/blackjack_game.h\": "
-              "blackjack (layer 1) may not include odds (layer 2)");
+    struct Case {
+        const char* path;
+        const char* text;
+        const char* finding;
+    };
+    const Case cases[] = {
+        {"src/blackjack/blackjack_table.cpp", "#include \"odds/blackjack_game.h\"\n",
+         "src/blackjack/blackjack_table.cpp:1: #include \"odds/blackjack_game.h\": "
+         "blackjack (layer 1) may not include odds (layer 2)"},
+        {"src/odds/poker_game.cpp", "#include \"advice/odds_service.h\"\n",
+         "src/odds/poker_game.cpp:1: #include \"advice/odds_service.h\": odds (layer 2) may not include advice (layer 3)"},
+        {"src/plugins/statistics/statistics_window.h", "#pragma once\n#include \"history/hand_record.h\"\n",
+         "src/plugins/statistics/statistics_window.h:2: #include \"history/hand_record.h\": "
+         "plugins (layer 5) may not include history (layer 4): it may use core alone"},
+        {"src/plugins/statistics/statistics_window.h", "#include \"ui/window_style.h\"\n",
+         "src/plugins/statistics/statistics_window.h:1: #include \"ui/window_style.h\": "
+         "plugins (layer 5) may not include ui (layer 5): it may use core alone"},
+    };
+    for (const Case& c : cases) {
+        const auto findings = CheckFile(c.path, c.text);
+        ASSERT_EQ(findings.size(), 1u) << Joined(findings);
+        EXPECT_EQ(findings[0], c.finding);
+    }
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ class HistoryStore;
 
 namespace zolvena::ui {
 
-// The names of the games' columns, for their figures' labels.
+// The keys the window names its labels and charts by: each game's column, and
+// the row the returns under best play are written into once counted.
 inline constexpr const char* kPokerColumn = "poker";
 inline constexpr const char* kBlackJackColumn = "blackJack";
 inline constexpr const char* kBestReturnRow = "bestReturn";

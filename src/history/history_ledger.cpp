@@ -46,7 +46,10 @@ std::optional<LastEntry> LastEntryOf(sql::Connection& db, const std::string& pla
 // with it, by their triggers) for a table of its own, and an entry says so.
 bool Void(sql::Connection& db, const std::string& player, const LastRow& row, std::int64_t money,
           std::chrono::sys_seconds now) {
-    sql::Statement keep(db, "INSERT INTO voided_hands SELECT id, player, played_at, game, bet, money_after, "
+    // A hands id comes back to the next row once its row has gone: the voided
+    // keep it as a column of theirs, not as their own key.
+    sql::Statement keep(db, "INSERT INTO voided_hands (hand_id, player, played_at, game, bet, money_after, "
+                            "unconfirmed_from, voided_at) SELECT id, player, played_at, game, bet, money_after, "
                             "unconfirmed_from, ?2 FROM hands WHERE id = ?1");
     sql::Statement remove(db, "DELETE FROM hands WHERE id = ?1");
     if (!keep.Bind(1, row.id).Bind(2, UtcText(now)).Run() || !remove.Bind(1, row.id).Run()) return false;

@@ -151,6 +151,7 @@ constexpr const char* kVersionFour = R"(
 ALTER TABLE hands ADD COLUMN unconfirmed_from INTEGER;
 CREATE TABLE voided_hands (
   id INTEGER PRIMARY KEY,
+  hand_id INTEGER NOT NULL,
   player TEXT NOT NULL,
   played_at TEXT NOT NULL,
   game TEXT NOT NULL,

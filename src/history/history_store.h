@@ -66,9 +66,10 @@
 // Version 4 adds the ledger (ledger_entry.h):
 //   hands.unconfirmed_from (above): a stake or a double is written before
 //     users.pin saves it, and confirmed after
-//   voided_hands (id, player, played_at, game, bet, money_after, unconfirmed_from, voided_at)
+//   voided_hands (id, hand_id, player, played_at, game, bet, money_after, unconfirmed_from, voided_at)
 //     a row whose stake never reached users.pin, set apart at the next start
-//     under its own id: out of the figures and the mistakes
+//     with the id it had (which the next row may be given again): out of the
+//     figures and the mistakes
 //   entries (id, player, played_at, cause, amount, money_after, rows, after_hand)
 //     a change of money that is no hand: cause 'restart', 'unrecorded',
 //     'lost rows', 'voided'; amount the change; rows what 'lost rows' lost, or

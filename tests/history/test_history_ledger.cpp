@@ -131,6 +131,26 @@ TEST(HistoryLedger, TheStartBringsEveryPlayersStoryInLineWithUsersPin) {
     }
 }
 
+// Stake after stake killed before users.pin had it: each set apart, though
+// the next row is given the id of the one that went.
+TEST(HistoryLedger, StakesSetApartOneAfterAnotherAreAllKept) {
+    TempFolder folder;
+    const std::string path = folder.File(kHistoryFileName);
+    { HistoryStore store(folder.WithSlash()); ASSERT_TRUE(store.Append(PokerHand(kPlayer, 1, 100, "Nothing", 0, 4900))); }
+    for (int start = 0; start < 3; ++start) {
+        HistoryStore store(folder.WithSlash());
+        store.Reconcile({{kPlayer, 4900}});
+        EXPECT_TRUE(store.Put(1, Stake(10 + start, 100, 4900), false));
+    }
+    HistoryStore store(folder.WithSlash());
+    store.Reconcile({{kPlayer, 4900}});
+    EXPECT_EQ(Sqlite3(path, "SELECT hand_id FROM voided_hands ORDER BY id"), "2\n2\n2\n");
+    EXPECT_EQ(Sqlite3(path, "SELECT cause, rows FROM entries ORDER BY id"), "voided|2\nvoided|2\nvoided|2\n");
+    EXPECT_EQ(Sqlite3(path, "SELECT count(*) FROM hands WHERE unconfirmed_from IS NOT NULL"), "0\n");
+    EXPECT_EQ(LastMoney(path), "4900\n");
+    EXPECT_EQ(LedgerSum(path), "4900\n");
+}
+
 // A version 3 file, of before the ledger, is taken up in place with every row.
 TEST(HistoryLedger, AVersionThreeFileIsUpgradedInPlace) {
     TempFolder folder;

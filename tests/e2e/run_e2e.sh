@@ -493,7 +493,7 @@ press_until_staked() {
 check_history() {
   local db="$app/history.sqlite" rows version mode
   version=$(sqlite3 "$db" 'PRAGMA user_version') || fail "sqlite3 could not read history.sqlite"
-  [[ "$version" == 3 ]] || fail "history.sqlite is of version $version"
+  [[ "$version" == 4 ]] || fail "history.sqlite is of version $version"
   mode=$(sqlite3 "$db" 'PRAGMA journal_mode')
   [[ "$mode" == wal ]] || fail "history.sqlite keeps a $mode journal, not a write-ahead log"
   rows="$work/history-rows"

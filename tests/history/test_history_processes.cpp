@@ -260,7 +260,8 @@ TEST(HistoryProcesses, ADiskFullForAWhileLosesNoRowAndKeepsTheirOrder) {
         limit.rlim_cur = unlimited;
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("<no limit lifted>");
         // No hand now: only the retry can write them.
-        const bool retried = RunUntilWritten(store, 2 * static_cast<int>(kRetry.count()) + 500);
+        // The retry the store asked for, now: no real second waited out.
+        const bool retried = Retry().RunNow() && store.Unwritten() == 0;
         Pace after;
         for (int i = 31; i <= kHands; ++i) PlayHand(store, i, after);
         return std::to_string(before.notTaken) + " not taken before|" + std::to_string(waitingWhenFull) +
@@ -306,7 +307,8 @@ TEST(HistoryProcesses, ARealFullDiskLosesNoRowAndKeepsTheirOrder) {
         const std::size_t waitingWhenFull = store.Unwritten();
         const std::string reason = store.Status().reason;
         unlink(filler.c_str());
-        const bool retried = RunUntilWritten(store, 2 * static_cast<int>(kRetry.count()) + 500);
+        // The retry the store asked for, now: no real second waited out.
+        const bool retried = Retry().RunNow() && store.Unwritten() == 0;
         Pace after;
         for (int i = 31; i <= kHands; ++i) PlayHand(store, i, after);
         const std::string rows = Sqlite3(folder.File("history.sqlite"), "SELECT result, money_after FROM hands ORDER BY id");

@@ -743,6 +743,8 @@ TEST_F(StatisticsWindowTest, ALongListOfChangesScrollsInAFewLines) {
     EXPECT_LT(scroll->viewport()->height(), 8 * first->height()) << "a few lines shown";
     EXPECT_GT(scroll->widget()->height(), 15 * first->height()) << "the rest scrolled to";
     EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum()) << "the newest in sight";
     EXPECT_EQ(CutTexts(window->ResultsChart(ui::kBlackJackColumn)).join(QStringLiteral(" | ")).toStdString(), "");
 }
 

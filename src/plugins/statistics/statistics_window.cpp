@@ -135,7 +135,8 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, const StatisticsData& data) 
 }
 
 // Date, cause and amount, a line each, in the history's order; beyond a few
-// lines they scroll, so that a long list never crowds the figures out.
+// lines they scroll, so that a long list never crowds the figures out, and
+// open on the newest.
 QWidget* StatisticsWindow::MakeEntries(QWidget* parent, const std::vector<MoneyEntry>& entries) {
     constexpr int kLinesShown = 4;  // as many as leave a laptop's window without scrolling
     entries_ = new QWidget(parent);
@@ -178,6 +179,10 @@ QWidget* StatisticsWindow::MakeEntries(QWidget* parent, const std::vector<MoneyE
     scroll->setFixedHeight(shown * lineHeight + 2);
     scroll->setMinimumWidth(lines->sizeHint().width() +
                             (static_cast<int>(entries.size()) > kLinesShown ? scroll->verticalScrollBar()->sizeHint().width() : 0));
+    // Opened on the newest, what the last start may just have written; once laid out, the player scrolls.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int most) { bar->setValue(most); },
+                     Qt::SingleShotConnection);
     layout->addWidget(scroll);
     return entries_;
 }

@@ -27,6 +27,7 @@ void TablePump::Pump() {
 
 void TablePump::Pause(int ms) {
     if (closing_) return;
+    if (pause_) return pause_(ms);
     // A plain sleep wakes late by a fraction of a millisecond, which matters
     // for pauses of 2 ms: sleep most of it, then wait out the rest.
     using Clock = std::chrono::steady_clock;

@@ -54,6 +54,7 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
       blackjack_(tableServices_, blackJackView_) {
     if (!services_.errors) services_.errors = ownErrors_.get();
     if (!services_.documents) services_.documents = ownDocuments_.get();
+    if (services_.pause) pump_.SetPause(services_.pause);
     state_.AppPath = WithSlash(appPath).toStdString();  // FormCreate sets it again, in its place
 
     setObjectName(QStringLiteral("Form1"));

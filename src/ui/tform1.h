@@ -43,6 +43,8 @@ struct TForm1Services {
     DocumentOpener* documents = nullptr;
     // Shows a modal dialog and returns its result (QDialog::Accepted or Rejected).
     std::function<int(QDialog&)> runDialog;
+    // The effects' pauses; none: real ones, to the millisecond.
+    std::function<void(int)> pause;
 };
 
 // The controls are the panels' and the menu's, under their designed names:

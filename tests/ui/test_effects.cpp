@@ -10,7 +10,9 @@
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QTest>
+#include <chrono>
 
+#include "core/pacing.h"
 #include "ui/card_image.h"
 #include "window_fixture.h"
 
@@ -326,6 +328,32 @@ TEST_F(EffectsTest, PayingRowNameBlinksEightTimesAndEndsVisible) {
         EXPECT_EQ(changes, expected);
         EXPECT_EQ(atPumps, expectedAtPumps);
         for (int row = 1; row <= 9; ++row) EXPECT_TRUE(window->cm[static_cast<std::size_t>(row)]->isVisible()) << row;
+    }
+}
+
+// The pacing itself, once: the window tests hand in a pause of their own
+// and are told each pause as the effects ask for it; the program's own pump
+// really waits that long.
+class PacingTest : public WindowTest {};
+
+TEST_F(PacingTest, APaymentsBlinkAsksItsPausesAndTheRealPumpWaitsThemOut) {
+    for (const bool real : {false, true}) {
+        SCOPED_TRACE(real ? "the real pauses" : "the tests' pause");
+        window.reset();
+        paused = 0;
+        realPauses = real;
+        WritePlayers({{"Ann", 3000}});
+        StartAs("Ann");
+        StackPokerDeal({101, 102, 23, 24, 81, 12, 53, 64, 72, 133});  // two pair
+        window->Button1->click();
+        const auto start = std::chrono::steady_clock::now();
+        window->Button1->click();  // no card raised: straight to the payment, and its blink
+        const auto took = std::chrono::steady_clock::now() - start;
+        const int blink = pacing::kBlinkToggles * pacing::kBlinkPause;
+        EXPECT_EQ(paused, real ? 0 : blink);
+        if (real) {
+            EXPECT_GE(took, std::chrono::milliseconds(blink)) << "slept through every pause";
+        }
     }
 }
 

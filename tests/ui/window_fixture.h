@@ -140,6 +140,9 @@ protected:
         services.slotSource = &slots;
         services.documents = &documents;
         services.runDialog = [this](QDialog& dialog) { return RunScripted(dialog); };
+        // The effects run their steps, pumped, but without their time; a test
+        // of the pacing itself asks for the real pauses.
+        if (!realPauses) services.pause = [this](int ms) { paused += ms; };
         window = std::make_unique<ui::TForm1>(QString::fromStdString(folder.Path().string()), services);
         return *window;
     }
@@ -239,6 +242,8 @@ protected:
     RecordingSounds sounds;
     bool ownSounds = false;  // the window's own player of the sound module instead
     bool ownBoxes = false;   // the window's own message boxes, run in their own loop
+    bool realPauses = false;  // the effects paced to the millisecond, as on the screen
+    long long paused = 0;     // the milliseconds the effects would have waited
     ScriptedSlots slots;
     RecordingDocuments documents;
     std::deque<DialogScript> dialogs;

@@ -667,5 +667,39 @@ TEST_F(MistakesWindowTest, ARoundTheOddsCannotValueSaysSoAndTheListDealsAnother)
     }
 }
 
+// A poker row of an older history came without its best hold: the column
+// waits for the engine's, then names it, or says the engine had none.
+TEST_F(MistakesWindowTest, APokerRowWithoutItsBestHoldShowsTheEnginesOrSaysThereIsNone) {
+    StartAs(QStringLiteral("Ann"));
+    history::HistoryStore& store = *window->HistoryOrNull();
+    HandRecord row = FlushKept(1, 10);
+    row.decisions[0].bestHeld.reset();
+    ASSERT_TRUE(store.Append(row));
+    const struct {
+        const char* name;
+        bool exact;
+        const char* best;
+    } cases[] = {
+        {"valued", true, "держать 10♠ J♠ Q♠ K♠"},
+        {"the engine has nothing", false, "нет оценки"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefusingEngines engines(RefusingEngines::Fails::kNothing);
+        engines.exact = c.exact;
+        ui::WindowOdds odds(1, engines.Engines());
+        const LetGoAtEnd letGo{engines};
+        ui::MistakesWindow w(window.get(), &store, odds.Service(), folder.WithSlash());
+        w.Load("Ann");
+        ASSERT_EQ(w.list->rowCount(), 1);
+        EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kBest), QStringLiteral("…"));
+        engines.LetGo();
+        ASSERT_TRUE(WaitFor([&] { return Cell(w, 0, ui::MistakesWindow::kBest) != QStringLiteral("…"); }));
+        EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kBest), QString::fromUtf8(c.best));
+        EXPECT_EQ(Row(w, 0).mid(0, 3), (QStringList{QStringLiteral("Покер"), QStringLiteral("10♠ J♠ Q♠ K♠ 3♠"),
+                                                    QStringLiteral("не менять")}));
+    }
+}
+
 }  // namespace
 }  // namespace zolvena::testing

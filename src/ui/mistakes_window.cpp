@@ -13,15 +13,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <chrono>
 
-#include "advice/choice_value.h"
 #include "advice/decision_cards.h"
 #include "core/cards.h"
 #include "core/number_text.h"
 #include "core/pacing.h"
 #include "core/table_state.h"
-#include "history/hand_record.h"
 #include "history/history_store.h"
 #include "history/row_checks.h"
 #include "ui/advice_text.h"
@@ -39,6 +36,9 @@ constexpr int kRaise = kCardRowTop - kMarkedCardTop;
 constexpr int kMostPlayerCards = 8;
 constexpr int kPlayerCardStep = 40;  // overlapping, each card's corner in sight
 
+// The board's pages, in the order they are added.
+enum BoardPage { kNothingDealt, kPokerPage, kBlackJackPage };
+
 // A letter of a row the checks let through is one of the four.
 odds::Action ActionOfLetter(char letter) { return advice::ActionOfLetter(letter).value_or(odds::Action::Stand); }
 
@@ -47,19 +47,6 @@ QString KeptText(const history::Cards& dealt, const history::Cards& kept) {
     if (kept.empty()) return QStringLiteral("сменить все");
     if (kept.size() == dealt.size()) return QStringLiteral("не менять");
     return QStringLiteral("держать ") + CardNames(kept);
-}
-
-history::Cards KeptCards(const history::Cards& dealt, PokerBoxes held) {
-    history::Cards kept;
-    for (int box = 1; box <= 5 && box <= static_cast<int>(dealt.size()); ++box)
-        if (HasBox(held, box)) kept.push_back(dealt[static_cast<std::size_t>(box - 1)]);
-    return kept;
-}
-
-advice::PokerShown ShownOf(const history::Cards& cards) {
-    advice::PokerShown shown{};
-    std::copy_n(cards.begin(), std::min<std::size_t>(5, cards.size()), shown.begin());
-    return shown;
 }
 
 // "туз ×2, 7 ×1, 10 ×3": the cards seen by value, aces first.
@@ -71,16 +58,6 @@ QString SeenText(const odds::Counts& seen) {
         parts << name + QStringLiteral(" ×") + QString::number(seen[static_cast<std::size_t>(v)]);
     }
     return parts.join(QStringLiteral(", "));
-}
-
-advice::DecisionCards CardsOfMove(const history::DecisionRecord& d) {
-    advice::DecisionCards cards;
-    cards.dealer = odds::ValueOf(d.dealer);
-    for (TCardCode code : d.cards) cards.player.push_back(odds::ValueOf(code));
-    cards.otherSeen = d.seen;
-    cards.shoe = d.shoe;
-    cards.doubleAllowed = d.doubleAllowed;
-    return cards;
 }
 
 const char* const kChooseHint = "Выбери ошибку в списке и нажми «Сыграть снова».";
@@ -101,11 +78,29 @@ QTableWidgetItem* Cell(const QString& text) {
     return item;
 }
 
+// The history's store as the practice round keeps its rounds; none begun, none kept.
+class StorePractice final : public history::PracticeSink {
+public:
+    explicit StorePractice(history::HistoryStore* store) : store_(store) {}
+    bool PutPractice(const history::PracticeRecord& practice) override {
+        return store_ != nullptr && store_->PutPractice(practice);
+    }
+    bool KeepsPractice() const override { return store_ != nullptr && store_->KeepsPractice(); }
+
+private:
+    history::HistoryStore* store_;
+};
+
 }  // namespace
 
 MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, advice::OddsService& odds,
                                std::string appPath)
-    : QDialog(parent), store_(store), odds_(odds), appPath_(std::move(appPath)) {
+    : QDialog(parent),
+      store_(store),
+      odds_(odds),
+      appPath_(std::move(appPath)),
+      practice_(std::make_unique<StorePractice>(store)),
+      round_(odds, *practice_) {
     setObjectName(QStringLiteral("mistakesWindow"));
     setWindowTitle(QStringLiteral("Разбор ошибок"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -125,7 +120,15 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     auto* page = new QWidget(scroll);
     scroll->setWidget(page);
     auto* layout = new QVBoxLayout(page);
+    MakeList(page, layout);
+    MakeBoard(page, layout);
+    SetTabOrder();
+    FitToScreen();
+    round_.SetOnAnswer([this] { ShowRound(); });
+}
 
+// The status line, the list and "Сыграть снова".
+void MistakesWindow::MakeList(QWidget* page, QVBoxLayout* layout) {
     status = new QLabel(page);
     status->setObjectName(QStringLiteral("status"));
     status->setWordWrap(true);
@@ -164,7 +167,10 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     buttons->addWidget(playAgain);
     buttons->addStretch(1);
     layout->addLayout(buttons);
+}
 
+// The practice board: its title, a page for each game and the verdict.
+void MistakesWindow::MakeBoard(QWidget* page, QVBoxLayout* layout) {
     auto* group = new QGroupBox(QStringLiteral("Тренировка, без денег"), page);
     group->setObjectName(QStringLiteral("practice"));
     auto* groupLayout = new QVBoxLayout(group);
@@ -175,12 +181,17 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     board = new QStackedWidget(group);
     board->setObjectName(QStringLiteral("board"));
     groupLayout->addWidget(board);
+    board->insertWidget(kNothingDealt, new QWidget(board));
+    board->insertWidget(kPokerPage, MakePokerBoard(board));
+    board->insertWidget(kBlackJackPage, MakeBlackJackBoard(board));
+    MakeVerdict(group);
+    groupLayout->addWidget(verdict);
+    layout->addWidget(group);
+}
 
-    // ---- nothing dealt
-    board->addWidget(new QWidget(board));
-
-    // ---- poker: the row of five as the table has it
-    auto* poker = new QWidget(board);
+// The row of five as the table has it, and "Менять".
+QWidget* MistakesWindow::MakePokerBoard(QWidget* parent) {
+    auto* poker = new QWidget(parent);
     auto* pokerLayout = new QVBoxLayout(poker);
     pokerLayout->setContentsMargins(0, 0, 0, 0);
     auto* row = new QWidget(poker);
@@ -207,10 +218,12 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     draw->setAutoDefault(true);
     connect(draw, &QPushButton::clicked, this, [this] { DrawClick(); });
     pokerLayout->addWidget(draw, 0, Qt::AlignLeft);
-    board->addWidget(poker);
+    return poker;
+}
 
-    // ---- Black Jack: the dealer's card, the player's, what was seen, the moves
-    auto* blackJack = new QWidget(board);
+// The dealer's card, the player's, what was seen, the moves.
+QWidget* MistakesWindow::MakeBlackJackBoard(QWidget* parent) {
+    auto* blackJack = new QWidget(parent);
     auto* bjLayout = new QGridLayout(blackJack);
     bjLayout->setContentsMargins(0, 0, 0, 0);
     bjLayout->addWidget(new QLabel(QStringLiteral("Карты крупье"), blackJack), 0, 0);
@@ -220,36 +233,28 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     dealerCard->setAccessibleDescription(QStringLiteral("тренировка, карта крупье"));
     dealerCard->setFixedSize(pacing::kCardWidth, pacing::kCardHeight);
     bjLayout->addWidget(dealerCard, 1, 0, Qt::AlignLeft | Qt::AlignTop);
-    blackJackPlayerRow_ = new QWidget(blackJack);
-    blackJackPlayerRow_->setFixedSize(pacing::kCardWidth + (kMostPlayerCards - 1) * kPlayerCardStep, pacing::kCardHeight);
+    auto* playerRow = new QWidget(blackJack);
+    playerRow->setFixedSize(pacing::kCardWidth + (kMostPlayerCards - 1) * kPlayerCardStep, pacing::kCardHeight);
     for (int i = 0; i < kMostPlayerCards; ++i) {
-        auto* card = new CardImage(blackJackPlayerRow_, true);
+        auto* card = new CardImage(playerRow, true);
         card->setObjectName(QStringLiteral("practicePlayerCard%1").arg(i + 1));
         card->setAccessibleDescription(QStringLiteral("тренировка, твоя карта %1").arg(i + 1));
         card->setGeometry(i * kPlayerCardStep, 0, pacing::kCardWidth, pacing::kCardHeight);
         card->hide();
         playerCards.push_back(card);
     }
-    bjLayout->addWidget(blackJackPlayerRow_, 1, 1, Qt::AlignLeft | Qt::AlignTop);
+    bjLayout->addWidget(playerRow, 1, 1, Qt::AlignLeft | Qt::AlignTop);
     seenText = new QLabel(blackJack);
     seenText->setObjectName(QStringLiteral("seenText"));
     seenText->setWordWrap(true);
     seenText->setTextFormat(Qt::PlainText);
     bjLayout->addWidget(seenText, 2, 0, 1, 2);
     auto* moves = new QHBoxLayout;
-    const auto moveButton = [&](const char* name, odds::Action action) {
-        auto* button = new QPushButton(ActionCaption(action), blackJack);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setAutoDefault(true);
-        connect(button, &QPushButton::clicked, this, [this, action] { MoveClick(action); });
-        moves->addWidget(button);
-        return button;
-    };
     // In the table's order, left to right.
-    surrenderButton = moveButton("practiceSurrender", odds::Action::Surrender);
-    doubleButton = moveButton("practiceDouble", odds::Action::Double);
-    hitButton = moveButton("practiceHit", odds::Action::Hit);
-    standButton = moveButton("practiceStand", odds::Action::Stand);
+    surrenderButton = MakeMoveButton(blackJack, moves, "practiceSurrender", odds::Action::Surrender);
+    doubleButton = MakeMoveButton(blackJack, moves, "practiceDouble", odds::Action::Double);
+    hitButton = MakeMoveButton(blackJack, moves, "practiceHit", odds::Action::Hit);
+    standButton = MakeMoveButton(blackJack, moves, "practiceStand", odds::Action::Stand);
     surrenderButton->setToolTip(BlackJackToolTip(TableKey::Surrender));
     doubleButton->setToolTip(BlackJackToolTip(TableKey::Double));
     hitButton->setToolTip(BlackJackToolTip(TableKey::Hit));
@@ -257,8 +262,20 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     moves->addStretch(1);
     bjLayout->addLayout(moves, 3, 0, 1, 2);
     bjLayout->setColumnStretch(1, 1);
-    board->addWidget(blackJack);
+    return blackJack;
+}
 
+QPushButton* MistakesWindow::MakeMoveButton(QWidget* parent, QHBoxLayout* moves, const char* name,
+                                            odds::Action action) {
+    auto* button = new QPushButton(ActionCaption(action), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(true);
+    connect(button, &QPushButton::clicked, this, [this, action] { MoveClick(action); });
+    moves->addWidget(button);
+    return button;
+}
+
+void MistakesWindow::MakeVerdict(QWidget* group) {
     verdict = new QLabel(group);
     verdict->setObjectName(QStringLiteral("verdict"));
     verdict->setAccessibleDescription(QStringLiteral("итог тренировки"));
@@ -267,16 +284,15 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     QFont bold = verdict->font();
     bold.setBold(true);
     verdict->setFont(bold);
-    groupLayout->addWidget(verdict);
-    layout->addWidget(group);
+}
 
+void MistakesWindow::SetTabOrder() {
     setTabOrder(list, playAgain);
     setTabOrder(playAgain, draw);
     setTabOrder(draw, surrenderButton);
     setTabOrder(surrenderButton, doubleButton);
     setTabOrder(doubleButton, hitButton);
     setTabOrder(hitButton, standButton);
-    FitToScreen();
 }
 
 MistakesWindow::~MistakesWindow() = default;
@@ -352,17 +368,9 @@ void MistakesWindow::Load(const std::string& player) {
 
 // Nothing dealt, nothing to answer: a value still to come for the round is dropped.
 void MistakesWindow::ClearBoard() {
-    ++asked_;
-    round_.reset();
-    open_ = false;
-    chosenHold_.reset();
-    chosenMove_.reset();
-    analysis_.reset();
-    decision_.reset();
-    raised_ = 0;
-    draw->setEnabled(false);
-    for (QPushButton* button : {hitButton, standButton, doubleButton, surrenderButton}) button->setEnabled(false);
-    board->setCurrentIndex(0);
+    round_.Clear();
+    EnableChoices(false);
+    board->setCurrentIndex(kNothingDealt);
     boardTitle->setText(QString::fromUtf8(kChooseHint));
     verdict->clear();
     SetSpokenName(verdict, {});
@@ -376,18 +384,12 @@ void MistakesWindow::Fill() {
     if (!mistakes_.empty()) list->selectRow(std::clamp(selected, 0, static_cast<int>(mistakes_.size()) - 1));
     playAgain->setEnabled(!mistakes_.empty());
     // The holds of an older history came without their best: the engine says it.
-    for (std::size_t i = 0; i < mistakes_.size(); ++i) {
-        const history::Mistake& m = mistakes_[i];
+    for (const history::Mistake& m : mistakes_) {
         if (history::IsBlackJack(m.decision) || m.decision.bestHeld) continue;
         const std::int64_t handId = m.handId;
-        odds_.Holds(ShownOf(m.decision.cards), [this, handId](const std::optional<odds::PokerHoldAnalysis>& analysis) {
+        odds_.Holds(history::ShownOf(m.decision), [this, handId](const std::optional<odds::PokerHoldAnalysis>& analysis) {
             if (!analysis) unvalued_.insert(handId);
-            for (std::size_t j = 0; j < mistakes_.size(); ++j) {
-                history::Mistake& m = mistakes_[j];
-                if (m.handId != handId || history::IsBlackJack(m.decision)) continue;
-                if (analysis) m.decision.bestHeld = KeptCards(m.decision.cards, analysis->holds.front().boxes);
-                ShowRow(static_cast<int>(j));
-            }
+            for (const std::size_t row : history::TakeBestHold(mistakes_, handId, analysis)) ShowRow(static_cast<int>(row));
         });
     }
 }
@@ -433,52 +435,25 @@ void MistakesWindow::LoadCard(CardImage* image, TCardCode code) {
 void MistakesWindow::PlayAgain() {
     const int row = list->currentRow();
     if (row < 0 || row >= static_cast<int>(mistakes_.size())) return;
-    round_ = mistakes_[static_cast<std::size_t>(row)];
-    ++asked_;
-    open_ = true;
-    chosenHold_.reset();
-    chosenMove_.reset();
-    analysis_.reset();
-    decision_.reset();
+    round_.Deal(mistakes_[static_cast<std::size_t>(row)], player_);
     verdict->clear();
     SetSpokenName(verdict, {});
     ShowIconText();
-    const int asked = asked_;
-    if (history::IsBlackJack(round_->decision)) {
-        ShowBlackJackBoard(*round_);
-        odds_.Decision(CardsOfMove(round_->decision), [this, asked](const std::optional<odds::Decision>& values) {
-            if (asked != asked_) return;
-            decision_ = values;
-            if (!values)
-                Refused();
-            else if (chosenMove_)
-                Judge();
-        });
-    } else {
-        ShowPokerBoard(*round_);
-        odds_.Holds(ShownOf(round_->decision.cards), [this, asked](const std::optional<odds::PokerHoldAnalysis>& analysis) {
-            if (asked != asked_) return;
-            analysis_ = analysis;
-            if (!analysis)
-                Refused();
-            else if (chosenHold_)
-                Judge();
-        });
-    }
+    if (round_.IsPoker())
+        ShowPokerBoard(*round_.Dealt());
+    else
+        ShowBlackJackBoard(*round_.Dealt());
 }
 
 void MistakesWindow::ShowPokerBoard(const history::Mistake& mistake) {
-    raised_ = 0;
     for (int box = 1; box <= 5; ++box) {
-        CardImage* card = pokerCards[static_cast<std::size_t>(box - 1)];
-        LoadCard(card, mistake.decision.cards[static_cast<std::size_t>(box - 1)]);
-        card->move(card->x(), kRaise);
-        card->SetRaised(false);
+        LoadCard(pokerCards[static_cast<std::size_t>(box - 1)], mistake.decision.cards[static_cast<std::size_t>(box - 1)]);
+        PlaceCard(box);
     }
     boardTitle->setText(QStringLiteral("Покер, ставка ") + WholeDollarText(mistake.bet) +
                         QStringLiteral(": те же пять карт. Что поменяешь?"));
     draw->setEnabled(true);
-    board->setCurrentIndex(1);
+    board->setCurrentIndex(kPokerPage);
     draw->setFocus();
 }
 
@@ -503,119 +478,89 @@ void MistakesWindow::ShowBlackJackBoard(const history::Mistake& mistake) {
     if (d.shoe != odds::FullShoe()) seenWords += QStringLiteral(" Шуз был пополнен во время этой игры.");
     seenText->setText(seenWords);
     SetSpokenName(seenText, seenWords);
-    const bool first = d.cards.size() == 2;
-    surrenderButton->setVisible(first);
-    doubleButton->setVisible(first && d.doubleAllowed);
+    surrenderButton->setVisible(round_.Allows(odds::Action::Surrender));
+    doubleButton->setVisible(round_.Allows(odds::Action::Double));
     for (QPushButton* button : {hitButton, standButton, doubleButton, surrenderButton}) button->setEnabled(true);
     boardTitle->setText(QStringLiteral("Black Jack, ставка ") + WholeDollarText(mistake.bet) +
                         QStringLiteral(": то же решение. Твой ход?"));
-    board->setCurrentIndex(2);
+    board->setCurrentIndex(kBlackJackPage);
     hitButton->setFocus();
 }
 
-void MistakesWindow::ToggleBox(int box) {
-    if (!open_ || !round_ || history::IsBlackJack(round_->decision) || box < 1 || box > 5) return;
-    raised_ ^= static_cast<PokerBoxes>(1u << (box - 1));
+// A poker card up or down as the round has it raised.
+void MistakesWindow::PlaceCard(int box) {
     CardImage* card = pokerCards[static_cast<std::size_t>(box - 1)];
-    const bool up = HasBox(raised_, box);
+    const bool up = HasBox(round_.Raised(), box);
     card->move(card->x(), up ? 0 : kRaise);
     card->SetRaised(up);
 }
 
+void MistakesWindow::EnableChoices(bool enabled) {
+    draw->setEnabled(enabled);
+    for (QPushButton* button : {hitButton, standButton, doubleButton, surrenderButton}) button->setEnabled(enabled);
+}
+
+void MistakesWindow::ToggleBox(int box) {
+    if (round_.Toggle(box)) PlaceCard(box);
+}
+
 void MistakesWindow::DrawClick() {
-    if (!open_ || !round_ || history::IsBlackJack(round_->decision)) return;
-    chosenHold_ = static_cast<PokerBoxes>(kAllPokerBoxes & ~raised_);
-    Decided(!analysis_);
+    if (round_.Draw()) Decided();
 }
 
 void MistakesWindow::MoveClick(odds::Action action) {
-    if (!open_ || !round_ || !history::IsBlackJack(round_->decision)) return;
-    chosenMove_ = action;
-    Decided(!decision_);
+    if (round_.Move(action)) Decided();
 }
 
-void MistakesWindow::Decided(bool pending) {
-    open_ = false;
-    draw->setEnabled(false);
-    for (QPushButton* button : {hitButton, standButton, doubleButton, surrenderButton}) button->setEnabled(false);
+void MistakesWindow::Decided() {
+    EnableChoices(false);
     playAgain->setFocus();
-    if (pending) {
-        verdict->setText(QStringLiteral("Считаю…"));
-        ShowIconText();
-        return;
-    }
-    Judge();
+    ShowRound();
 }
 
-void MistakesWindow::Judge() {
-    if (!round_) return;
-    const history::Mistake& m = *round_;
+// What the round has come to: called when a choice is taken, and when an
+// answer moves the round on.
+void MistakesWindow::ShowRound() {
+    switch (round_.State()) {
+        case history::PracticeRound::Stage::kValuing:
+            verdict->setText(QStringLiteral("Считаю…"));
+            ShowIconText();
+            break;
+        case history::PracticeRound::Stage::kJudged: Judged(); break;
+        case history::PracticeRound::Stage::kRefused: Refused(); break;
+        case history::PracticeRound::Stage::kEmpty:
+        case history::PracticeRound::Stage::kOpen: break;
+    }
+}
+
+void MistakesWindow::Judged() {
+    const history::Mistake& m = *round_.Dealt();
+    const history::PracticeResult& result = *round_.Result();
     const auto bet = static_cast<double>(m.bet);
-    double best = 0, chosen = 0;
-    bool exactly = false;
-    QString bestText, choice;
-    std::string kept;
-    if (chosenHold_ && analysis_) {
-        const advice::ChoiceValue value = advice::ValueHold(*analysis_, *chosenHold_);
-        best = value.best - 1.0;  // of the net result, as the history has them
-        chosen = value.chosen - 1.0;
-        exactly = value.isBest;
-        bestText = KeptText(m.decision.cards, KeptCards(m.decision.cards, analysis_->holds.front().boxes));
-        kept = history::CardsText(KeptCards(m.decision.cards, *chosenHold_));
-    } else if (chosenMove_ && decision_) {
-        const std::optional<advice::ChoiceValue> value = advice::ValueAction(*decision_, advice::TableAction(*chosenMove_));
-        if (!value) return Refused();
-        best = value->best;
-        chosen = value->chosen;
-        exactly = value->isBest;
-        // A button's name, quoted as "Тренировка" quotes it.
-        bestText = QStringLiteral("«") + ActionCaption(decision_->best) + QStringLiteral("»");
-        kept = std::string(1, odds::ActionLetter(*chosenMove_));
-    } else {
-        return;
-    }
-    const history::PracticeVerdict verdictOf = history::JudgePractice(best, chosen, exactly, m.bet);
     QString said;
-    if (verdictOf.best) {
+    if (result.verdict.best) {
         said = QStringLiteral("Верно: это лучший выбор. Ожидаемый итог при ставке ") + WholeDollarText(m.bet) +
-               QStringLiteral(": ") + Money(chosen * bet) + QStringLiteral(".");
+               QStringLiteral(": ") + Money(result.chosen * bet) + QStringLiteral(".");
     } else {
-        said = QStringLiteral("Не лучший выбор. Лучше было: ") + bestText + QStringLiteral(". Твой выбор хуже на ") +
-               Money(verdictOf.cost) + QStringLiteral(" при ставке ") + WholeDollarText(m.bet) +
-               QStringLiteral(" (ожидаемый итог ") + Money(chosen * bet) + QStringLiteral(" против ") +
-               Money(best * bet) + QStringLiteral(").");
+        // A button's name, quoted as "Тренировка" quotes it.
+        const QString best = round_.IsPoker()
+                                 ? KeptText(m.decision.cards, result.bestHeld)
+                                 : QStringLiteral("«") + ActionCaption(result.bestMove) + QStringLiteral("»");
+        said = QStringLiteral("Не лучший выбор. Лучше было: ") + best + QStringLiteral(". Твой выбор хуже на ") +
+               Money(result.verdict.cost) + QStringLiteral(" при ставке ") + WholeDollarText(m.bet) +
+               QStringLiteral(" (ожидаемый итог ") + Money(result.chosen * bet) + QStringLiteral(" против ") +
+               Money(result.best * bet) + QStringLiteral(").");
     }
-    history::PracticeRecord practice;
-    practice.player = player_;
-    practice.situation = history::SituationKey(m.decision);
-    practice.handId = m.handId;
-    practice.step = m.step;
-    practice.playedAt = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    practice.choice = kept;
-    practice.best = verdictOf.best;
-    practice.cost = verdictOf.cost;
-    const bool written = store_ != nullptr && !player_.empty() && store_->PutPractice(practice);
-    // Not written yet is not lost: it waits with the rows for the file, and
-    // goes with them.
-    const bool waits = !written && store_ != nullptr && !player_.empty() && store_->KeepsPractice();
-    if (waits) {
+    if (result.kept == history::PracticeKept::kWaits) {
         said += QStringLiteral(" Итог тренировки будет сохранён, когда файл истории освободится.");
-        if (practice.best)
-            for (std::size_t i = 0; i < mistakes_.size(); ++i)
-                if (history::SituationKey(mistakes_[i].decision) == practice.situation) {
-                    ++mistakes_[i].playedRight;
-                    ShowRow(static_cast<int>(i));
-                }
-    } else if (!written) {
+        for (const std::size_t row : history::CountRound(mistakes_, result)) ShowRow(static_cast<int>(row));
+    } else if (result.kept == history::PracticeKept::kNotKept) {
         said += QStringLiteral(" Итог тренировки не сохранён.");
     }
     verdict->setText(Unbroken(said));
     SetSpokenName(verdict, said);
     ShowIconText();
-    round_.reset();
-    chosenHold_.reset();
-    chosenMove_.reset();
-    if (written) {
+    if (result.kept == history::PracticeKept::kWritten) {
         // The count beside the row, read again as the file has it now.
         const int row = list->currentRow();
         Load(player_);
@@ -628,29 +573,22 @@ void MistakesWindow::Judge() {
 // The engine could not value the round: nothing can be judged, so the board
 // keeps its cards with the reason and takes no choice; the list deals another.
 void MistakesWindow::Refused() {
-    if (!round_) return;
-    const bool poker = !history::IsBlackJack(round_->decision);
-    round_.reset();
-    open_ = false;
-    chosenHold_.reset();
-    chosenMove_.reset();
     // Off the board's choices, as a choice made takes it there; elsewhere it stays.
     const bool onBoard = focusWidget() == nullptr || board->isAncestorOf(focusWidget());
-    draw->setEnabled(false);
-    for (QPushButton* button : {hitButton, standButton, doubleButton, surrenderButton}) button->setEnabled(false);
+    EnableChoices(false);
     playAgain->setEnabled(list->currentRow() >= 0);
     if (onBoard) playAgain->setFocus();
-    const QString said = poker ? QStringLiteral("Эту раздачу оценить не удалось: сыграть её снова нельзя. "
-                                                "Выбери в списке другую ошибку.")
-                               : QStringLiteral("Это решение оценить не удалось: сыграть его снова нельзя. "
-                                                "Выбери в списке другую ошибку.");
+    const QString said = round_.IsPoker() ? QStringLiteral("Эту раздачу оценить не удалось: сыграть её снова нельзя. "
+                                                           "Выбери в списке другую ошибку.")
+                                          : QStringLiteral("Это решение оценить не удалось: сыграть его снова нельзя. "
+                                                           "Выбери в списке другую ошибку.");
     verdict->setText(said);
     SetSpokenName(verdict, said);
     ShowIconText();
 }
 
 void MistakesWindow::keyPressEvent(QKeyEvent* event) {
-    if (board->currentIndex() == 2) {
+    if (board->currentIndex() == kBlackJackPage) {
         const TableKey key = TableKeyFor(*event, true);
         QPushButton* button = key == TableKey::Hit      ? hitButton
                               : key == TableKey::Stand  ? standButton

@@ -3,26 +3,30 @@
 // history, poker holds and Black Jack moves together, and a practice board
 // that deals one of them again. Practice is for no money: its rounds go into
 // the history's own practice table, never into the hands nor users.pin.
-// Values come from the one odds service; the window never waits for them.
+// The rules of a round are history::PracticeRound's; the window shows it,
+// and forwards the clicks and keys to it. Values come from the one odds
+// service; the window never waits for them.
 
 #include <QDialog>
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "advice/odds_service.h"
 #include "history/decision_record.h"
+#include "history/practice_round.h"
 #include "odds/blackjack_decision.h"
-#include "odds/poker_holds.h"
 #include "poker/poker_observer.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace zolvena::history {
 class HistoryStore;
@@ -72,7 +76,7 @@ public:
     // The rows as listed, in order.
     const std::vector<history::Mistake>& Mistakes() const { return mistakes_; }
     // The boxes raised on the poker board now.
-    PokerBoxes RaisedBoxes() const { return raised_; }
+    PokerBoxes RaisedBoxes() const { return round_.Raised(); }
     // Toggles a poker box, 1 to 5, as a click on its card does.
     void ToggleBox(int box);
     // Decides: the poker board's hold, or a Black Jack move.
@@ -85,15 +89,26 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The makers of the window's parts, top to bottom.
+    void MakeList(QWidget* page, QVBoxLayout* layout);
+    void MakeBoard(QWidget* page, QVBoxLayout* layout);
+    QWidget* MakePokerBoard(QWidget* parent);
+    QWidget* MakeBlackJackBoard(QWidget* parent);
+    QPushButton* MakeMoveButton(QWidget* parent, QHBoxLayout* moves, const char* name, odds::Action action);
+    void MakeVerdict(QWidget* group);
+    void SetTabOrder();
+
     void Fill();
     void ClearBoard();
     void ShowRow(int row);
-    void ShowCards();
     void ShowPokerBoard(const history::Mistake& mistake);
     void ShowBlackJackBoard(const history::Mistake& mistake);
-    void Judge();
+    void PlaceCard(int box);
+    void EnableChoices(bool enabled);
+    void Decided();
+    void ShowRound();
+    void Judged();
     void Refused();
-    void Decided(bool pending);
     void SayStatus(const QString& more = {});
     void FitToScreen();
     void ShowIconText();
@@ -106,16 +121,8 @@ private:
     std::vector<history::Mistake> mistakes_;
     std::size_t leftOut_ = 0;  // rows of the list that could not be used
     std::set<std::int64_t> unvalued_;  // poker rows whose best hold the engine could not say
-    // The round on the board.
-    std::optional<history::Mistake> round_;
-    PokerBoxes raised_ = 0;
-    bool open_ = false;  // dealt, not chosen yet
-    std::optional<PokerBoxes> chosenHold_;
-    std::optional<odds::Action> chosenMove_;
-    std::optional<odds::PokerHoldAnalysis> analysis_;
-    std::optional<odds::Decision> decision_;
-    int asked_ = 0;  // an answer for a round gone is dropped
-    QWidget* blackJackPlayerRow_ = nullptr;
+    std::unique_ptr<history::PracticeSink> practice_;  // the store, as the round keeps its rounds
+    history::PracticeRound round_;  // the round on the board
 };
 
 }  // namespace zolvena::ui

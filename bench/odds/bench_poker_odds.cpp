@@ -22,9 +22,9 @@
 #include <stdexcept>
 #include <string>
 #include <random>
-#include <thread>
 #include <vector>
 
+#include "odds/parallel.h"
 #include "odds/poker_classify.h"
 #include "odds/poker_game.h"
 #include "odds/poker_holds.h"
@@ -109,8 +109,6 @@ void BM_ClassifierOverEvaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassifierOverEvaluation)->Unit(benchmark::kMillisecond);
 
-int AllCores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
 void BM_BuildDrawTable(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -119,7 +117,7 @@ void BM_BuildDrawTable(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(threads) + (threads == 1 ? " thread" : " threads"));
 }
-BENCHMARK(BM_BuildDrawTable)->Arg(1)->Arg(AllCores())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildDrawTable)->Arg(1)->Arg(DefaultThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each hand timed on its own, after one hand valued beforehand.
 void BM_AllHoldsOfOneHand(benchmark::State& state) {
@@ -233,7 +231,7 @@ void BM_WholeGame(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(threads) + (threads == 1 ? " thread" : " threads"));
 }
-BENCHMARK(BM_WholeGame)->Arg(1)->Arg(AllCores())->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WholeGame)->Arg(1)->Arg(DefaultThreads())->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

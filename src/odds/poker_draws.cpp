@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
-#include <thread>
 
+#include "odds/parallel.h"
 #include "odds/poker_exact.h"
 
 namespace zolvena::odds {
@@ -21,19 +21,6 @@ constexpr auto kSmallChoose = [] {
 
 constexpr std::uint32_t SmallChoose(int n, int k) {
     return kSmallChoose[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
-}
-
-// Runs work(item) for items 0..count-1 on `threads` threads, each taking the next free item.
-template <class Work>
-void ForEachItem(int count, int threads, const Work& work, const std::atomic<bool>* cancel = nullptr) {
-    std::atomic<int> next{0};
-    auto loop = [&] {
-        for (int item = next++; item < count && !(cancel && *cancel); item = next++) work(item);
-    };
-    const int helpers = std::min(threads, count) - 1;
-    std::vector<std::jthread> pool;
-    for (int i = 0; i < helpers; ++i) pool.emplace_back(loop);
-    loop();
 }
 
 // The set of a number: the largest top card that the number reaches, and so on down.
@@ -104,8 +91,7 @@ std::uint32_t PokerDrawTable::SetNumber(std::span<const int> ascendingPositions)
 }
 
 const PokerDrawTable& PokerDrawTable::FullDeck() {
-    static const PokerDrawTable table(PokerDeck::Full(),
-                                      static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    static const PokerDrawTable table(PokerDeck::Full(), DefaultThreads());
     return table;
 }
 
@@ -118,9 +104,10 @@ PokerDrawTable::PokerDrawTable(PokerDeck deck, int threads, const std::atomic<bo
 
     // Four cards: name each completion. The sets with top card d are the
     // numbers C(d, 4) .. C(d + 1, 4) - 1, so one thread owns each d.
+    const ParallelOptions options{.threads = threads, .cancel = cancel};
     auto& four = levels_[4];
-    ForEachItem(n - 3, std::max(1, threads), [&](int item) {
-        const int d = n - 1 - item;  // the largest first, so the threads end together
+    ParallelFor(static_cast<std::size_t>(n - 3), [&](std::size_t item) {
+        const int d = n - 1 - static_cast<int>(item);  // the largest first, so the threads end together
         for (int c = 2; c < d; ++c)
             for (int b = 1; b < c; ++b)
                 for (int a = 0; a < b; ++a) {
@@ -132,8 +119,7 @@ PokerDrawTable::PokerDrawTable(PokerDeck deck, int threads, const std::atomic<bo
                         if (e != a && e != b && e != c && e != d)
                             ++counts[static_cast<std::size_t>(classifier.FromKeys(part + keys[static_cast<std::size_t>(e)]))];
                 }
-    }, cancel);
-    ThrowIfCancelled(cancel);
+    }, options);
 
     // Smaller sets from the size above, in runs of consecutive numbers.
     std::atomic<bool> miscounted{false};
@@ -141,8 +127,8 @@ PokerDrawTable::PokerDrawTable(PokerDeck deck, int threads, const std::atomic<bo
         const auto& above = levels_[static_cast<std::size_t>(size + 1)];
         auto& level = levels_[static_cast<std::size_t>(size)];
         constexpr std::uint32_t kRun = 512;
-        const auto runs = static_cast<int>((level.size() + kRun - 1) / kRun);
-        ForEachItem(runs, std::max(1, threads), [&](int run) {
+        const std::size_t runs = (level.size() + kRun - 1) / kRun;
+        ParallelFor(runs, [&](std::size_t run) {
             const std::uint32_t first = static_cast<std::uint32_t>(run) * kRun;
             const auto last = std::min<std::uint32_t>(first + kRun, static_cast<std::uint32_t>(level.size()));
             std::array<int, 5> set = SetOfNumber(first, size);
@@ -166,8 +152,7 @@ PokerDrawTable::PokerDrawTable(PokerDeck deck, int threads, const std::atomic<bo
                 }
                 NextSet(set, size, n);
             }
-        }, cancel);
-        ThrowIfCancelled(cancel);
+        }, options);
     }
     if (miscounted) throw std::logic_error("draw table miscounted");
 }

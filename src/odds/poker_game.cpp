@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
+#include "odds/parallel.h"
 #include "odds/poker_holds.h"
 
 namespace zolvena::odds {
@@ -203,24 +200,10 @@ PokerGameResult PokerGameCount::Result() const {
 
 PokerGameResult PlayWholePokerGame(const PokerDrawTable& table, int threads, const PokerProgress& progress) {
     PokerGameCount count(table);
-    std::atomic<std::size_t> next{0};
-    const int workers = std::clamp(threads, 1, static_cast<int>(count.Tasks()));
-    std::atomic<int> running{workers};
-    std::mutex mutex;
-    std::condition_variable finished;
-    auto work = [&] {
-        for (std::size_t task = next++; task < count.Tasks(); task = next++) count.Count(task);
-        std::lock_guard lock(mutex);
-        if (--running == 0) finished.notify_all();
-    };
-    {
-        std::vector<std::jthread> pool;
-        for (int i = 0; i < workers; ++i) pool.emplace_back(work);
-        std::unique_lock lock(mutex);
-        while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; }))
-            if (progress) progress(count.DealsDone(), count.Deals());
-    }
-    if (progress) progress(count.Deals(), count.Deals());
+    ParallelOptions options{.threads = threads};
+    // Told in deals, not pieces: of the full deck the first piece holds 19 600, the last one.
+    if (progress) options.progress = [&](std::size_t, std::size_t) { progress(count.DealsDone(), count.Deals()); };
+    ParallelFor(count.Tasks(), [&](std::size_t task) { count.Count(task); }, options);
     return count.Result();
 }
 

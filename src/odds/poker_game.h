@@ -34,7 +34,8 @@ struct PokerGameResult {
     std::array<PokerFraction, kPokerCombinationCount> standFinals;  // chance of each dealt combination
 };
 
-// Called now and then from the calling thread while the workers count.
+// Called now and then on the calling thread while the count goes, the deals
+// done only rising, last with every deal done.
 using PokerProgress = std::function<void(std::uint64_t dealsDone, std::uint64_t deals)>;
 
 // The whole game in pieces, for whoever runs its own pool: Count every task

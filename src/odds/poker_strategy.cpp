@@ -5,8 +5,8 @@
 #include <bit>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
+#include "odds/parallel.h"
 #include "odds/poker_classify.h"
 #include "odds/poker_game.h"
 #include "odds/poker_holds.h"
@@ -248,21 +248,6 @@ PokerChartChoice ApplyPokerChart(PokerChart chart, const std::array<TCardCode, 5
 
 namespace {
 
-// Runs work(i) for every i below count on `threads` threads, `chunk` at a time.
-template <class Work>
-void ForEachOnThreads(std::size_t count, int threads, std::size_t chunk, Work&& work) {
-    std::atomic<std::size_t> next{0};
-    auto run = [&] {
-        for (std::size_t start = next.fetch_add(chunk); start < count; start = next.fetch_add(chunk))
-            for (std::size_t i = start; i < std::min(count, start + chunk); ++i) work(i);
-    };
-    const auto workers = static_cast<std::size_t>(std::clamp<std::size_t>(
-        static_cast<std::size_t>(std::max(threads, 1)), 1, std::max<std::size_t>(1, count / chunk + 1)));
-    std::vector<std::jthread> pool;
-    for (std::size_t i = 1; i < workers; ++i) pool.emplace_back(run);
-    run();
-}
-
 // Suit classes a task plays: a few milliseconds' work, so that a pool that
 // ends stops soon.
 constexpr std::size_t kClassesPerTask = 512;
@@ -371,19 +356,24 @@ PokerChartResult PokerChartCount::Result() const {
 
 PokerChartResult PlayPokerChart(const PokerDrawTable& table, PokerChart chart, int threads) {
     PokerChartCount count(table, chart);
-    ForEachOnThreads(count.Tasks(), threads, 1, [&](std::size_t task) { count.Count(task); });
+    ParallelFor(count.Tasks(), [&](std::size_t task) { count.Count(task); }, {.threads = threads});
     return count.Result();
 }
 
 std::vector<PokerChartDeal> PokerChartDeals(const PokerDeck& deck, PokerChart chart, int threads) {
     const std::vector<PokerSuitClass> classes = PokerSuitClasses(deck);
     std::vector<PokerChartDeal> deals(classes.size());
-    ForEachOnThreads(classes.size(), threads, kClassesPerTask, [&](std::size_t i) {
-        PokerChartDeal& deal = deals[i];
-        deal.cards = HandAt(deck, classes[i].positions);
-        deal.weight = classes[i].weight;
-        deal.choice = ApplyPokerChart(chart, deal.cards);
-    });
+    const std::size_t tasks = (classes.size() + kClassesPerTask - 1) / kClassesPerTask;
+    ParallelFor(tasks, [&](std::size_t task) {
+        const std::size_t first = task * kClassesPerTask;
+        const std::size_t last = std::min(classes.size(), first + kClassesPerTask);
+        for (std::size_t i = first; i < last; ++i) {
+            PokerChartDeal& deal = deals[i];
+            deal.cards = HandAt(deck, classes[i].positions);
+            deal.weight = classes[i].weight;
+            deal.choice = ApplyPokerChart(chart, deal.cards);
+        }
+    }, {.threads = threads});
     return deals;
 }
 

@@ -9,7 +9,6 @@
 //   build/src/odds/chart/poker_chart [--lines N] [--threads N]
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -18,10 +17,10 @@
 #include <limits>
 #include <numeric>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "odds/parallel.h"
 #include "odds/poker_game.h"
 #include "odds/poker_holds.h"
 #include "odds/poker_strategy.h"
@@ -160,27 +159,20 @@ Game Count(const std::vector<PokerPattern>& vocabulary, int threads) {
         std::int64_t best = 0;
     };
     std::vector<Local> local(classes.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < classes.size(); i = next++) {
-            const PokerSuitClass& c = classes[i];
-            std::array<TCardCode, 5> hand{};
-            for (std::size_t b = 0; b < 5; ++b) hand[b] = table.Deck().Card(c.positions[b]);
-            const auto holds = CountPokerHolds(table, c.positions);
-            std::array<std::int64_t, 32> ev{};
-            for (const PokerHold& h : holds)
-                ev[h.boxes] = static_cast<std::int64_t>(c.weight * (common / h.draws) * h.payout);
-            local[i].best = *std::max_element(ev.begin(), ev.end());
-            const PokerPatternMatcher matcher(hand);
-            for (std::size_t p = 0; p < vocabulary.size(); ++p)
-                if (const auto boxes = matcher.Match(vocabulary[p]))
-                    local[i].matches.emplace_back(static_cast<std::uint16_t>(p), ev[*boxes]);
-        }
-    };
-    {
-        std::vector<std::jthread> pool;
-        for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-    }
+    ParallelFor(classes.size(), [&](std::size_t i) {
+        const PokerSuitClass& c = classes[i];
+        std::array<TCardCode, 5> hand{};
+        for (std::size_t b = 0; b < 5; ++b) hand[b] = table.Deck().Card(c.positions[b]);
+        const auto holds = CountPokerHolds(table, c.positions);
+        std::array<std::int64_t, 32> ev{};
+        for (const PokerHold& h : holds)
+            ev[h.boxes] = static_cast<std::int64_t>(c.weight * (common / h.draws) * h.payout);
+        local[i].best = *std::max_element(ev.begin(), ev.end());
+        const PokerPatternMatcher matcher(hand);
+        for (std::size_t p = 0; p < vocabulary.size(); ++p)
+            if (const auto boxes = matcher.Match(vocabulary[p]))
+                local[i].matches.emplace_back(static_cast<std::uint16_t>(p), ev[*boxes]);
+    }, {.threads = threads});
     Game game;
     game.classesOf.resize(vocabulary.size());
     for (std::size_t i = 0; i < classes.size(); ++i) {
@@ -436,7 +428,7 @@ void Simplify(Chart& chart, const std::vector<PokerPattern>& vocabulary) {
 
 int main(int argc, char** argv) {
     std::size_t wanted = 30;  // the shipped chart
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = DefaultThreads();
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const std::string value = argv[i + 1];

@@ -7,12 +7,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <variant>
 
 #include "odds/cli/json_writer.h"
 #include "odds/cli/poker_strategy_output.h"
 #include "odds/card_text.h"
+#include "odds/parallel.h"
 #include "odds/poker_game.h"
 #include "odds/poker_holds.h"
 
@@ -24,8 +24,6 @@ constexpr int kMaxThreads = 1024;
 constexpr auto kLine = JsonWriter::Layout::kLine;
 constexpr int kEvPlaces = 10;
 constexpr int kChancePlaces = 12;
-
-int AllCores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 std::string PayTableText() {
     std::string text;
@@ -75,7 +73,7 @@ void WriteHelp(std::ostream& out) {
         << "  --game       the whole game instead of one hand\n"
         << "  --strategy   the strategy chart, its line for five cards, or --every-deal\n"
         << "  --every-deal (with --strategy) the chart's hold for one deal of every suit class\n"
-        << "  --threads N  threads for --game and --strategy, 1 to " << kMaxThreads << " (default: all cores, here " << AllCores()
+        << "  --threads N  threads for --game and --strategy, 1 to " << kMaxThreads << " (default: all cores, here " << DefaultThreads()
         << ")\n"
         << "  --json       the results as JSON (the fields are told in the README)\n"
         << "  --help, -h   this text\n";
@@ -334,7 +332,7 @@ int RunPokerCommand(const CommandArgs& args, std::ostream& out, std::ostream& er
     if (options.strategy && options.game) return BadInput(err, "--strategy and --game are two different answers; ask for one" + hint);
     if (options.everyDeal && !options.strategy) return BadInput(err, "--every-deal goes with --strategy only" + hint);
     if (options.strategy) {
-        const int threads = options.threads.value_or(AllCores());
+        const int threads = options.threads.value_or(DefaultThreads());
         if (options.everyDeal) {
             if (!options.cards.empty())
                 return BadInput(err, "--every-deal takes no cards, but " + Quoted(options.cards.front()) + " was given" + hint);
@@ -356,7 +354,7 @@ int RunPokerCommand(const CommandArgs& args, std::ostream& out, std::ostream& er
     if (options.game) {
         if (!options.cards.empty()) return BadInput(err, "--game takes no cards, but " + Quoted(options.cards.front()) + " was given" + hint);
         Game game;
-        game.threads = options.threads.value_or(AllCores());
+        game.threads = options.threads.value_or(DefaultThreads());
         const auto start = std::chrono::steady_clock::now();
         {
             const PokerDrawTable table(PokerDeck::Full(), game.threads);

@@ -65,10 +65,6 @@ std::string ValueName(int value) {
     return std::string(1, RankLetter(rank));
 }
 
-struct Failure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 std::vector<Card> ParseList(const std::string& option, const std::string& text) {
     std::vector<Card> cards;
     if (text.empty()) return cards;
@@ -78,7 +74,7 @@ std::vector<Card> ParseList(const std::string& option, const std::string& text) 
         const std::string word =
             text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
         const std::optional<Card> card = ParseCard(word);
-        if (!card) throw Failure("unknown card " + Quoted(word, '"') + " in " + option);
+        if (!card) throw BadCommandLine("unknown card " + Quoted(word, '"') + " in " + option);
         cards.push_back(*card);
         if (comma == std::string::npos) break;
         begin = comma + 1;
@@ -103,9 +99,9 @@ Options ParseOptions(const CommandArgs& args) {
                                            : name == "--seen"   ? &o.seen
                                                                 : nullptr;
         if (slot != nullptr) {
-            if (slot->has_value()) throw Failure(name + " is given twice");
+            if (slot->has_value()) throw BadCommandLine(name + " is given twice");
             const std::optional<std::string> value = TakeValue(word, args, i);
-            if (!value) throw Failure(name + " needs a value");
+            if (!value) throw BadCommandLine(name + " needs a value");
             *slot = *value;
             continue;
         }
@@ -113,7 +109,7 @@ Options ParseOptions(const CommandArgs& args) {
                      : name == "--game"               ? &o.game
                      : name == "--json"               ? &o.json
                                                       : nullptr;
-        if (flag == nullptr || word.value) throw Failure("unknown option " + Quoted(args[i], '"'));
+        if (flag == nullptr || word.value) throw BadCommandLine("unknown option " + Quoted(args[i], '"'));
         *flag = true;
     }
     return o;
@@ -129,16 +125,16 @@ void CheckCounts(const std::vector<Card>& cards, const Counts& shoe) {
         if (c.code) {
             const int n = ++perCode[*c.code];
             if (n > kCopies)
-                throw Failure("card " + std::to_string(*c.code) + " (" + CardText(*c.code) + ") is named " +
-                              std::to_string(n) + " times; the shoe holds " + std::to_string(kCopies));
+                throw BadCommandLine("card " + std::to_string(*c.code) + " (" + CardText(*c.code) + ") is named " +
+                                     std::to_string(n) + " times; the shoe holds " + std::to_string(kCopies));
         }
     }
     for (int k = 0; k < kValueCount; ++k)
         if (perValue[k] > shoe[k])
-            throw Failure(std::to_string(perValue[k]) +
-                          (k + 1 == kTenValue ? " ten-valued cards"
-                                              : std::string(" cards of value ") + ValueName(k + 1)) +
-                          " are named; the shoe holds " + std::to_string(shoe[k]));
+            throw BadCommandLine(std::to_string(perValue[k]) +
+                                 (k + 1 == kTenValue ? " ten-valued cards"
+                                                     : std::string(" cards of value ") + ValueName(k + 1)) +
+                                 " are named; the shoe holds " + std::to_string(shoe[k]));
 }
 
 std::string Fixed(double x) {
@@ -265,13 +261,13 @@ void PrintGame(const GameOdds& g, int shoeCards, bool json, std::ostream& out) {
 }
 
 int RunDecision(const Options& o, const Counts& shoe, std::ostream& out) {
-    if (!o.dealer) throw Failure("--dealer is missing");
-    if (!o.player) throw Failure("--player is missing");
+    if (!o.dealer) throw BadCommandLine("--dealer is missing");
+    if (!o.player) throw BadCommandLine("--player is missing");
     const std::vector<Card> dealer = ParseList("--dealer", *o.dealer);
     const std::vector<Card> player = ParseList("--player", *o.player);
     const std::vector<Card> seen = o.seen ? ParseList("--seen", *o.seen) : std::vector<Card>{};
-    if (dealer.size() != 1) throw Failure("--dealer takes one card, not " + std::to_string(dealer.size()));
-    if (player.size() < 2) throw Failure("--player needs at least two cards");
+    if (dealer.size() != 1) throw BadCommandLine("--dealer takes one card, not " + std::to_string(dealer.size()));
+    if (player.size() < 2) throw BadCommandLine("--player needs at least two cards");
     std::vector<Card> all = dealer;
     all.insert(all.end(), player.begin(), player.end());
     all.insert(all.end(), seen.begin(), seen.end());
@@ -285,7 +281,7 @@ int RunDecision(const Options& o, const Counts& shoe, std::ostream& out) {
     try {
         d = AnalyseDecision(dealer[0].value, values, otherSeen, shoe);
     } catch (const std::invalid_argument& e) {
-        throw Failure(std::string("no decision: ") + e.what());
+        throw BadCommandLine(std::string("no decision: ") + e.what());
     }
     PrintDecision(d, dealer[0].value, values, o.json, out);
     return kExitOk;
@@ -305,15 +301,15 @@ int RunBlackJackCommand(const CommandArgs& args, std::ostream& out, std::ostream
             return kExitOk;
         }
         if (o.game) {
-            if (o.dealer || o.player || o.seen) throw Failure("--game takes no cards");
+            if (o.dealer || o.player || o.seen) throw BadCommandLine("--game takes no cards");
             PrintGame(AnalyseGame(shoe), CardsIn(shoe), o.json, out);
             return kExitOk;
         }
         if (!o.dealer && !o.player && !o.seen)
-            throw Failure("nothing to do; see zolvena-odds blackjack --help");
+            throw BadCommandLine("nothing to do; see zolvena-odds blackjack --help");
         return RunDecision(o, shoe, out);
-    } catch (const Failure& f) {
-        return BadInput(err, kCommandName, f.what());
+    } catch (const BadCommandLine& bad) {
+        return BadInput(err, kCommandName, bad.what());
     }
 }
 

@@ -7,7 +7,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <variant>
 
 #include "odds/cli/json_writer.h"
 #include "odds/cli/poker_strategy_output.h"
@@ -89,8 +88,7 @@ struct Options {
     std::vector<std::string> cards;
 };
 
-// The options, or the one-line complaint about them.
-std::variant<Options, std::string> ParseOptions(const CommandArgs& args) {
+Options ParseOptions(const CommandArgs& args) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -102,16 +100,16 @@ std::variant<Options, std::string> ParseOptions(const CommandArgs& args) {
         else if (arg == "--every-deal") options.everyDeal = true;
         else if (word.name == "--threads") {
             const std::optional<std::string> given = TakeValue(word, args, i);
-            if (!given) return std::string("--threads needs a number");
+            if (!given) throw BadCommandLine("--threads needs a number");
             const std::string& value = *given;
             int threads = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
             if (error != std::errc{} || end != value.data() + value.size() || threads < 1 || threads > kMaxThreads)
-                return "--threads needs a whole number from 1 to " + std::to_string(kMaxThreads) + ", not " +
-                       Quoted(value);
+                throw BadCommandLine("--threads needs a whole number from 1 to " + std::to_string(kMaxThreads) +
+                                     ", not " + Quoted(value));
             options.threads = threads;
         } else if (arg.starts_with("-") && arg.size() > 1) {
-            return "unknown option " + Quoted(arg) + " for poker";
+            throw BadCommandLine("unknown option " + Quoted(arg) + " for poker");
         } else {
             options.cards.push_back(arg);
         }
@@ -121,24 +119,21 @@ std::variant<Options, std::string> ParseOptions(const CommandArgs& args) {
 
 // --- one hand ---
 
-struct ParsedHand {
-    std::array<TCardCode, 5> cards{};
-};
-
-std::variant<ParsedHand, std::string> ParseHand(const std::vector<std::string>& words) {
+std::array<TCardCode, 5> ParseHand(const std::vector<std::string>& words) {
     if (words.size() != 5)
-        return "a hand is five cards, " + std::to_string(words.size()) + (words.size() == 1 ? " was" : " were") +
-               " given";
-    ParsedHand hand;
+        throw BadCommandLine("a hand is five cards, " + std::to_string(words.size()) +
+                             (words.size() == 1 ? " was" : " were") + " given");
+    std::array<TCardCode, 5> hand{};
     for (std::size_t i = 0; i < 5; ++i) {
         const auto card = ParseCardText(words[i]);
         if (!card)
-            return "unknown card " + Quoted(words[i]) + ": write a code such as 94 or a rank and suit such as Ts";
+            throw BadCommandLine("unknown card " + Quoted(words[i]) +
+                                 ": write a code such as 94 or a rank and suit such as Ts");
         for (std::size_t j = 0; j < i; ++j)
-            if (hand.cards[j] == *card)
-                return "card " + CardText(*card) + " is given twice (" + Quoted(words[j]) + " and " +
-                       Quoted(words[i]) + ")";
-        hand.cards[i] = *card;
+            if (hand[j] == *card)
+                throw BadCommandLine("card " + CardText(*card) + " is given twice (" + Quoted(words[j]) + " and " +
+                                     Quoted(words[i]) + ")");
+        hand[i] = *card;
     }
     return hand;
 }
@@ -317,26 +312,22 @@ void WriteGameJson(const Game& game, std::ostream& out) {
     json.EndObject();
 }
 
-}  // namespace
-
-int RunPokerCommand(const CommandArgs& args, std::ostream& out, std::ostream& err) {
-    const std::string hint = std::string("; try '") + std::string(kToolName) + " poker --help'";
-    auto parsed = ParseOptions(args);
-    if (auto* complaint = std::get_if<std::string>(&parsed)) return BadInput(err, *complaint + hint);
-    const Options& options = std::get<Options>(parsed);
+// The command, its complaints about the line thrown where they are found.
+int Run(const CommandArgs& args, std::ostream& out, std::ostream& err) {
+    const Options options = ParseOptions(args);
     if (options.help) {
         WriteHelp(out);
         return kExitOk;
     }
 
-    if (options.strategy && options.game) return BadInput(err, "--strategy and --game are two different answers; ask for one" + hint);
-    if (options.everyDeal && !options.strategy) return BadInput(err, "--every-deal goes with --strategy only" + hint);
+    if (options.strategy && options.game) throw BadCommandLine("--strategy and --game are two different answers; ask for one");
+    if (options.everyDeal && !options.strategy) throw BadCommandLine("--every-deal goes with --strategy only");
     if (options.strategy) {
         const int threads = options.threads.value_or(DefaultThreads());
         if (options.everyDeal) {
             if (!options.cards.empty())
-                return BadInput(err, "--every-deal takes no cards, but " + Quoted(options.cards.front()) + " was given" + hint);
-            if (options.json) return BadInput(err, "--every-deal writes text lines, not --json" + hint);
+                throw BadCommandLine("--every-deal takes no cards, but " + Quoted(options.cards.front()) + " was given");
+            if (options.json) throw BadCommandLine("--every-deal writes text lines, not --json");
             WriteStrategyDeals(threads, out);
             return kExitOk;
         }
@@ -344,15 +335,13 @@ int RunPokerCommand(const CommandArgs& args, std::ostream& out, std::ostream& er
             WriteStrategyChart(threads, options.json, out);
             return kExitOk;
         }
-        if (options.threads) return BadInput(err, "--threads goes with --game, --strategy alone or --every-deal, not with cards" + hint);
-        auto hand = ParseHand(options.cards);
-        if (auto* complaint = std::get_if<std::string>(&hand)) return BadInput(err, *complaint + hint);
-        WriteStrategyHand(std::get<ParsedHand>(hand).cards, options.json, out);
+        if (options.threads) throw BadCommandLine("--threads goes with --game, --strategy alone or --every-deal, not with cards");
+        WriteStrategyHand(ParseHand(options.cards), options.json, out);
         return kExitOk;
     }
 
     if (options.game) {
-        if (!options.cards.empty()) return BadInput(err, "--game takes no cards, but " + Quoted(options.cards.front()) + " was given" + hint);
+        if (!options.cards.empty()) throw BadCommandLine("--game takes no cards, but " + Quoted(options.cards.front()) + " was given");
         Game game;
         game.threads = options.threads.value_or(DefaultThreads());
         const auto start = std::chrono::steady_clock::now();
@@ -371,14 +360,22 @@ int RunPokerCommand(const CommandArgs& args, std::ostream& out, std::ostream& er
         return kExitOk;
     }
 
-    if (options.threads) return BadInput(err, "--threads goes with --game or --strategy only" + hint);
-    if (options.cards.empty()) return BadInput(err, "poker needs five cards or --game, or --strategy" + hint);
-    auto hand = ParseHand(options.cards);
-    if (auto* complaint = std::get_if<std::string>(&hand)) return BadInput(err, *complaint + hint);
-    const PokerHoldAnalysis analysis = AnalysePokerHolds(std::get<ParsedHand>(hand).cards);
+    if (options.threads) throw BadCommandLine("--threads goes with --game or --strategy only");
+    if (options.cards.empty()) throw BadCommandLine("poker needs five cards or --game, or --strategy");
+    const PokerHoldAnalysis analysis = AnalysePokerHolds(ParseHand(options.cards));
     if (options.json) WriteHandJson(analysis, out);
     else WriteHandText(analysis, out);
     return kExitOk;
+}
+
+}  // namespace
+
+int RunPokerCommand(const CommandArgs& args, std::ostream& out, std::ostream& err) {
+    try {
+        return Run(args, out, err);
+    } catch (const BadCommandLine& bad) {
+        return BadInput(err, std::string(bad.what()) + "; try '" + std::string(kToolName) + " poker --help'");
+    }
 }
 
 }  // namespace zolvena::odds

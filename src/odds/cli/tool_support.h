@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,12 @@ std::string Quoted(std::string_view word, char mark = '\'');
 // none (a stray continuation, a cut or overlong sequence, a surrogate, a
 // code point past U+10FFFF).
 std::size_t Utf8SequenceAt(std::string_view text, std::size_t at);
+
+// A command line that asks for something impossible: thrown where that is
+// found, caught at the top of the command and told there by BadInput.
+struct BadCommandLine : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // Writes "zolvena-odds: <message>" as one line and gives kExitBadInput.
 int BadInput(std::ostream& err, std::string_view message);

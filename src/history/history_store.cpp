@@ -231,7 +231,6 @@ struct HistoryStore::Impl : OpenedHistory {
         const bool ok = Transaction([&] { return ledger::Reconcile(*db, money, lostAtStart.rows, Now(), found); });
         db->SetBound(sql::kWriteBound);
         if (!ok) return;
-        for (const auto& [player, difference] : found.differences) figures::Advance(*db, player);
         RecordJournal();
         if (found.voided > 0 || found.undone > 0)
             Notice("Ставка, которую users.pin не успел сохранить, снята из истории: " +

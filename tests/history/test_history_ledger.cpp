@@ -2,6 +2,7 @@
 // save, and at the start each player's rows and entries brought in line
 // with what users.pin holds, so that they add up to it.
 
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -176,11 +177,12 @@ TEST(HistoryLedger, AVersionThreeFileIsUpgradedInPlace) {
 struct Progress {
     int stakes = 0;                // stakes begun
     std::int64_t beforeStake = 0;  // the money before the last of them
+    int saves = 0;                 // saves of users.pin begun
 };
 
 // The game's order, as the tables keep it: the row written ahead, users.pin
 // saved, the row confirmed; the settlement saved, then written.
-[[noreturn]] void PlayUntilKilled(const TempFolder& folder, bool doubling, Progress* progress) {
+[[noreturn]] void PlayUntilKilled(const TempFolder& folder, bool doubling, Progress* progress) try {
     TPlayerFile file(folder.File("users.pin"));
     HistoryStore store(folder.WithSlash());
     std::int64_t money = 5000;
@@ -193,6 +195,7 @@ struct Progress {
         progress->stakes = i;
         store.Put(static_cast<HistorySink::Key>(i), row, false);
         money -= bet;
+        __atomic_add_fetch(&progress->saves, 1, __ATOMIC_SEQ_CST);
         file.SavePlayerMoney(kPlayer, static_cast<TMoney>(money));
         row.unconfirmedFrom.reset();
         store.Put(static_cast<HistorySink::Key>(i), row, false);
@@ -202,13 +205,15 @@ struct Progress {
             row.moneyAfter = money - bet;
             store.Put(static_cast<HistorySink::Key>(i), row, false);
             money -= bet;
-            file.SavePlayerMoney(kPlayer, static_cast<TMoney>(money));
+            __atomic_add_fetch(&progress->saves, 1, __ATOMIC_SEQ_CST);
+        file.SavePlayerMoney(kPlayer, static_cast<TMoney>(money));
             row.unconfirmedFrom.reset();
             store.Put(static_cast<HistorySink::Key>(i), row, false);
         }
         // Paid so that no settlement brings the money back to what it was before the stake.
         const std::int64_t paid = i % 3 == 0 ? 4 * bet : 0;
         money += paid;
+        __atomic_add_fetch(&progress->saves, 1, __ATOMIC_SEQ_CST);
         file.SavePlayerMoney(kPlayer, static_cast<TMoney>(money));
         row.result = paid > 0 ? (doubling ? "win" : "Flush") : (doubling ? "loss" : "Nothing");
         row.paid = paid;
@@ -216,24 +221,32 @@ struct Progress {
         store.Put(static_cast<HistorySink::Key>(i), row, true);
     }
     _exit(0);
+} catch (...) {
+    _exit(3);
 }
 
-// Kills the child `delayUs` after users.pin's `writes`-th change.
-void KillAtWrite(int watch, pid_t child, int writes, int delayUs) {
+// Kills the child `delayUs` after the change of users.pin that its
+// `save`-th save makes. The events are not counted: inotify folds two
+// changes not yet read into one. Whether the child was still short of it
+// when killed: false once the wait gave up.
+bool KillAtSave(int watch, pid_t child, const Progress& progress, int save, int delayUs) {
     char buffer[4096];
-    for (int seen = 0; seen < writes;) {
-        const ssize_t got = read(watch, buffer, sizeof buffer);
-        if (got <= 0) break;
-        for (ssize_t at = 0; at < got;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (event->mask & IN_MODIFY) ++seen;
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (true) {
+        pollfd ready{watch, POLLIN, 0};
+        if (std::chrono::steady_clock::now() > giveUp || poll(&ready, 1, 1000) < 0) {
+            kill(child, SIGKILL);
+            return false;
         }
+        if ((ready.revents & POLLIN) == 0) continue;
+        if (read(watch, buffer, sizeof buffer) <= 0) continue;
+        if (__atomic_load_n(&progress.saves, __ATOMIC_SEQ_CST) >= save) break;
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(delayUs);
     while (std::chrono::steady_clock::now() < until) {
     }
     kill(child, SIGKILL);
+    return true;
 }
 
 void KilledAtTheSaveOfAStake(bool doubling) {
@@ -259,7 +272,8 @@ void KilledAtTheSaveOfAStake(bool doubling) {
             // Poker writes users.pin twice a hand, the stake first; Black Jack three times, the double second.
             const int perHand = doubling ? 3 : 2;
             const int hand = 1 + run % 4;
-            KillAtWrite(watch, child, perHand * (hand - 1) + (doubling ? 2 : 1), delayUs);
+            ASSERT_TRUE(KillAtSave(watch, child, *progress, perHand * (hand - 1) + (doubling ? 2 : 1), delayUs))
+                << "users.pin never came to that save";
             close(watch);
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -3,13 +3,15 @@
 # user would: xdotool for the keyboard and the mouse, e2e_probe for reading
 # the cards off the screen and for the window manager's close request.
 #
-#   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR
+#   run_e2e.sh SCENARIO BUILD_DIR PROBE WORK_DIR [INSTALLED]
 #
 # SCENARIO: play | extras | screen | advisor | accessible | accessible-tutor | keyboard | close-in-shoe-fill |
 #           close-in-deal-flicker | close-in-modal-dialog | signals | ledger | kill-at-save | mistakes | training |
 #           file-size-limit.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
-# screenshots of the run for whoever wants to look at them.
+# screenshots of the run for whoever wants to look at them. INSTALLED, a
+# program folder laid by cmake --install, is copied instead of installing
+# again, so that scenarios can run side by side.
 set -euo pipefail
 # The script's own tools read and type Cyrillic, whatever the caller's locale.
 export LC_ALL=C.UTF-8
@@ -19,6 +21,7 @@ scenario=$1
 build_dir=$2
 probe=$3
 work=$4
+installed=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work"
@@ -39,8 +42,12 @@ for tool in cmake Xvfb xauth xdotool od cmp stat sqlite3; do
 done
 
 # ---- the program folder ------------------------------------------------------
-cmake --install "$build_dir" --prefix "$app" > "$work/install.log" \
-  || fail "cmake --install failed (is the build complete?), see $work/install.log"
+if [[ -n "$installed" ]]; then
+  cp -a "$installed" "$app" || fail "the installed program folder $installed could not be copied"
+else
+  cmake --install "$build_dir" --prefix "$app" > "$work/install.log" \
+    || fail "cmake --install failed (is the build complete?), see $work/install.log"
+fi
 [[ -x "$app/zolvena" && -f "$app/cards/back.bmp" && -f "$app/bjack.txt" && -f "$app/README.md" ]] \
   || fail "the installed folder lacks the program or its files"
 [[ -f "$app/zolvena-sound.so" && -f "$app/zolvena-statistics.so" && -x "$app/zolvena-odds" ]] \

@@ -16,6 +16,24 @@ constexpr std::array<std::string_view, 4> kSuitWords = {"треф", "бубен"
 
 }  // namespace
 
+std::string RankWord(int rank, bool capital) {
+    if (rank < 1 || rank > static_cast<int>(kRankWords.size())) return {};
+    std::string word(kRankWords[static_cast<std::size_t>(rank - 1)]);
+    if (!capital) return word;
+    // Every rank word begins with a Cyrillic small letter: а..п are D0 B0..BF,
+    // р..я D1 80..8F; their capitals D0 90..AF.
+    auto first = static_cast<unsigned char>(word[0]), second = static_cast<unsigned char>(word[1]);
+    if (first == 0xD0 && second >= 0xB0) {
+        second = static_cast<unsigned char>(second - 0x20);
+    } else if (first == 0xD1 && second <= 0x8F) {
+        first = 0xD0;
+        second = static_cast<unsigned char>(second + 0x20);
+    }
+    word[0] = static_cast<char>(first);
+    word[1] = static_cast<char>(second);
+    return word;
+}
+
 std::string CardWords(TCardCode code) {
     if (!IsValidCard(code)) return {};
     std::string words(kRankWords[static_cast<std::size_t>(CardRank(code) - 1)]);

@@ -14,6 +14,10 @@ inline constexpr const char* kCardBackWords = "рубашка";
 // a code that is no card.
 std::string CardWords(TCardCode code);
 
+// A rank (1 two .. 13 ace) in words, "двойка" .. "туз", capitalised as the
+// first word of a line if asked; empty for another number.
+std::string RankWord(int rank, bool capital = false);
+
 // The words for what a picture file shows, by its name as CardPicturePath and
 // CardBackPath make it (in any folder, finer copies too); empty for a file
 // that is neither.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/card_words.h"
 #include "odds/parallel.h"
 #include "odds/poker_classify.h"
 #include "odds/poker_game.h"
@@ -126,15 +127,10 @@ void CheckHand(const std::array<TCardCode, 5>& hand) {
 
 // --- names ---
 
+// The ten and the pictures in words, the lower ranks by their figure.
 std::string RankName(int rank, bool first) {
-    switch (rank) {
-        case 13: return first ? "Туз" : "туз";
-        case 12: return first ? "Король" : "король";
-        case 11: return first ? "Дама" : "дама";
-        case 10: return first ? "Валет" : "валет";
-        case 9: return first ? "Десятка" : "десятка";
-        default: return std::string(1, static_cast<char>('0' + rank + 1));
-    }
+    if (rank >= 9) return RankWord(rank, first);
+    return std::string(1, static_cast<char>('0' + rank + 1));
 }
 
 // "Король, дама и валет", highest first.

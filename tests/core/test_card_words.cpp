@@ -90,5 +90,23 @@ TEST(PictureWords, FilesThatShowNoCardHaveNoWords) {
     }
 }
 
+TEST(CardWords, EachRankInWordsAndAsTheFirstWordOfALine) {
+    const struct {
+        int rank;
+        const char* word;
+        const char* capital;
+    } cases[] = {
+        {1, "двойка", "Двойка"},   {3, "четвёрка", "Четвёрка"}, {5, "шестёрка", "Шестёрка"},
+        {9, "десятка", "Десятка"}, {10, "валет", "Валет"},      {11, "дама", "Дама"},
+        {12, "король", "Король"},  {13, "туз", "Туз"},           {6, "семёрка", "Семёрка"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RankWord(c.rank), c.word) << c.rank;
+        EXPECT_EQ(RankWord(c.rank, true), c.capital) << c.rank;
+    }
+    EXPECT_EQ(RankWord(0), "");
+    EXPECT_EQ(RankWord(14, true), "");
+}
+
 }  // namespace
 }  // namespace zolvena

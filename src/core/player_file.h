@@ -8,7 +8,9 @@
 //       24     4  money, signed 32-bit, little-endian
 //
 // Record i starts at 28 * i; the record count is the length / 28, rounded
-// down, and a shorter tail is never read. Every operation opens the file and
+// down, and a shorter tail is never read (a copy killed while appending a
+// record that crosses a page of the file can leave one) and the next append
+// writes over it. Every operation opens the file and
 // closes it before it returns, holding its exclusive flock() meanwhile, so
 // two copies of the game on one folder never write between each other's
 // count and write; only EnsurePlayerFile creates it. It must be a regular

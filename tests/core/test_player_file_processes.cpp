@@ -83,7 +83,11 @@ TEST(TwoCopies, AddingAndSavingAtOnceLoseNoRecord) {
 }
 
 // A copy killed at any moment leaves whole records behind: each append and
-// each save is one write of one whole record.
+// each save is one write of one whole record. The one part a kill can cut is
+// an append whose record crosses a page of the file (the kernel copies page
+// by page and stops between them for a fatal signal): what stands past the
+// last whole record is then no record, every read leaves it out and the next
+// append writes over it.
 TEST(KilledCopy, NeverLeavesATornRecord) {
     TempFolder folder;
     const std::string path = folder.File("users.pin");
@@ -96,9 +100,17 @@ TEST(KilledCopy, NeverLeavesATornRecord) {
         ::kill(copy, SIGKILL);
         EXPECT_EQ(ExitStatus(copy), 100 + SIGKILL);
         const std::size_t size = ReadBytes(path).size();
-        ASSERT_EQ(size % kRecordSize, 0u) << "after kill " << kill;
-        for (const PlayerEntry& player : TPlayerFile(path).ReadPlayers())
+        const std::vector<PlayerEntry> players = TPlayerFile(path).ReadPlayers();
+        ASSERT_EQ(players.size(), size / kRecordSize) << "after kill " << kill;
+        for (const PlayerEntry& player : players)
             ASSERT_EQ(player.name.rfind('c', 0), 0u) << "a record that no copy wrote: " << player.name;
+        if (size % kRecordSize != 0) {
+            ASSERT_EQ(size % static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), 0u)
+                << "cut only where a record crosses into the next page";
+            TPlayerFile(path).AppendPlayer("cut " + std::to_string(kill));
+            ASSERT_EQ(ReadBytes(path).size(), (size / kRecordSize + 1) * kRecordSize) << "written over the part";
+            ASSERT_EQ(TPlayerFile(path).ReadPlayers().back().name, "cut " + std::to_string(kill));
+        }
     }
 }
 

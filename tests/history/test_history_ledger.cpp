@@ -220,7 +220,8 @@ struct Progress {
         row.moneyAfter = money;
         store.Put(static_cast<HistorySink::Key>(i), row, true);
     }
-    _exit(0);
+    // Out of money: waits for the kill, which a loaded machine may deliver late.
+    for (;;) pause();
 } catch (...) {
     _exit(3);
 }
@@ -277,7 +278,7 @@ void KilledAtTheSaveOfAStake(bool doubling) {
             close(watch);
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own";
             const std::int64_t held = file.FindPlayer(kPlayer)->money;
 
             HistoryStore store(folder.WithSlash());

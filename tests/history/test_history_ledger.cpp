@@ -187,38 +187,35 @@ struct Progress {
     HistoryStore store(folder.WithSlash());
     std::int64_t money = 5000;
     const std::int64_t bet = doubling ? 500 : 100;
-    for (int i = 1; money >= 2 * bet; ++i) {
-        HandRecord row = doubling ? testing::BlackJackGame(kPlayer, i, bet, {}, kCutShort, 0, money - bet)
-                                  : PokerHand(kPlayer, i, bet, std::string(kCutShort), 0, money - bet);
-        row.unconfirmedFrom = money;
-        progress->beforeStake = money;
-        progress->stakes = i;
-        store.Put(static_cast<HistorySink::Key>(i), row, false);
-        money -= bet;
+    const auto save = [&] {
         __atomic_add_fetch(&progress->saves, 1, __ATOMIC_SEQ_CST);
         file.SavePlayerMoney(kPlayer, static_cast<TMoney>(money));
-        row.unconfirmedFrom.reset();
-        store.Put(static_cast<HistorySink::Key>(i), row, false);
-        if (doubling) {
-            row.doubled = true;
+    };
+    for (int i = 1; money >= 2 * bet; ++i) {
+        const auto key = static_cast<HistorySink::Key>(i);
+        HandRecord row = doubling ? testing::BlackJackGame(kPlayer, i, bet, {}, kCutShort, 0, money - bet)
+                                  : PokerHand(kPlayer, i, bet, std::string(kCutShort), 0, money - bet);
+        progress->beforeStake = money;
+        progress->stakes = i;
+        // A stake, and a double's second one: the row ahead, users.pin, the row confirmed.
+        for (int stake = 0; stake < (doubling ? 2 : 1); ++stake) {
+            row.doubled = stake == 1;
             row.unconfirmedFrom = money;
             row.moneyAfter = money - bet;
-            store.Put(static_cast<HistorySink::Key>(i), row, false);
+            store.Put(key, row, false);
             money -= bet;
-            __atomic_add_fetch(&progress->saves, 1, __ATOMIC_SEQ_CST);
-        file.SavePlayerMoney(kPlayer, static_cast<TMoney>(money));
+            save();
             row.unconfirmedFrom.reset();
-            store.Put(static_cast<HistorySink::Key>(i), row, false);
+            store.Put(key, row, false);
         }
         // Paid so that no settlement brings the money back to what it was before the stake.
         const std::int64_t paid = i % 3 == 0 ? 4 * bet : 0;
         money += paid;
-        __atomic_add_fetch(&progress->saves, 1, __ATOMIC_SEQ_CST);
-        file.SavePlayerMoney(kPlayer, static_cast<TMoney>(money));
+        save();
         row.result = paid > 0 ? (doubling ? "win" : "Flush") : (doubling ? "loss" : "Nothing");
         row.paid = paid;
         row.moneyAfter = money;
-        store.Put(static_cast<HistorySink::Key>(i), row, true);
+        store.Put(key, row, true);
     }
     // Out of money: waits for the kill, which a loaded machine may deliver late.
     for (;;) pause();

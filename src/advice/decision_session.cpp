@@ -16,6 +16,10 @@ const BlackJackDecisionNow* BlackJackGameNow::Open() const {
     return &decisions.back();
 }
 
+bool BlackJackGameNow::Answered() const {
+    return std::all_of(decisions.begin(), decisions.end(), [](const BlackJackDecisionNow& d) { return !d.pending; });
+}
+
 DecisionSession::DecisionSession(std::function<OddsService&()> odds) : service_(std::move(odds)) {}
 
 DecisionSession::~DecisionSession() = default;
@@ -43,17 +47,20 @@ OddsClient& DecisionSession::Odds() {
     return *odds_;
 }
 
-void DecisionSession::PokerChanged() {
-    // A listener may go while being told: told from a copy.
+// A listener may go while being told: told from a copy.
+template <class Tell>
+void DecisionSession::TellListeners(Tell tell) {
     const std::vector<SessionListener*> listeners = listeners_;
     for (SessionListener* listener : listeners)
-        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) listener->PokerChanged();
+        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) tell(*listener);
+}
+
+void DecisionSession::PokerChanged() {
+    TellListeners([](SessionListener& listener) { listener.PokerChanged(); });
 }
 
 void DecisionSession::BlackJackChanged() {
-    const std::vector<SessionListener*> listeners = listeners_;
-    for (SessionListener* listener : listeners)
-        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) listener->BlackJackChanged();
+    TellListeners([](SessionListener& listener) { listener.BlackJackChanged(); });
 }
 
 // ---- poker ----------------------------------------------------------------
@@ -62,15 +69,28 @@ void DecisionSession::ValuePoker() {
     if (!Wanted() || !poker_.deal || poker_.Answered() || pokerAsked_) return;
     pokerAsked_ = true;
     Odds().Holds(poker_.deal->shown, [this, id = poker_.id](const std::optional<odds::PokerHoldAnalysis>& analysis) {
-        if (id != poker_.id) return;  // a hand no longer played
-        poker_.analysis = analysis;
-        poker_.refused = !analysis;
-        if (analysis) poker_.chart = AdviseByChart(poker_.deal->shown, &*analysis);
-        PokerChanged();
+        const bool onTable = id == poker_.id;
+        const auto gone = std::find_if(pokerGone_.begin(), pokerGone_.end(),
+                                       [id](const PokerHandNow& hand) { return hand.id == id; });
+        if (!onTable && gone == pokerGone_.end()) return;
+        PokerHandNow& hand = onTable ? poker_ : *gone;
+        hand.analysis = analysis;
+        hand.refused = !analysis;
+        if (analysis) hand.chart = AdviseByChart(hand.deal->shown, &*analysis);
+        if (onTable) PokerChanged();
+        const PokerHandNow valued = hand;
+        if (!onTable) pokerGone_.erase(gone);
+        TellListeners([&valued](SessionListener& listener) { listener.PokerValued(valued); });
     });
 }
 
+// A hand asked about and not answered yet is kept until it is.
+void DecisionSession::SetAsideAsked() {
+    if (pokerAsked_ && !poker_.Answered()) pokerGone_.push_back(poker_);
+}
+
 void DecisionSession::PokerDealt(const PokerDeal& deal) {
+    SetAsideAsked();
     poker_ = {};
     poker_.id = ++hands_;
     poker_.deal = deal;
@@ -98,6 +118,7 @@ void DecisionSession::PokerPaid(const PokerPayment& payment) {
 }
 
 void DecisionSession::PokerVoided(TMoney) {
+    SetAsideAsked();
     poker_ = {};
     poker_.id = ++hands_;
     PokerChanged();
@@ -111,26 +132,44 @@ void DecisionSession::ValueDecisions() {
         if (decision.Answered() || decision.pending) continue;
         decision.pending = true;
         Odds().Decision(DecisionCardsOf(decision.point), [this, id = decision.id](const std::optional<odds::Decision>& values) {
-            for (BlackJackDecisionNow& done : game_.decisions) {
+            const auto asked = [id](const BlackJackGameNow& game) {
+                return std::any_of(game.decisions.begin(), game.decisions.end(),
+                                   [id](const BlackJackDecisionNow& d) { return d.id == id; });
+            };
+            const bool onTable = asked(game_);
+            const auto gone = std::find_if(gamesGone_.begin(), gamesGone_.end(), asked);
+            if (!onTable && gone == gamesGone_.end()) return;
+            BlackJackGameNow& game = onTable ? game_ : *gone;
+            for (BlackJackDecisionNow& done : game.decisions) {
                 if (done.id != id) continue;
                 done.pending = false;
                 done.failed = !values;
                 done.values = values;
-                BlackJackChanged();
             }
+            if (onTable) BlackJackChanged();
+            const BlackJackGameNow valued = game;
+            if (!onTable && game.Answered()) gamesGone_.erase(gone);
+            TellListeners([&valued](SessionListener& listener) { listener.BlackJackValued(valued); });
         });
     }
 }
 
+// The game before, with answers still to come, is kept until they have.
+void DecisionSession::NewGame() {
+    if (!game_.Answered()) gamesGone_.push_back(std::move(game_));
+    game_ = {};
+    game_.id = ++games_;
+}
+
 void DecisionSession::BlackJackStaked(TMoney bet, TMoney, bool doubled) {
     if (doubled) return;  // the move, told next
-    game_ = {};
+    NewGame();
     game_.staked = bet;
     BlackJackChanged();
 }
 
 void DecisionSession::BlackJackDecision(const BlackJackDecisionPoint& point) {
-    if (game_.settlement) game_ = {};
+    if (game_.settlement) NewGame();
     BlackJackDecisionNow decision;
     decision.id = ++decisions_;
     decision.point = point;
@@ -146,7 +185,7 @@ void DecisionSession::BlackJackActed(BlackJackAction action) {
 }
 
 void DecisionSession::BlackJackSettled(const BlackJackSettlement& settlement) {
-    if (game_.settlement) game_ = {};  // a game settled before any decision
+    if (game_.settlement) NewGame();  // a game settled before any decision
     game_.settlement = settlement;
     BlackJackChanged();
 }

@@ -4,9 +4,9 @@
 // deal, the boxes raised, the hold drawn, the payment) and the Black Jack
 // game (each decision point, the move taken, the settlement), asks the odds
 // service for their values while someone wants them, and drops an answer
-// for a hand or decision no longer on the table. The advisor shows it,
-// "Тренировка" applies its rule to it; neither reads a widget to know what
-// is open.
+// for a hand or decision no longer on the table, except to say it was
+// valued. The advisor shows it, "Тренировка" applies its rule to it, the
+// hand recorder writes its values; none reads a widget to know what is open.
 
 #include <functional>
 #include <memory>
@@ -54,12 +54,15 @@ struct BlackJackDecisionNow {
 };
 
 struct BlackJackGameNow {
+    int id = 0;  // a new one at every stake
     std::optional<TMoney> staked;  // begun: the cards are being dealt
     std::vector<BlackJackDecisionNow> decisions;
     std::optional<BlackJackSettlement> settlement;
 
     // The decision waiting for the player's move, if one is.
     const BlackJackDecisionNow* Open() const;
+    // Every decision asked about has its answer.
+    bool Answered() const;
 };
 
 class SessionListener {
@@ -67,6 +70,9 @@ public:
     virtual ~SessionListener() = default;
     virtual void PokerChanged() {}
     virtual void BlackJackChanged() {}
+    // An answer came for a hand or game, on the table or gone from it since.
+    virtual void PokerValued(const PokerHandNow& /*hand*/) {}
+    virtual void BlackJackValued(const BlackJackGameNow& /*game*/) {}
 };
 
 class DecisionSession final : public PokerObserver, public BlackJackObserver {
@@ -110,6 +116,10 @@ private:
     void ValueDecisions();
     void PokerChanged();
     void BlackJackChanged();
+    template <class Tell>
+    void TellListeners(Tell tell);
+    void SetAsideAsked();
+    void NewGame();
 
     std::function<OddsService&()> service_;
     std::vector<SessionListener*> listeners_;
@@ -118,7 +128,11 @@ private:
     bool pokerAsked_ = false;
     int hands_ = 0;
     BlackJackGameNow game_;
+    int games_ = 0;
     int decisions_ = 0;
+    // Gone from the table with an answer still to come: kept to say so.
+    std::vector<PokerHandNow> pokerGone_;
+    std::vector<BlackJackGameNow> gamesGone_;
     std::unique_ptr<OddsClient> odds_;  // last: its answers go before the rest
 };
 

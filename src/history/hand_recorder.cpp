@@ -41,14 +41,18 @@ std::string_view OutcomeName(const BlackJackSettlement& settlement) {
 
 }  // namespace
 
-HandRecorder::HandRecorder(HistorySink& sink, const TableState& state, advice::OddsService& odds, Clock clock)
-    : sink_(sink), state_(state), clock_(std::move(clock)), odds_(odds) {
+HandRecorder::HandRecorder(HistorySink& sink, const TableState& state, advice::DecisionSession& session, Clock clock)
+    : sink_(sink), state_(state), session_(session), clock_(std::move(clock)) {
     if (!clock_) clock_ = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
+    session_.AddListener(*this);
+    session_.Want();
 }
 
 // Rows still waiting for their values are in the file without them: only
 // said to be done. Nobody is told: whoever listens may be gone already.
 HandRecorder::~HandRecorder() {
+    session_.RemoveListener(*this);
+    session_.Unwant();
     for (const std::shared_ptr<Hand>& hand : settled_) sink_.Put(hand->key, hand->row, true);
 }
 
@@ -84,62 +88,58 @@ void HandRecorder::Write(Hand& hand) {
     if (afterWrite_) afterWrite_();
 }
 
-bool HandRecorder::Valued(const Hand& hand) {
-    if (hand.row.game == Game::Poker) return hand.analysis.has_value();
-    return std::all_of(hand.decisions.begin(), hand.decisions.end(),
-                       [](const Decision& decision) { return decision.values.has_value(); });
+// The values of the net result, per dollar of the bet: the payout's
+// expectation less the bet itself.
+void HandRecorder::AddValues(HandRecord& row, const advice::PokerHandNow& hand) {
+    const std::optional<advice::ChoiceValue> value = hand.Value();
+    if (!value || row.dealt.size() != 5) return;
+    row.bestEv = value->best - 1.0;
+    row.chosenEv = value->chosen - 1.0;
+    DecisionRecord& hold = row.decisions.emplace_back();
+    hold.cards = row.dealt;
+    hold.held = row.held;
+    Cards best;
+    for (int box = 1; box <= 5; ++box)
+        if (hand.analysis->holds.front().Holds(box)) best.push_back(row.dealt[static_cast<std::size_t>(box - 1)]);
+    hold.bestHeld = std::move(best);
+    hold.chosenValue = *row.chosenEv;
+    hold.bestValue = *row.bestEv;
 }
 
-// The values of the net result, per dollar of the bet: the payout's
-// expectation less the bet itself at poker; at Black Jack the first
-// decision's best, less what each move taken lost against the best there.
-void HandRecorder::AddValues(Hand& hand) {
-    HandRecord& row = hand.row;
-    if (row.game == Game::Poker) {
-        if (!hand.analysis || !*hand.analysis) return;
-        const advice::ChoiceValue value = advice::ValueHold(**hand.analysis, hand.held);
-        row.bestEv = value.best - 1.0;
-        row.chosenEv = value.chosen - 1.0;
-        DecisionRecord& hold = row.decisions.emplace_back();
-        hold.cards = row.dealt;
-        hold.held = row.held;
-        Cards best;
-        for (int box = 1; box <= 5; ++box)
-            if ((*hand.analysis)->holds.front().Holds(box)) best.push_back(row.dealt[static_cast<std::size_t>(box - 1)]);
-        hold.bestHeld = std::move(best);
-        hold.chosenValue = *row.chosenEv;
-        hold.bestValue = *row.bestEv;
-        return;
-    }
-    // A game that ended in its deal had no choice to value.
-    if (hand.decisions.empty() || !hand.valued) return;
+// The first decision's best, less what each move taken lost against the
+// best there. A decision asked again before any move counts for nothing.
+void HandRecorder::AddValues(HandRecord& row, const advice::BlackJackGameNow& game) {
     std::optional<double> best;
     double lost = 0;
-    for (const Decision& decision : hand.decisions) {
-        if (!decision.values || !*decision.values) return;
-        const odds::Decision& values = **decision.values;
+    for (const advice::BlackJackDecisionNow& decision : game.decisions) {
+        if (!decision.values) {
+            if (decision.taken) return;  // a move nothing can value: no figures for the game
+            continue;
+        }
+        const odds::Decision& values = *decision.values;
         if (values.firstDecision) best = advice::ValueOf(values, values.best);
         if (!decision.taken) continue;
         const std::optional<advice::ChoiceValue> value = advice::ValueAction(values, *decision.taken);
         if (!value) return;
         lost += value->Cost();
     }
+    // A game that ended in its deal had no choice to value.
     if (!best) return;
     row.bestEv = best;
     row.chosenEv = *best - lost;
     // Every move with what it saw, for practice.
-    for (const Decision& decision : hand.decisions) {
-        if (!decision.taken || !decision.cards) continue;
-        const odds::Decision& values = **decision.values;
-        const std::optional<advice::ChoiceValue> value = advice::ValueAction(values, *decision.taken);
+    for (const advice::BlackJackDecisionNow& decision : game.decisions) {
+        if (!decision.taken || !decision.values) continue;
+        const advice::DecisionCards cards = advice::DecisionCardsOf(decision.point);
+        const std::optional<advice::ChoiceValue> value = advice::ValueAction(*decision.values, *decision.taken);
         DecisionRecord& move = row.decisions.emplace_back();
-        move.cards = decision.player;
-        move.dealer = decision.dealer;
-        move.seen = decision.cards->otherSeen;
-        move.shoe = decision.cards->shoe;
-        move.doubleAllowed = decision.cards->doubleAllowed;
+        move.cards = decision.point.player;
+        move.dealer = decision.point.dealer;
+        move.seen = cards.otherSeen;
+        move.shoe = cards.shoe;
+        move.doubleAllowed = cards.doubleAllowed;
         move.move = odds::ActionLetter(advice::EngineAction(*decision.taken));
-        move.bestMove = odds::ActionLetter(values.best);
+        move.bestMove = odds::ActionLetter(decision.values->best);
         move.chosenValue = value->chosen;
         move.bestValue = value->best;
     }
@@ -150,24 +150,58 @@ void HandRecorder::AddValues(Hand& hand) {
 // settlement's save came just before it, and the hand was played even if that
 // save or the stake's failed, so the next start must not void it; if
 // users.pin holds other money, that start writes the difference as an entry.
+//
+// The session's hand or game now is this one, whether the session was told
+// of the settlement yet or not: its id came with the deal or the stake.
 void HandRecorder::Settle(const std::shared_ptr<Hand>& hand) {
     hand->settled = true;
     hand->row.playedAt = clock_();
     hand->row.unconfirmedFrom.reset();
     Write(*hand);
-    FinishIfValued(hand);
+    if (hand->row.game == Game::Poker) {
+        const advice::PokerHandNow& now = session_.Poker();
+        hand->valuedAs = now.id;
+        if (now.Answered()) {
+            AddValues(hand->row, now);
+            return Finish(*hand);
+        }
+    } else {
+        const advice::BlackJackGameNow& now = session_.BlackJack();
+        hand->valuedAs = now.id;
+        if (now.Answered()) {
+            AddValues(hand->row, now);
+            return Finish(*hand);
+        }
+    }
+    settled_.push_back(hand);
 }
 
-void HandRecorder::FinishIfValued(const std::shared_ptr<Hand>& hand) {
-    const auto waiting = std::find(settled_.begin(), settled_.end(), hand);
-    if (!Valued(*hand)) {
-        if (waiting == settled_.end()) settled_.push_back(hand);
-        return;
-    }
-    AddValues(*hand);
-    hand->finished = true;
-    Write(*hand);
-    if (waiting != settled_.end()) settled_.erase(waiting);
+void HandRecorder::Finish(Hand& hand) {
+    hand.finished = true;
+    Write(hand);
+}
+
+std::shared_ptr<HandRecorder::Hand> HandRecorder::WaitingFor(Game game, int id) const {
+    const auto it = std::find_if(settled_.begin(), settled_.end(), [&](const std::shared_ptr<Hand>& hand) {
+        return hand->row.game == game && hand->valuedAs == id;
+    });
+    return it == settled_.end() ? nullptr : *it;
+}
+
+void HandRecorder::PokerValued(const advice::PokerHandNow& now) {
+    const std::shared_ptr<Hand> hand = WaitingFor(Game::Poker, now.id);
+    if (!hand) return;  // not settled yet: the settlement finds the values
+    settled_.erase(std::find(settled_.begin(), settled_.end(), hand));
+    AddValues(hand->row, now);
+    Finish(*hand);
+}
+
+void HandRecorder::BlackJackValued(const advice::BlackJackGameNow& now) {
+    const std::shared_ptr<Hand> hand = WaitingFor(Game::BlackJack, now.id);
+    if (!hand || !now.Answered()) return;
+    settled_.erase(std::find(settled_.begin(), settled_.end(), hand));
+    AddValues(hand->row, now);
+    Finish(*hand);
 }
 
 // ---- poker --------------------------------------------------------------------
@@ -180,18 +214,12 @@ void HandRecorder::PokerStakeSaved(bool saved) {
 
 void HandRecorder::PokerDealt(const PokerDeal& deal) {
     if (!hand_ || hand_->row.game != Game::Poker) return;
-    const std::shared_ptr<Hand> hand = hand_;
-    hand->row.dealt = CardsOf(deal.shown);
-    Write(*hand);
-    odds_.Holds(deal.shown, [this, hand](const std::optional<odds::PokerHoldAnalysis>& analysis) {
-        hand->analysis = analysis;
-        if (hand->settled && !hand->finished) FinishIfValued(hand);
-    });
+    hand_->row.dealt = CardsOf(deal.shown);
+    Write(*hand_);
 }
 
 void HandRecorder::PokerDrew(PokerBoxes held) {
     if (!hand_ || hand_->row.game != Game::Poker || hand_->row.dealt.size() != 5) return;
-    hand_->held = held;
     hand_->row.held.clear();
     for (int box = 1; box <= 5; ++box)
         if (HasBox(held, box)) hand_->row.held.push_back(hand_->row.dealt[static_cast<std::size_t>(box - 1)]);
@@ -237,36 +265,11 @@ void HandRecorder::BlackJackStakeSaved(bool saved) {
 
 void HandRecorder::BlackJackDecision(const BlackJackDecisionPoint& point) {
     if (!hand_ || hand_->row.game != Game::BlackJack) return;
-    const std::shared_ptr<Hand> hand = hand_;
-    HandRecord& row = hand->row;
+    HandRecord& row = hand_->row;
     if (point.player.size() >= 2) row.dealt = {point.player[0], point.dealer, point.player[1]};
     row.dealerCards = {point.dealer};
     row.playerCards = point.player;
-    if (point.first) Write(*hand);  // the cards dealt
-    // A decision the player did not act on is asked again.
-    if (!hand->decisions.empty() && !hand->decisions.back().taken) hand->decisions.pop_back();
-    const int id = ++decisions_;
-    Decision& made = hand->decisions.emplace_back();
-    made.id = id;
-    made.dealer = point.dealer;
-    made.player = point.player;
-    // The cards as the advisor takes them, so that both value a choice alike.
-    std::optional<advice::DecisionCards> cards;
-    try {
-        cards = advice::DecisionCardsOf(point);
-    } catch (const std::exception&) {
-    }
-    if (!cards) {
-        hand->valued = false;  // no figures for this game; the row is still written
-        hand->decisions.back().values.emplace();
-        return;
-    }
-    hand->decisions.back().cards = cards;
-    odds_.Decision(*cards, [this, hand, id](const std::optional<odds::Decision>& values) {
-        for (Decision& decision : hand->decisions)
-            if (decision.id == id) decision.values = values;
-        if (hand->settled && !hand->finished) FinishIfValued(hand);
-    });
+    if (point.first) Write(*hand_);  // the cards dealt
 }
 
 void HandRecorder::BlackJackActed(BlackJackAction action) {
@@ -274,7 +277,6 @@ void HandRecorder::BlackJackActed(BlackJackAction action) {
     std::string& actions = hand_->row.actions;
     if (!actions.empty()) actions += ',';
     actions += odds::ActionLetter(advice::EngineAction(action));
-    if (!hand_->decisions.empty() && !hand_->decisions.back().taken) hand_->decisions.back().taken = action;
     Write(*hand_);
 }
 

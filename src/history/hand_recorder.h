@@ -14,10 +14,11 @@
 //
 // The values of a choice (what the best play was worth at the moment of the
 // choice and what the play made was worth, per dollar of the bet, of the
-// net result) are asked of the odds service as the hand goes, and written
-// into the row once they have come. The recorder follows the tables as an
-// observer and returns at once; a history that cannot be kept is only the
-// sink's to say.
+// net result) are the decision session's, which the recorder wants valued
+// while it records; they are written into the row once they have come. The
+// recorder follows the tables as an observer, told before or after the
+// session alike, and returns at once; a history that cannot be kept is only
+// the sink's to say.
 
 #include <chrono>
 #include <functional>
@@ -26,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "advice/odds_service.h"
+#include "advice/decision_session.h"
 #include "blackjack/blackjack_observer.h"
 #include "core/bankroll.h"
 #include "core/table_state.h"
@@ -35,12 +36,15 @@
 
 namespace zolvena::history {
 
-class HandRecorder final : public PokerObserver, public BlackJackObserver, public BankrollObserver {
+class HandRecorder final : public PokerObserver,
+                           public BlackJackObserver,
+                           public BankrollObserver,
+                           private advice::SessionListener {
 public:
     using Clock = std::function<std::chrono::sys_seconds()>;
     // The player's name is read when a stake is taken, the time then and at
     // the settlement.
-    HandRecorder(HistorySink& sink, const TableState& state, advice::OddsService& odds, Clock clock = {});
+    HandRecorder(HistorySink& sink, const TableState& state, advice::DecisionSession& session, Clock clock = {});
     ~HandRecorder() override;
     HandRecorder(const HandRecorder&) = delete;
     HandRecorder& operator=(const HandRecorder&) = delete;
@@ -68,45 +72,35 @@ public:
     std::size_t Waiting() const;
 
 private:
-    struct Decision {
-        int id = 0;  // an answer for one superseded is dropped
-        std::optional<std::optional<odds::Decision>> values;  // outer: come; inner: the engine had some
-        std::optional<BlackJackAction> taken;
-        // What the player saw, to be dealt again for practice.
-        TCardCode dealer = 0;
-        Cards player;
-        std::optional<advice::DecisionCards> cards;
-    };
     struct Hand {
         HistorySink::Key key = 0;
         HandRecord row;
+        int valuedAs = 0;  // the session's hand or game, once settled
         bool settled = false;
         bool finished = false;  // written for the last time
-        // Poker
-        std::optional<std::optional<odds::PokerHoldAnalysis>> analysis;
-        PokerBoxes held = kAllPokerBoxes;
-        // Black Jack, in order; one superseded without a move is dropped.
-        std::vector<Decision> decisions;
-        bool valued = true;  // every decision could be put to the engine
     };
 
     std::shared_ptr<Hand> Stake(Game game, TMoney bet, TMoney money);
     void Confirm(bool saved);
     void Write(Hand& hand);
     void Settle(const std::shared_ptr<Hand>& hand);
-    void FinishIfValued(const std::shared_ptr<Hand>& hand);
-    static bool Valued(const Hand& hand);
-    static void AddValues(Hand& hand);
+    void Finish(Hand& hand);
+    static void AddValues(HandRecord& row, const advice::PokerHandNow& hand);
+    static void AddValues(HandRecord& row, const advice::BlackJackGameNow& game);
+
+    // SessionListener
+    void PokerValued(const advice::PokerHandNow& hand) override;
+    void BlackJackValued(const advice::BlackJackGameNow& game) override;
+    std::shared_ptr<Hand> WaitingFor(Game game, int id) const;
 
     HistorySink& sink_;
     const TableState& state_;
+    advice::DecisionSession& session_;
     Clock clock_;
     std::function<void()> afterWrite_;
     std::shared_ptr<Hand> hand_;                   // the hand or game under way
     std::vector<std::shared_ptr<Hand>> settled_;   // waiting for their values
     HistorySink::Key keys_ = 0;
-    int decisions_ = 0;
-    advice::OddsClient odds_;  // last: its answers go before the rest
 };
 
 }  // namespace zolvena::history

@@ -112,7 +112,7 @@ void Additions::StartHistory() {
                                                        history::HistoryStore::Options{historyRetry_.get(), {}});
     Reconcile(*history_, table_.state.PlayerFile);
     history_->SetOnStatus([this] { ShowHistoryStatus(); });  // rows written by a retry, too
-    recorder_ = std::make_unique<history::HandRecorder>(*history_, table_.state, Odds());
+    recorder_ = std::make_unique<history::HandRecorder>(*history_, table_.state, *session_);
     recorder_->SetAfterWrite([this] { ShowHistoryStatus(); });
     table_.poker.AddObserver(*recorder_);
     table_.blackjack.AddObserver(*recorder_);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "advice/decision_session.h"
 #include "owner_thread.h"
 
@@ -30,8 +33,12 @@ struct CountingEngines {
 struct Told final : SessionListener {
     int poker = 0;
     int blackJack = 0;
+    std::vector<PokerHandNow> pokerValued;
+    std::vector<BlackJackGameNow> gamesValued;
     void PokerChanged() override { ++poker; }
     void BlackJackChanged() override { ++blackJack; }
+    void PokerValued(const PokerHandNow& hand) override { pokerValued.push_back(hand); }
+    void BlackJackValued(const BlackJackGameNow& game) override { gamesValued.push_back(game); }
 };
 
 class DecisionSessionTest : public ::testing::Test {
@@ -101,6 +108,37 @@ TEST_F(DecisionSessionTest, AnAnswerForAHandNoLongerPlayedIsDropped) {
     session.PokerVoided(5000);
     EXPECT_FALSE(session.Poker().deal);
     EXPECT_FALSE(session.Poker().Open());
+}
+
+// The table moved on before the answers came: the advisor has nothing more
+// to show for them, but whoever writes them down is told which they were.
+TEST_F(DecisionSessionTest, AHandOrGameGoneBeforeItsAnswerIsStillSaidToBeValued) {
+    session.Want();
+    session.PokerDealt(Deal({94, 104, 114, 124, 24}));
+    session.PokerDrew(kAllPokerBoxes);
+    const int played = session.Poker().id;
+    session.PokerDealt(Deal({11, 22, 33, 44, 132}));
+    session.BlackJackStaked(500, 4500, false);
+    session.BlackJackDecision(TenSix());
+    session.BlackJackActed(BlackJackAction::Stand);
+    const int game = session.BlackJack().id;
+    session.BlackJackStaked(500, 4000, false);
+    const int toldBefore = told.poker;
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(told.pokerValued.size(), 2u);
+    const auto gone = std::find_if(told.pokerValued.begin(), told.pokerValued.end(),
+                                   [&](const PokerHandNow& hand) { return hand.id == played; });
+    ASSERT_NE(gone, told.pokerValued.end());
+    ASSERT_TRUE(gone->Value());
+    EXPECT_FALSE(gone->Value()->isBest) << "the flush kept, four to the royal best";
+    EXPECT_EQ(told.poker, toldBefore + 1) << "only the hand on the table changes what is shown";
+    ASSERT_EQ(told.gamesValued.size(), 1u);
+    EXPECT_EQ(told.gamesValued[0].id, game);
+    ASSERT_TRUE(told.gamesValued[0].Answered());
+    ASSERT_TRUE(told.gamesValued[0].decisions.at(0).values);
+    EXPECT_EQ(told.gamesValued[0].decisions[0].taken, BlackJackAction::Stand);
+    EXPECT_NE(session.BlackJack().id, game);
+    EXPECT_TRUE(session.BlackJack().decisions.empty());
 }
 
 TEST_F(DecisionSessionTest, ABlackJackDecisionIsOpenUntilItsMoveAndValuedWhileWanted) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "advice/choice_value.h"
+#include "advice/decision_session.h"
 #include "blackjack/blackjack_table.h"
 #include "core/bankroll.h"
 #include "core/random_slots.h"
@@ -103,7 +104,54 @@ void StakeBlackJack(BlackJackObserver& observer, TMoney bet, TMoney money, bool 
     observer.BlackJackStaked(bet, money, doubled);
 }
 
-class HandRecorderTest : public ::testing::Test {
+// The tables' events for the session and the recorder, in either order:
+// the recorder must not depend on which is told first.
+enum class Told { kSessionFirst, kRecorderFirst };
+
+class BothTold final : public PokerObserver, public BlackJackObserver {
+public:
+    BothTold(advice::DecisionSession& session, history::HandRecorder& recorder, Told order) {
+        if (order == Told::kSessionFirst) {
+            poker_ = {&session, &recorder};
+            blackJack_ = {&session, &recorder};
+        } else {
+            poker_ = {&recorder, &session};
+            blackJack_ = {&recorder, &session};
+        }
+    }
+    void PokerStaking(TMoney bet, TMoney money) override { Each(poker_, &PokerObserver::PokerStaking, bet, money); }
+    void PokerStakeSaved(bool saved) override { Each(poker_, &PokerObserver::PokerStakeSaved, saved); }
+    void PokerStaked(TMoney bet, TMoney money) override { Each(poker_, &PokerObserver::PokerStaked, bet, money); }
+    void PokerDealt(const PokerDeal& deal) override { Each(poker_, &PokerObserver::PokerDealt, deal); }
+    void PokerRaisedChanged(PokerBoxes raised) override { Each(poker_, &PokerObserver::PokerRaisedChanged, raised); }
+    void PokerDrew(PokerBoxes held) override { Each(poker_, &PokerObserver::PokerDrew, held); }
+    void PokerPaid(const PokerPayment& payment) override { Each(poker_, &PokerObserver::PokerPaid, payment); }
+    void PokerVoided(TMoney money) override { Each(poker_, &PokerObserver::PokerVoided, money); }
+    void BlackJackStaking(TMoney bet, TMoney money, bool doubled) override {
+        Each(blackJack_, &BlackJackObserver::BlackJackStaking, bet, money, doubled);
+    }
+    void BlackJackStakeSaved(bool saved) override { Each(blackJack_, &BlackJackObserver::BlackJackStakeSaved, saved); }
+    void BlackJackStaked(TMoney bet, TMoney money, bool doubled) override {
+        Each(blackJack_, &BlackJackObserver::BlackJackStaked, bet, money, doubled);
+    }
+    void BlackJackDecision(const BlackJackDecisionPoint& point) override {
+        Each(blackJack_, &BlackJackObserver::BlackJackDecision, point);
+    }
+    void BlackJackActed(BlackJackAction action) override { Each(blackJack_, &BlackJackObserver::BlackJackActed, action); }
+    void BlackJackSettled(const BlackJackSettlement& settlement) override {
+        Each(blackJack_, &BlackJackObserver::BlackJackSettled, settlement);
+    }
+
+private:
+    template <class Observer, class Method, class... Args>
+    static void Each(const std::array<Observer*, 2>& observers, Method method, const Args&... args) {
+        for (Observer* observer : observers) (observer->*method)(args...);
+    }
+    std::array<PokerObserver*, 2> poker_{};
+    std::array<BlackJackObserver*, 2> blackJack_{};
+};
+
+class HandRecorderTest : public ::testing::TestWithParam<Told> {
 protected:
     HandRecorderTest() { state.PlayerName = "Вася"; }
 
@@ -115,23 +163,30 @@ protected:
 
     void PlayPoker(const std::array<TCardCode, 5>& shown, PokerBoxes held, const std::array<TCardCode, 5>& final,
                    std::string_view combination, std::int64_t paid) {
-        StakePoker(recorder, 100, 4900);
-        recorder.PokerDealt({shown, "Nothing", 0, 100, 4900});
-        recorder.PokerRaisedChanged(static_cast<PokerBoxes>(kAllPokerBoxes & ~held));
-        recorder.PokerDrew(held);
-        recorder.PokerPaid({final, combination, paid, static_cast<TMoney>(4900 + paid), 100});
+        StakePoker(tables, 100, 4900);
+        tables.PokerDealt({shown, "Nothing", 0, 100, 4900});
+        tables.PokerRaisedChanged(static_cast<PokerBoxes>(kAllPokerBoxes & ~held));
+        tables.PokerDrew(held);
+        tables.PokerPaid({final, combination, paid, static_cast<TMoney>(4900 + paid), 100});
     }
 
     Owner owner;
     advice::OddsService odds{owner.Post(), 2};
+    advice::DecisionSession session{[this]() -> advice::OddsService& { return odds; }};
     ListSink sink;
     TableState state;
-    history::HandRecorder recorder{sink, state, odds, [] { return kNoon; }};
+    history::HandRecorder recorder{sink, state, session, [] { return kNoon; }};
+    BothTold tables{session, recorder, GetParam()};
 };
+
+INSTANTIATE_TEST_SUITE_P(EitherOrder, HandRecorderTest, ::testing::Values(Told::kSessionFirst, Told::kRecorderFirst),
+                         [](const ::testing::TestParamInfo<Told>& info) {
+                             return info.param == Told::kSessionFirst ? "SessionFirst" : "RecorderFirst";
+                         });
 
 // Ts Js Qs Ks As and 3s: a flush held whole pays 5 for sure, four to the
 // royal 363/47 on average; per dollar of the net result, 4 against 316/47.
-TEST_F(HandRecorderTest, APokerHandIsOneRowWithItsCardsPaymentAndValues) {
+TEST_P(HandRecorderTest, APokerHandIsOneRowWithItsCardsPaymentAndValues) {
     const std::array<TCardCode, 5> flush = {94, 104, 114, 124, 24};
     PlayPoker(flush, kAllPokerBoxes, flush, "Flush", 500);
     const std::vector<HandRecord> rows = Rows();
@@ -152,7 +207,7 @@ TEST_F(HandRecorderTest, APokerHandIsOneRowWithItsCardsPaymentAndValues) {
     EXPECT_NEAR(*row.chosenEv, 4.0, 1e-12);
 }
 
-TEST_F(HandRecorderTest, TheHeldCardsAreThoseLeftInTheRowAndABestHoldCostsNothing) {
+TEST_P(HandRecorderTest, TheHeldCardsAreThoseLeftInTheRowAndABestHoldCostsNothing) {
     // Four to the royal kept, the three of spades changed for the ace: a royal.
     PlayPoker({94, 104, 114, 124, 24}, 0b01111, {94, 104, 114, 124, 134}, "Royal Flush", 25000);
     const std::vector<HandRecord> rows = Rows();
@@ -187,16 +242,18 @@ TEST(HandRecorderWithoutOdds, RowsTheOddsCannotValueAreFinishedWithoutValues) {
     ListSink sink;
     TableState state;
     state.PlayerName = "Вася";
-    history::HandRecorder recorder{sink, state, odds, [] { return kNoon; }};
+    advice::DecisionSession session{[&]() -> advice::OddsService& { return odds; }};
+    history::HandRecorder recorder{sink, state, session, [] { return kNoon; }};
+    BothTold tables{session, recorder, Told::kSessionFirst};
 
-    StakePoker(recorder, 100, 4900);
-    recorder.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
-    recorder.PokerDrew(kAllPokerBoxes);
-    recorder.PokerPaid({{94, 104, 114, 124, 24}, "Flush", 500, 5400, 100});
-    StakeBlackJack(recorder, 500, 4900, false);
-    recorder.BlackJackDecision(TenSixAgainstTen());
-    recorder.BlackJackActed(BlackJackAction::Stand);
-    recorder.BlackJackSettled({{101, 81}, {91, 51}, BlackJackOutcome::Lost, 0, 4900, 500, false});
+    StakePoker(tables, 100, 4900);
+    tables.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
+    tables.PokerDrew(kAllPokerBoxes);
+    tables.PokerPaid({{94, 104, 114, 124, 24}, "Flush", 500, 5400, 100});
+    StakeBlackJack(tables, 500, 4900, false);
+    tables.BlackJackDecision(TenSixAgainstTen());
+    tables.BlackJackActed(BlackJackAction::Stand);
+    tables.BlackJackSettled({{101, 81}, {91, 51}, BlackJackOutcome::Lost, 0, 4900, 500, false});
 
     ASSERT_TRUE(owner.RunUntil([&] { return recorder.Waiting() == 0; }));
     EXPECT_TRUE(sink.AllDone());
@@ -212,26 +269,26 @@ TEST(HandRecorderWithoutOdds, RowsTheOddsCannotValueAreFinishedWithoutValues) {
 }
 
 // A voided hand's stake came back: its row is taken back too.
-TEST_F(HandRecorderTest, AVoidedHandOrNoPlayerLeavesNoRow) {
-    StakePoker(recorder, 100, 4900);
-    recorder.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
+TEST_P(HandRecorderTest, AVoidedHandOrNoPlayerLeavesNoRow) {
+    StakePoker(tables, 100, 4900);
+    tables.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
     EXPECT_EQ(sink.Rows().size(), 1u);
-    recorder.PokerVoided(5000);
+    tables.PokerVoided(5000);
     state.PlayerName.clear();
     PlayPoker({94, 104, 114, 124, 24}, kAllPokerBoxes, {94, 104, 114, 124, 24}, "Flush", 500);
-    StakeBlackJack(recorder, 500, 4500, false);
-    recorder.BlackJackSettled({{91}, {101, 131}, BlackJackOutcome::PlayerBlackJack, 1250, 5750, 500, false});
+    StakeBlackJack(tables, 500, 4500, false);
+    tables.BlackJackSettled({{91}, {101, 131}, BlackJackOutcome::PlayerBlackJack, 1250, 5750, 500, false});
     state.PlayerName = "Вася";
-    StakeBlackJack(recorder, 500, 4500, false);
-    recorder.BlackJackSettled({{91}, {101, 51}, BlackJackOutcome::Voided, 500, 5000, 500, false});
+    StakeBlackJack(tables, 500, 4500, false);
+    tables.BlackJackSettled({{91}, {101, 51}, BlackJackOutcome::Voided, 500, 5000, 500, false});
     EXPECT_TRUE(Rows().empty());
 }
 
 // Every step of a hand is in its row as soon as it is taken: cut short
 // anywhere, the row says so, paid nothing, with the money after the stake,
 // and keeps the cards and decisions so far.
-TEST_F(HandRecorderTest, AHandCutShortIsInTheHistoryAsFarAsItWent) {
-    StakePoker(recorder, 100, 4900);
+TEST_P(HandRecorderTest, AHandCutShortIsInTheHistoryAsFarAsItWent) {
+    StakePoker(tables, 100, 4900);
     std::vector<HandRecord> rows = sink.Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].result, history::kCutShort);
@@ -239,22 +296,22 @@ TEST_F(HandRecorderTest, AHandCutShortIsInTheHistoryAsFarAsItWent) {
     EXPECT_EQ(rows[0].paid, 0);
     EXPECT_EQ(rows[0].moneyAfter, 4900);
     EXPECT_EQ(rows[0].player, "Вася");
-    recorder.PokerDealt({{94, 104, 114, 124, 24}, "Nothing", 0, 100, 4900});
-    recorder.PokerDrew(0b01111);
+    tables.PokerDealt({{94, 104, 114, 124, 24}, "Nothing", 0, 100, 4900});
+    tables.PokerDrew(0b01111);
     rows = sink.Rows();
     EXPECT_EQ(rows[0].dealt, (history::Cards{94, 104, 114, 124, 24}));
     EXPECT_EQ(rows[0].held, (history::Cards{94, 104, 114, 124}));
     EXPECT_EQ(rows[0].result, history::kCutShort);
 
     // The next stake begins the next row; this one stays cut short.
-    StakeBlackJack(recorder, 500, 4400, false);
-    recorder.BlackJackDecision(TenSixAgainstTen());
-    recorder.BlackJackActed(BlackJackAction::Hit);
+    StakeBlackJack(tables, 500, 4400, false);
+    tables.BlackJackDecision(TenSixAgainstTen());
+    tables.BlackJackActed(BlackJackAction::Hit);
     BlackJackDecisionPoint later = TenSixAgainstTen({91, 51, 21});
     later.first = false;
-    recorder.BlackJackDecision(later);
-    StakeBlackJack(recorder, 500, 3900, true);
-    recorder.BlackJackActed(BlackJackAction::Double);
+    tables.BlackJackDecision(later);
+    StakeBlackJack(tables, 500, 3900, true);
+    tables.BlackJackActed(BlackJackAction::Double);
     rows = sink.Rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].result, history::kCutShort);
@@ -271,16 +328,16 @@ TEST_F(HandRecorderTest, AHandCutShortIsInTheHistoryAsFarAsItWent) {
 
 // Ten and six against a ten on a full shoe: surrender (−0.5) is best, a
 // hit is worth −0.5699238359, as the odds tool says.
-TEST_F(HandRecorderTest, ABlackJackGameCountsTheCostOfEachActionAgainstTheBest) {
-    StakeBlackJack(recorder, 500, 4500, false);
-    recorder.BlackJackDecision(TenSixAgainstTen());
-    recorder.BlackJackActed(BlackJackAction::Hit);
-    recorder.BlackJackSettled({{101}, {91, 51, 81}, BlackJackOutcome::Lost, 0, 4500, 500, false});
+TEST_P(HandRecorderTest, ABlackJackGameCountsTheCostOfEachActionAgainstTheBest) {
+    StakeBlackJack(tables, 500, 4500, false);
+    tables.BlackJackDecision(TenSixAgainstTen());
+    tables.BlackJackActed(BlackJackAction::Hit);
+    tables.BlackJackSettled({{101}, {91, 51, 81}, BlackJackOutcome::Lost, 0, 4500, 500, false});
 
-    StakeBlackJack(recorder, 500, 4000, false);
-    recorder.BlackJackDecision(TenSixAgainstTen());
-    recorder.BlackJackActed(BlackJackAction::Surrender);
-    recorder.BlackJackSettled({{101}, {91, 51}, BlackJackOutcome::Surrendered, 250, 4750, 500, false});
+    StakeBlackJack(tables, 500, 4000, false);
+    tables.BlackJackDecision(TenSixAgainstTen());
+    tables.BlackJackActed(BlackJackAction::Surrender);
+    tables.BlackJackSettled({{101}, {91, 51}, BlackJackOutcome::Surrendered, 250, 4750, 500, false});
 
     const std::vector<HandRecord> rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
@@ -304,7 +361,7 @@ TEST_F(HandRecorderTest, ABlackJackGameCountsTheCostOfEachActionAgainstTheBest) 
 // Every move of a game is kept with what the player had seen before it, so
 // that the very decision can be dealt again: here a hit on ten and six with
 // a seven and a two gone before the game, then a stand on nineteen.
-TEST_F(HandRecorderTest, EveryBlackJackMoveIsKeptWithTheCardsSeenBeforeIt) {
+TEST_P(HandRecorderTest, EveryBlackJackMoveIsKeptWithTheCardsSeenBeforeIt) {
     BlackJackDecisionPoint first = TenSixAgainstTen();
     first.seen = {61, 11, 91, 101, 51};  // a seven and a two before the deal
     BlackJackDecisionPoint second = first;
@@ -312,12 +369,12 @@ TEST_F(HandRecorderTest, EveryBlackJackMoveIsKeptWithTheCardsSeenBeforeIt) {
     second.seen.push_back(31);
     second.first = false;
     second.canDouble = false;
-    StakeBlackJack(recorder, 500, 4500, false);
-    recorder.BlackJackDecision(first);
-    recorder.BlackJackActed(BlackJackAction::Hit);
-    recorder.BlackJackDecision(second);
-    recorder.BlackJackActed(BlackJackAction::Stand);
-    recorder.BlackJackSettled({{101, 91}, {91, 51, 31}, BlackJackOutcome::Tie, 500, 5000, 500, false});
+    StakeBlackJack(tables, 500, 4500, false);
+    tables.BlackJackDecision(first);
+    tables.BlackJackActed(BlackJackAction::Hit);
+    tables.BlackJackDecision(second);
+    tables.BlackJackActed(BlackJackAction::Stand);
+    tables.BlackJackSettled({{101, 91}, {91, 51, 31}, BlackJackOutcome::Tie, 500, 5000, 500, false});
 
     const std::vector<HandRecord> rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
@@ -359,7 +416,7 @@ TEST_F(HandRecorderTest, EveryBlackJackMoveIsKeptWithTheCardsSeenBeforeIt) {
 }
 
 // A poker hold keeps the five dealt, what was kept and the best hold.
-TEST_F(HandRecorderTest, APokerHoldIsKeptWithTheBestHold) {
+TEST_P(HandRecorderTest, APokerHoldIsKeptWithTheBestHold) {
     // The flush broken for four to the royal: the best is the royal draw.
     PlayPoker({94, 104, 114, 124, 24}, 0b11111, {94, 104, 114, 124, 24}, "Flush", 500);
     const std::vector<HandRecord> rows = Rows();
@@ -375,14 +432,14 @@ TEST_F(HandRecorderTest, APokerHoldIsKeptWithTheBestHold) {
     EXPECT_NEAR(history::CostAt(hold, 100), 100 * (316.0 / 47.0 - 4.0), 1e-9);
 }
 
-TEST_F(HandRecorderTest, ADealtBlackJackHasNoChoiceToValueAndOutcomesAreNamed) {
-    StakeBlackJack(recorder, 500, 4500, false);
-    recorder.BlackJackSettled({{91}, {101, 131}, BlackJackOutcome::PlayerBlackJack, 1250, 5750, 500, false});
-    StakeBlackJack(recorder, 500, 5250, false);
-    recorder.BlackJackDecision(TenSixAgainstTen({71, 31}));
-    recorder.BlackJackActed(BlackJackAction::Double);
-    StakeBlackJack(recorder, 500, 4750, true);
-    recorder.BlackJackSettled({{101, 61, 91}, {71, 31, 121}, BlackJackOutcome::Won, 2000, 6750, 500, true});
+TEST_P(HandRecorderTest, ADealtBlackJackHasNoChoiceToValueAndOutcomesAreNamed) {
+    StakeBlackJack(tables, 500, 4500, false);
+    tables.BlackJackSettled({{91}, {101, 131}, BlackJackOutcome::PlayerBlackJack, 1250, 5750, 500, false});
+    StakeBlackJack(tables, 500, 5250, false);
+    tables.BlackJackDecision(TenSixAgainstTen({71, 31}));
+    tables.BlackJackActed(BlackJackAction::Double);
+    StakeBlackJack(tables, 500, 4750, true);
+    tables.BlackJackSettled({{101, 61, 91}, {71, 31, 121}, BlackJackOutcome::Won, 2000, 6750, 500, true});
     const std::vector<HandRecord> rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].result, history::kPlayerBlackJack);
@@ -400,7 +457,7 @@ TEST_F(HandRecorderTest, ADealtBlackJackHasNoChoiceToValueAndOutcomesAreNamed) {
 
 // Seven and four against a six: a double (+0.6800862268) is best, a hit
 // +0.3400431134. With too little money left to double, the hit is best.
-TEST_F(HandRecorderTest, ADoubleTheMoneyCannotCoverIsNoChoiceAgainstWhichToCount) {
+TEST_P(HandRecorderTest, ADoubleTheMoneyCannotCoverIsNoChoiceAgainstWhichToCount) {
     for (const bool canDouble : {true, false}) {
         SCOPED_TRACE(canDouble);
         BlackJackDecisionPoint point;
@@ -410,10 +467,10 @@ TEST_F(HandRecorderTest, ADoubleTheMoneyCannotCoverIsNoChoiceAgainstWhichToCount
         point.first = true;
         point.canDouble = canDouble;
         point.bet = 500;
-        StakeBlackJack(recorder, 500, 4500, false);
-        recorder.BlackJackDecision(point);
-        recorder.BlackJackActed(BlackJackAction::Hit);  // a ten: 21 stands by itself
-        recorder.BlackJackSettled({{51, 91, 81}, {61, 31, 91}, BlackJackOutcome::Won, 1000, 5500, 500, false});
+        StakeBlackJack(tables, 500, 4500, false);
+        tables.BlackJackDecision(point);
+        tables.BlackJackActed(BlackJackAction::Hit);  // a ten: 21 stands by itself
+        tables.BlackJackSettled({{51, 91, 81}, {61, 31, 91}, BlackJackOutcome::Won, 1000, 5500, 500, false});
     }
     const std::vector<HandRecord> rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
@@ -426,11 +483,11 @@ TEST_F(HandRecorderTest, ADoubleTheMoneyCannotCoverIsNoChoiceAgainstWhichToCount
 
 // The table never waits for the values: a settled row goes out at once, as
 // users.pin has it, and again with its values once they have come.
-TEST_F(HandRecorderTest, ASettledRowIsWrittenAtOnceAndItsValuesFollow) {
-    StakeBlackJack(recorder, 500, 4500, false);
-    recorder.BlackJackDecision(TenSixAgainstTen());
-    recorder.BlackJackActed(BlackJackAction::Stand);
-    recorder.BlackJackSettled({{101, 81}, {91, 51}, BlackJackOutcome::Lost, 0, 4500, 500, false});
+TEST_P(HandRecorderTest, ASettledRowIsWrittenAtOnceAndItsValuesFollow) {
+    StakeBlackJack(tables, 500, 4500, false);
+    tables.BlackJackDecision(TenSixAgainstTen());
+    tables.BlackJackActed(BlackJackAction::Stand);
+    tables.BlackJackSettled({{101, 81}, {91, 51}, BlackJackOutcome::Lost, 0, 4500, 500, false});
     PlayPoker({94, 104, 114, 124, 24}, kAllPokerBoxes, {94, 104, 114, 124, 24}, "Flush", 500);
     std::vector<HandRecord> rows = sink.Rows();
     ASSERT_EQ(rows.size(), 2u);
@@ -449,13 +506,14 @@ TEST_F(HandRecorderTest, ASettledRowIsWrittenAtOnceAndItsValuesFollow) {
 }
 
 // Closed before the values came, the rows stay as settled, without them.
-TEST_F(HandRecorderTest, RowsStillWaitingWhenTheRecorderEndsAreDoneWithoutValues) {
+TEST_P(HandRecorderTest, RowsStillWaitingWhenTheRecorderEndsAreDoneWithoutValues) {
     {
-        history::HandRecorder ending{sink, state, odds, [] { return kNoon; }};
-        StakePoker(ending, 100, 4900);
-        ending.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
-        ending.PokerDrew(kAllPokerBoxes);
-        ending.PokerPaid({{94, 104, 114, 124, 24}, "Flush", 500, 5400, 100});
+        history::HandRecorder ending{sink, state, session, [] { return kNoon; }};
+        BothTold endingTables{session, ending, GetParam()};
+        StakePoker(endingTables, 100, 4900);
+        endingTables.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
+        endingTables.PokerDrew(kAllPokerBoxes);
+        endingTables.PokerPaid({{94, 104, 114, 124, 24}, "Flush", 500, 5400, 100});
         EXPECT_FALSE(sink.AllDone());
     }
     owner.RunWhatCame();
@@ -473,7 +531,7 @@ TEST_F(HandRecorderTest, RowsStillWaitingWhenTheRecorderEndsAreDoneWithoutValues
 // A stake is in the history before users.pin saves it, with the money
 // before it; once the save is back it is confirmed, or, when it failed,
 // left for the settlement (or the next start) to decide.
-TEST_F(HandRecorderTest, AStakeIsWrittenAheadWithTheMoneyBeforeItAndConfirmedOnlyOnceSaved) {
+TEST_P(HandRecorderTest, AStakeIsWrittenAheadWithTheMoneyBeforeItAndConfirmedOnlyOnceSaved) {
     struct Case {
         const char* name;
         history::Game game;
@@ -489,7 +547,8 @@ TEST_F(HandRecorderTest, AStakeIsWrittenAheadWithTheMoneyBeforeItAndConfirmedOnl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ListSink list;
-        history::HandRecorder recording{list, state, odds, [] { return kNoon; }};
+        history::HandRecorder listed{list, state, session, [] { return kNoon; }};
+        BothTold recording{session, listed, GetParam()};
         const bool poker = c.game == history::Game::Poker;
         if (poker)
             recording.PokerStaking(100, 4900);
@@ -515,7 +574,7 @@ TEST_F(HandRecorderTest, AStakeIsWrittenAheadWithTheMoneyBeforeItAndConfirmedOnl
 // users.pin keeps the whole sum: the double's save, if it comes through,
 // confirms the stake's too; one that fails leaves the row with the money
 // before the double. A settled row is never written ahead.
-TEST_F(HandRecorderTest, ADoubleIsWrittenAheadInTheGamesRowAndTheSettlementEndsIt) {
+TEST_P(HandRecorderTest, ADoubleIsWrittenAheadInTheGamesRowAndTheSettlementEndsIt) {
     struct Case {
         const char* name;
         bool stakeSaved;
@@ -531,7 +590,8 @@ TEST_F(HandRecorderTest, ADoubleIsWrittenAheadInTheGamesRowAndTheSettlementEndsI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ListSink list;
-        history::HandRecorder recording{list, state, odds, [] { return kNoon; }};
+        history::HandRecorder listed{list, state, session, [] { return kNoon; }};
+        BothTold recording{session, listed, GetParam()};
         StakeBlackJack(recording, 500, 4500, false, c.stakeSaved);
         recording.BlackJackDecision(TenSixAgainstTen({71, 31}));
         recording.BlackJackActed(BlackJackAction::Double);
@@ -558,14 +618,14 @@ TEST_F(HandRecorderTest, ADoubleIsWrittenAheadInTheGamesRowAndTheSettlementEndsI
 
 // A stake users.pin did not take stays written ahead as the hand goes on,
 // and the settlement's row ends it.
-TEST_F(HandRecorderTest, AStakeNotSavedStaysWrittenAheadUntilTheHandSettles) {
-    StakePoker(recorder, 100, 4900, false);
-    recorder.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
-    recorder.PokerDrew(kAllPokerBoxes);
+TEST_P(HandRecorderTest, AStakeNotSavedStaysWrittenAheadUntilTheHandSettles) {
+    StakePoker(tables, 100, 4900, false);
+    tables.PokerDealt({{94, 104, 114, 124, 24}, "Flush", 0, 100, 4900});
+    tables.PokerDrew(kAllPokerBoxes);
     ASSERT_EQ(sink.Rows().size(), 1u);
     EXPECT_EQ(sink.Rows()[0].unconfirmedFrom, std::optional<std::int64_t>(5000));
     EXPECT_EQ(sink.Rows()[0].dealt, (history::Cards{94, 104, 114, 124, 24}));
-    recorder.PokerPaid({{94, 104, 114, 124, 24}, "Flush", 500, 5400, 100});
+    tables.PokerPaid({{94, 104, 114, 124, 24}, "Flush", 500, 5400, 100});
     const std::vector<HandRecord> rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].result, "Flush");
@@ -613,10 +673,16 @@ protected:
     std::vector<Written> written;
 };
 
-TEST_F(RecorderAtTheTablesTest, APokerHandsStakeIsWrittenBeforeUsersPinSavesItAndConfirmedAfter) {
+INSTANTIATE_TEST_SUITE_P(EitherOrder, RecorderAtTheTablesTest,
+                         ::testing::Values(Told::kSessionFirst, Told::kRecorderFirst),
+                         [](const ::testing::TestParamInfo<Told>& info) {
+                             return info.param == Told::kSessionFirst ? "SessionFirst" : "RecorderFirst";
+                         });
+
+TEST_P(RecorderAtTheTablesTest, APokerHandsStakeIsWrittenBeforeUsersPinSavesItAndConfirmedAfter) {
     NullPokerView view;
     PokerTable table(services, view);
-    table.AddObserver(recorder);
+    table.AddObserver(tables);
     table.Button1Click();  // the deal
     ASSERT_GE(written.size(), 2u);
     EXPECT_EQ(written[0], (Written{5000, 4900, 5000})) << "ahead of the save";
@@ -631,10 +697,10 @@ TEST_F(RecorderAtTheTablesTest, APokerHandsStakeIsWrittenBeforeUsersPinSavesItAn
 }
 
 // Six and five against a five, doubled to twenty; the dealer draws two tens.
-TEST_F(RecorderAtTheTablesTest, ABlackJackDoubleIsWrittenBeforeUsersPinSavesItInTheGamesRow) {
+TEST_P(RecorderAtTheTablesTest, ABlackJackDoubleIsWrittenBeforeUsersPinSavesItInTheGamesRow) {
     NullBlackJackView view;
     BlackJackTable table(services, view);
-    table.AddObserver(recorder);
+    table.AddObserver(tables);
     state.BlackJackBet = 500;
     state.Shoe.Clear();
     state.ShoePos = 1;
@@ -659,13 +725,13 @@ TEST_F(RecorderAtTheTablesTest, ABlackJackDoubleIsWrittenBeforeUsersPinSavesItIn
 
 // Another program took the player's record away: no save comes through, so
 // the stake stays written ahead while the hand goes on.
-TEST_F(RecorderAtTheTablesTest, AStakeWhoseSaveFailedIsLeftWrittenAheadTillTheSettlement) {
+TEST_P(RecorderAtTheTablesTest, AStakeWhoseSaveFailedIsLeftWrittenAheadTillTheSettlement) {
     std::filesystem::remove(state.PlayerFile.Path());
     state.PlayerFile.EnsurePlayerFile();
     state.PlayerFile.AppendPlayer("Петя");
     NullPokerView view;
     PokerTable table(services, view);
-    table.AddObserver(recorder);
+    table.AddObserver(tables);
     table.Button1Click();
     ASSERT_EQ(errors.shown, (std::vector<std::string>{MissingRecordText("Вася")}));
     ASSERT_FALSE(written.empty());
@@ -679,7 +745,7 @@ TEST_F(RecorderAtTheTablesTest, AStakeWhoseSaveFailedIsLeftWrittenAheadTillTheSe
 
 // "Начать заново" is an entry of the ledger, given before users.pin saves
 // the 5000; a restart that changes nothing, or with no player, writes none.
-TEST_F(RecorderAtTheTablesTest, ARestartIsAnEntryWrittenBeforeUsersPinSavesIt) {
+TEST_P(RecorderAtTheTablesTest, ARestartIsAnEntryWrittenBeforeUsersPinSavesIt) {
     bankroll.AddObserver(recorder);
     std::vector<std::optional<std::int64_t>> savedThen;
     sink.onEntry = [&](const history::LedgerEntry&) { savedThen.push_back(Saved()); };
@@ -723,7 +789,7 @@ private:
 // recorder gives (each time it is written, and at last with its values)
 // passes the checks the history reads rows back with, and so does each of
 // its decisions as the mistakes list has it.
-TEST_F(RecorderAtTheTablesTest, EveryRowTheTablesMakePassesTheRowChecks) {
+TEST_P(RecorderAtTheTablesTest, EveryRowTheTablesMakePassesTheRowChecks) {
     std::vector<std::string> faults;
     sink.onPut = [&](const HandRecord& row) {
         if (const history::RowFault fault = history::CheckHand(row); fault != history::RowFault::kNone)
@@ -737,7 +803,7 @@ TEST_F(RecorderAtTheTablesTest, EveryRowTheTablesMakePassesTheRowChecks) {
 
     RaisingPokerView pokerView;
     PokerTable poker(dealing, pokerView);
-    poker.AddObserver(recorder);
+    poker.AddObserver(tables);
     constexpr int kHands = 60, kGames = 100;
     for (int hand = 0; hand < kHands; ++hand) {
         state.Money = kStartMoney;
@@ -749,7 +815,7 @@ TEST_F(RecorderAtTheTablesTest, EveryRowTheTablesMakePassesTheRowChecks) {
     }
     NullBlackJackView blackJackView;
     BlackJackTable blackJack(dealing, blackJackView);
-    blackJack.AddObserver(recorder);
+    blackJack.AddObserver(tables);
     for (int game = 0; game < kGames; ++game) {
         state.Money = kStartMoney;
         state.BlackJackBet = kMinBlackJackBet + kBlackJackBetStep * (game % 20);

@@ -199,6 +199,18 @@ void MarkReached(const UpGame& game, TotalsStrategy& strategy) {
 
 }  // namespace
 
+std::vector<ChartLine> ChartLines(const TotalsStrategy& chart, Phase phase) {
+    std::vector<ChartLine> lines;
+    for (const bool soft : {false, true})
+        for (int total = soft ? kChartLowestSoft : kChartLowestHard; total <= kChartHighest; ++total)
+            for (const int up : kChartUps)
+                if (chart.Reached(phase, soft, total, up)) {
+                    lines.push_back({soft, total});
+                    break;
+                }
+    return lines;
+}
+
 TotalsStrategy TotalsStrategy::HitBelow17() {
     TotalsStrategy s;
     for (const Phase phase : {Phase::First, Phase::Later})

@@ -4,6 +4,7 @@
 // through every first deal with its chance, never by simulation.
 
 #include <array>
+#include <vector>
 
 #include "odds/blackjack_decision.h"
 #include "odds/cancel.h"
@@ -44,6 +45,21 @@ private:
     std::array<Action, kSize> actions_{};
     std::array<bool, kSize> reached_{};
 };
+
+// The chart as shown, in the window and by the odds tool alike: the dealer's
+// card across (2 .. 9, ten, ace), down the hard totals from 4 and the soft
+// from 12, each to 20, those a game played by it ever comes to.
+inline constexpr std::array<int, kValueCount> kChartUps{2, 3, 4, 5, 6, 7, 8, 9, 10, 1};
+inline constexpr int kChartLowestHard = 4;
+inline constexpr int kChartLowestSoft = 12;
+inline constexpr int kChartHighest = 20;
+
+struct ChartLine {
+    bool soft = false;
+    int total = 0;
+};
+// Hard lines first, each kind from its lowest total up.
+std::vector<ChartLine> ChartLines(const TotalsStrategy& chart, Phase phase);
 
 struct GameOdds {
     double compositionDependent = 0;  // every decision by the exact values of the actual cards

@@ -28,9 +28,6 @@ namespace {
 // Of the progress bar: the poker deals counted, Black Jack beside them; full once both are.
 constexpr int kAllDone = 100;
 
-// The dealer's cards in the chart's columns: 2 .. 9, 10, ace.
-constexpr std::array<int, odds::kValueCount> kChartUps{2, 3, 4, 5, 6, 7, 8, 9, 10, 1};
-
 QString Exact(const odds::PokerFraction& f) {
     return QString::fromStdString(odds::ToDecimalString(f.Numerator()) + "/" + odds::ToDecimalString(f.Denominator()));
 }
@@ -112,18 +109,8 @@ QWidget* MakeLegend(QWidget* parent) {
 }
 
 void FillChart(QTableWidget* table, const odds::TotalsStrategy& chart, odds::Phase phase) {
-    struct Row {
-        bool soft;
-        int total;
-    };
-    std::vector<Row> rows;
-    for (const bool soft : {false, true})
-        for (int total = soft ? 12 : 4; total <= 20; ++total)
-            for (const int up : kChartUps)
-                if (chart.Reached(phase, soft, total, up)) {
-                    rows.push_back({soft, total});
-                    break;
-                }
+    using odds::kChartUps;
+    const std::vector<odds::ChartLine> rows = odds::ChartLines(chart, phase);
     table->setColumnCount(static_cast<int>(kChartUps.size()));
     table->setRowCount(static_cast<int>(rows.size()));
     QStringList columns;

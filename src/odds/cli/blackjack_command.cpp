@@ -190,20 +190,13 @@ void PrintDecision(const Decision& d, int dealer, const std::vector<int>& player
     }
 }
 
-// The dealer's cards in the chart's order: 2 .. 9, T, A.
-constexpr std::array<int, kValueCount> kChartUps{2, 3, 4, 5, 6, 7, 8, 9, 10, 1};
-
-std::string ChartRow(const TotalsStrategy& chart, Phase phase, bool soft, int total) {
+std::string ChartRow(const TotalsStrategy& chart, Phase phase, const ChartLine& line) {
     std::string row;
     for (const int up : kChartUps)
-        row += chart.Reached(phase, soft, total, up) ? ActionLetter(chart.Get(phase, soft, total, up)) : '-';
+        row += chart.Reached(phase, line.soft, line.total, up) ? ActionLetter(chart.Get(phase, line.soft, line.total, up))
+                                                               : '-';
     return row;
 }
-
-bool AnyReached(const std::string& row) { return row.find_first_not_of('-') != std::string::npos; }
-
-constexpr int kLowestHard = 4;
-constexpr int kLowestSoft = 12;
 
 void WriteGameJson(const GameOdds& g, int shoeCards, std::ostream& out) {
     JsonWriter json(out, kDoubles);
@@ -218,12 +211,11 @@ void WriteGameJson(const GameOdds& g, int shoeCards, std::ostream& out) {
     json.EndArray();
     for (const Phase phase : {Phase::First, Phase::Later}) {
         json.Key(phase == Phase::First ? "first" : "later").BeginObject();
+        const std::vector<ChartLine> lines = ChartLines(g.chart, phase);
         for (const bool soft : {false, true}) {
             json.Key(soft ? "soft" : "hard").BeginObject(kLine);
-            for (int total = soft ? kLowestSoft : kLowestHard; total <= 20; ++total) {
-                const std::string row = ChartRow(g.chart, phase, soft, total);
-                if (AnyReached(row)) json.Field(std::to_string(total), row);
-            }
+            for (const ChartLine& line : lines)
+                if (line.soft == soft) json.Field(std::to_string(line.total), ChartRow(g.chart, phase, line));
             json.EndObject();
         }
         json.EndObject();
@@ -247,16 +239,13 @@ void PrintGame(const GameOdds& g, int shoeCards, bool json, std::ostream& out) {
         out << "dealer  ";
         for (const int up : kChartUps) out << ' ' << ValueName(up);
         out << "\n";
-        for (const bool soft : {false, true})
-            for (int total = soft ? kLowestSoft : kLowestHard; total <= 20; ++total) {
-                const std::string row = ChartRow(g.chart, phase, soft, total);
-                if (!AnyReached(row)) continue;
-                char label[16];
-                std::snprintf(label, sizeof label, "%s %2d ", soft ? "soft" : "hard", total);
-                out << label;
-                for (const char c : row) out << ' ' << c;
-                out << "\n";
-            }
+        for (const ChartLine& line : ChartLines(g.chart, phase)) {
+            char label[16];
+            std::snprintf(label, sizeof label, "%s %2d ", line.soft ? "soft" : "hard", line.total);
+            out << label;
+            for (const char c : ChartRow(g.chart, phase, line)) out << ' ' << c;
+            out << "\n";
+        }
     }
 }
 

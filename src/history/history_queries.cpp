@@ -13,23 +13,23 @@ constexpr const char* kSelectHands =
     "player_cards, result, paid, money_after, best_ev, chosen_ev FROM hands WHERE player = ?1 "
     "ORDER BY played_at, id";
 
-// The costliest decisions by the index, cut where RankMistakes would cut
-// them (equal costs newest first); then, for those alone, the practice
-// rounds of each situation played best since its hand, by the other.
+// Every decision at least as costly as the most-th, by the index: the
+// order and the cut among equal costs are RankMistakes'; then, for those
+// alone, the practice rounds of each situation played best since its hand.
 constexpr const char* kSelectMistakes =
     "SELECT m.hand_id, m.step, m.played_at, m.bet, m.cards, m.held, m.best_held, m.dealer, m.seen, m.shoe, "
     "m.double_allowed, m.move, m.best_move, m.chosen_value, m.best_value, m.cost, "
     "(SELECT count(*) FROM practice p WHERE p.player = m.player AND p.situation = m.situation AND p.best = 1 "
     "AND p.played_at >= m.played_at) "
     "FROM (SELECT d.*, h.played_at FROM decisions d JOIN hands h ON h.id = d.hand_id "
-    "WHERE d.player = ?1 AND d.cost >= ?2 ORDER BY d.cost DESC, h.played_at DESC, d.hand_id DESC, d.step LIMIT ?3) m "
-    "ORDER BY m.cost DESC, m.played_at DESC, m.hand_id DESC, m.step";
-// A file of version 2 only read: its poker rows as they stand, with no practice yet.
+    "WHERE d.player = ?1 AND d.cost >= max(?2, coalesce((SELECT cost FROM decisions WHERE player = ?1 "
+    "ORDER BY cost DESC LIMIT 1 OFFSET ?3 - 1), ?2))) m";
+// A file of version 2 only read: its poker rows as they stand, with no
+// practice yet; their cost is CostAt's, of the values and the bet.
 constexpr const char* kSelectMistakesFromRows =
     "SELECT id, 0, played_at, bet, dealt, held, NULL, NULL, NULL, NULL, NULL, NULL, NULL, chosen_ev, best_ev, "
-    "(best_ev - chosen_ev) * bet AS cost, 0 FROM hands "
-    "WHERE player = ?1 AND game = 'poker' AND best_ev IS NOT NULL AND chosen_ev IS NOT NULL AND length(dealt) >= 14 "
-    "AND (best_ev - chosen_ev) * bet >= ?2 ORDER BY cost DESC, played_at DESC, id DESC LIMIT ?3";
+    "NULL, 0 FROM hands "
+    "WHERE player = ?1 AND game = 'poker' AND best_ev IS NOT NULL AND chosen_ev IS NOT NULL AND length(dealt) >= 14";
 constexpr const char* kSelectPractice =
     "SELECT player, situation, hand_id, step, played_at, choice, best, cost FROM practice WHERE player = ?1 "
     "ORDER BY id";
@@ -140,15 +140,19 @@ std::optional<std::vector<Mistake>> Mistakes(sql::Connection& db, int version, c
                                              std::size_t most, std::size_t& leftOut) {
     leftOut = 0;
     if (version < 1) return std::nullopt;
-    sql::Statement rows(db, version >= 3 ? kSelectMistakes : kSelectMistakesFromRows);
-    rows.Bind(1, player).Bind(2, kLeastCost).Bind(3, static_cast<std::int64_t>(most));
+    if (most == 0) return std::vector<Mistake>{};
+    const bool decisions = version >= 3;
+    sql::Statement rows(db, decisions ? kSelectMistakes : kSelectMistakesFromRows);
+    rows.Bind(1, player);
+    if (decisions) rows.Bind(2, kLeastCost).Bind(3, static_cast<std::int64_t>(most));
     std::vector<Mistake> mistakes;
     const bool ok = Each(rows, [&](const sql::Statement& r) {
         Mistake m;
         const auto handId = IntAt(r, 0), step = IntAt(r, 1), bet = IntAt(r, 3);
         const auto playedAt = TimeAt(r, 2);
         const auto cards = CardsAt(r, 4);
-        const auto chosen = FiniteAt(r, 13), best = FiniteAt(r, 14), cost = FiniteAt(r, 15);
+        const auto chosen = FiniteAt(r, 13), best = FiniteAt(r, 14);
+        const auto cost = decisions ? FiniteAt(r, 15) : std::optional<double>(0.0);
         const auto right = IntAt(r, 16);
         bool usable = handId && step && *step >= 0 && *step < 100 && bet && playedAt && cards && chosen && best &&
                       cost && right;
@@ -163,6 +167,7 @@ std::optional<std::vector<Mistake>> Mistakes(sql::Connection& db, int version, c
             d.cards = *cards;
             d.chosenValue = *chosen;
             d.bestValue = *best;
+            if (!decisions) m.cost = CostAt(d, m.bet);
             if (!r.Null(7)) {
                 const auto dealer = IntAt(r, 7);
                 const auto seen = r.IsText(8) ? ParseCounts(r.Text(8)) : std::nullopt;

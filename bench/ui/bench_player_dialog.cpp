@@ -90,7 +90,7 @@ struct SilentDocuments final : ui::DocumentOpener {
 // optionally its list too, then the file's last name is typed and Enter
 // pressed: the edit ends first, and the combo looks the text up in its list.
 struct Table {
-    explicit Table(long records) : records(records) {
+    explicit Table(long count) : records(count) {
         WritePlayerFile(one.File("users.pin"), 1);
         WritePlayerFile(big.File("users.pin"), records);
         ui::TForm1Services services;

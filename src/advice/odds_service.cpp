@@ -163,7 +163,7 @@ struct OddsService::Impl {
             }
             Entry<T>* entry = nullptr;
             {
-                std::lock_guard lock(mutex);
+                std::lock_guard answering(mutex);
                 entry = &memory.entries.at(key);  // never forgotten while unknown
             }
             Answer(*entry, std::move(value));
@@ -215,7 +215,7 @@ void OddsService::Impl::CountGames() {
         }
         if (!progress.empty())
             post([progress = std::move(progress), share] {
-                for (const auto& tell : progress) tell(share);
+                for (const auto& told : progress) told(share);
             });
     };
     Queue(background, [this, count, finish, done, tell] {

@@ -130,7 +130,7 @@ private:
 }  // namespace
 
 struct PokerGameCount::Impl {
-    Impl(const PokerDrawTable& table, UInt128 common) : table(table), common(common), worker(table, common) {}
+    Impl(const PokerDrawTable& drawTable, UInt128 scale) : table(drawTable), common(scale), worker(drawTable, scale) {}
 
     const PokerDrawTable& table;
     UInt128 common;

@@ -265,8 +265,8 @@ struct ChartSums {
 }  // namespace
 
 struct PokerChartCount::Impl {
-    Impl(const PokerDrawTable& table, PokerChart chart, const std::atomic<bool>* cancel)
-        : table(table), chart(chart), classes(PokerSuitClasses(table.Deck(), cancel)) {}
+    Impl(const PokerDrawTable& drawTable, PokerChart played, const std::atomic<bool>* cancel)
+        : table(drawTable), chart(played), classes(PokerSuitClasses(drawTable.Deck(), cancel)) {}
 
     const PokerDrawTable& table;
     PokerChart chart;

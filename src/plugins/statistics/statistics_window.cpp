@@ -89,13 +89,13 @@ QFont AxisFont() {
 
 }  // namespace
 
-StatisticsWindow::StatisticsWindow(QWidget* parent, const StatisticsData& data) : QWidget(parent, Qt::Window) {
+StatisticsWindow::StatisticsWindow(QWidget* parent, const StatisticsData& shown) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("StatisticsWindow"));
     setWindowTitle(QStringLiteral("Статистика"));
     setFont(StyleFont(kSansSerif, kFontPixels));
 
     auto* layout = new QVBoxLayout(this);
-    QLabel* player = MakeLabel(this, QStringLiteral("Игрок: ") + Utf8(data.player), QStringLiteral("playerLabel"));
+    QLabel* player = MakeLabel(this, QStringLiteral("Игрок: ") + Utf8(shown.player), QStringLiteral("playerLabel"));
     player->setFont(StyleFont(kSansSerif, kFontPixels + 5, true));
     player->setTextFormat(Qt::PlainText);
     layout->addWidget(player);
@@ -108,8 +108,8 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, const StatisticsData& data) 
     layout->addWidget(notice_);
 
     // Without a point of money there is no line to draw: nothing but the notice.
-    if (data.figures && !data.figures->money.points.empty()) {
-        ShowFigures(*data.figures, data.entries);
+    if (shown.figures && !shown.figures->money.points.empty()) {
+        ShowFigures(*shown.figures, shown.entries);
         // Where the screen is too small for the charts at their least, the
         // figures scroll rather than have the charts cut their names short.
         auto* scroll = new QScrollArea(this);
@@ -119,12 +119,12 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, const StatisticsData& data) 
         scroll->setWidget(content_);
         layout->addWidget(scroll, 1);
     }
-    if (!data.notice.empty()) {
-        notice_->setText(Utf8(data.notice));
+    if (!shown.notice.empty()) {
+        notice_->setText(Utf8(shown.notice));
         notice_->show();
     }
     // A player whose money changed only outside hands still sees how.
-    if (!content_ && !data.entries.empty()) layout->addWidget(MakeEntries(this, data.entries));
+    if (!content_ && !shown.entries.empty()) layout->addWidget(MakeEntries(this, shown.entries));
     if (!content_) layout->addStretch(1);
 
     QSize size = kPreferredSize;

@@ -26,7 +26,7 @@ class StatisticsWindow : public QWidget, public StatisticsWindowInterface {
 public:
     // A window of its own over `parent`; of the data only the money points and
     // the games' keys are kept, to draw the line at any size and write figures in.
-    StatisticsWindow(QWidget* parent, const StatisticsData& data);
+    StatisticsWindow(QWidget* parent, const StatisticsData& shown);
 
     QWidget* Widget() override { return this; }
     bool ShowsFigures() const override { return content_ != nullptr; }

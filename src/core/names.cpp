@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "player_file.h"
 
 namespace zolvena {
 

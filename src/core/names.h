@@ -2,12 +2,16 @@
 // Player names: UTF-8 in the program, Windows-1251 bytes in users.pin.
 // The only place that converts between the two.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zolvena {
+
+// The bytes a record of users.pin has for a name.
+inline constexpr std::size_t kNameCapacity = 20;
 
 // The Windows-1251 bytes of a UTF-8 name, or nothing when a character has no place there.
 std::optional<std::string> EncodeName(std::string_view utf8);

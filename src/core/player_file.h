@@ -28,11 +28,11 @@
 #include <vector>
 
 #include "money.h"
+#include "names.h"
 
 namespace zolvena {
 
 inline constexpr std::size_t kRecordSize = 28;
-inline constexpr std::size_t kNameCapacity = 20;
 inline constexpr TMoney kNewPlayerMoney = kStartMoney;
 
 struct TPlayerRecord {

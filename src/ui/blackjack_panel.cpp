@@ -56,6 +56,7 @@ void BlackJackPanel::BuildBlackJackTable(QWidget& window, QWidget& table) {
     UpDown2 = new UpDown(Panel2, bstavka, kMinBlackJackBet, kMaxBlackJackBet, kBlackJackBetStep, kStartBlackJackBet);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
     UpDown2->setGeometry(225, 189, 16, 24);
+    for (QWidget* bet : {static_cast<QWidget*>(bstavka), static_cast<QWidget*>(UpDown2)}) bet->setToolTip(BetToolTip());
     SpeakBetBox(bstavka, Label11);
     // Created in the tab order: Игра, Ещё карту, Хватит!, Сдаюсь, Удвоить.
     Button2 = MakeButton(Panel2, "Button2", QRect(248, 248, 73, 25), QStringLiteral("Игра"), true);

@@ -77,6 +77,7 @@ void PokerPanel::BuildPokerTable(QMainWindow& window) {
     UpDown1 = new UpDown(Panel1, stavka, kMinPokerBet, kMaxPokerBet, kPokerBetStep, kStartPokerBet);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setGeometry(513, 236, 15, 32);
+    for (QWidget* bet : {static_cast<QWidget*>(stavka), static_cast<QWidget*>(UpDown1)}) bet->setToolTip(BetToolTip());
     SpeakBetBox(stavka, Label5);
 
     Stat1 = MakeLabel(Panel1, "Stat1", QRect(1, 430, 624, 17), QStringLiteral("Stat1"), window.font(),

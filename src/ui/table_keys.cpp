@@ -21,12 +21,26 @@ constexpr LetterKey kLetters[] = {
     {TableKey::Surrender, Qt::Key_R, 0x041A, "R", "К"},
 };
 
+TableKey BetKeyFor(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: return TableKey::BetUp;  // the key that carries +, unshifted
+        case Qt::Key_Down:
+        case Qt::Key_Minus: return TableKey::BetDown;
+        case Qt::Key_PageUp: return TableKey::BetNextUp;
+        case Qt::Key_PageDown: return TableKey::BetNextDown;
+        default: return TableKey::None;
+    }
+}
+
 }  // namespace
 
 TableKey TableKeyFor(const QKeyEvent& event, bool blackJackShown) {
-    if (event.isAutoRepeat()) return TableKey::None;
     if (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return TableKey::None;
     const int key = event.key();
+    if (const TableKey bet = BetKeyFor(key); bet != TableKey::None) return bet;
+    if (event.isAutoRepeat()) return TableKey::None;
     if (!blackJackShown) {
         if (key >= Qt::Key_1 && key <= Qt::Key_5) return static_cast<TableKey>(static_cast<int>(TableKey::CardBox1) + key - Qt::Key_1);
         return TableKey::None;
@@ -40,6 +54,10 @@ TableKey TableKeyFor(const QKeyEvent& event, bool blackJackShown) {
 int CardBoxOf(TableKey key) {
     const int box = static_cast<int>(key) - static_cast<int>(TableKey::CardBox1) + 1;
     return box >= 1 && box <= 5 ? box : 0;
+}
+
+QString BetToolTip() {
+    return QStringLiteral("Ставка: клавиши ↑ и ↓ или + и −, PageUp и PageDown — до следующей сотни");
 }
 
 QString PokerDealToolTip() { return QStringLiteral("Клавиша Enter"); }

@@ -4,6 +4,8 @@
 // an English and on a Russian layout alike (H and Р are one key), so the
 // player need not switch layouts. Only plain presses count (Shift and the
 // keypad allowed) and never a held key's repeats: a click does not repeat.
+// The bet's keys step the bet box of the table shown as its arrows do, and
+// repeat while held, as a held arrow does.
 
 #include <QString>
 
@@ -23,7 +25,14 @@ enum class TableKey {
     Stand,      // "Хватит!", Button6
     Double,     // "Удвоить", Button4
     Surrender,  // "Сдаюсь", Button7
+    BetUp,        // Up, +: the bet box's upper arrow
+    BetDown,      // Down, −: its lower arrow
+    BetNextUp,    // PageUp: up to the next hundred
+    BetNextDown,  // PageDown: down to the next hundred
 };
+
+// The sum PageUp and PageDown step the bet to a multiple of.
+inline constexpr int kBetPageMultiple = 100;
 
 // What the press asks for on the table shown; None for every other key,
 // which goes on as before (Enter on the poker table among them).
@@ -35,5 +44,6 @@ int CardBoxOf(TableKey key);
 // A button's tooltip: its key, named as the player finds it on the keyboard.
 QString PokerDealToolTip();
 QString BlackJackToolTip(TableKey key);
+QString BetToolTip();
 
 }  // namespace zolvena::ui

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <tuple>
 #include <utility>
 
@@ -69,6 +71,18 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
     BuildAdvisorMenu(*this);
     ConnectTables();
     ConnectMenu();
+    // A focused button would take Up and Down to move the focus: the bet's
+    // arrows come first, on whichever control of the window the focus is,
+    // unless the menu bar is being walked by keys, whose Down opens a menu.
+    for (const auto& [arrow, key] : {std::pair{Qt::Key_Up, TableKey::BetUp}, std::pair{Qt::Key_Down, TableKey::BetDown}})
+        connect(new QShortcut(QKeySequence(arrow), this), &QShortcut::activated, this, [this, arrow = arrow, key = key] {
+            if (menuBar()->activeAction() != nullptr) {
+                QKeyEvent press(QEvent::KeyPress, arrow, Qt::NoModifier);
+                QCoreApplication::sendEvent(menuBar(), &press);
+                return;
+            }
+            StepBet(Panel2->isHidden() ? *UpDown1 : *UpDown2, key);
+        });
     Panel1->setFixedSize(kClientWidth, kClientHeight);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
@@ -311,12 +325,27 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         CardBoxClick(box);
         return;
     }
+    if (key >= TableKey::BetUp) {
+        StepBet(blackJackShown ? *UpDown2 : *UpDown1, key);
+        return;
+    }
     QPushButton* button = key == TableKey::Game     ? Button2
                           : key == TableKey::Hit    ? Button5
                           : key == TableKey::Stand  ? Button6
                           : key == TableKey::Double ? Button4
                                                     : Button7;
     if (button->isEnabled()) button->click();
+}
+
+// As the shown table's arrows would: through its changing handler, and not
+// while they cannot be pressed.
+void TForm1::StepBet(UpDown& upDown, TableKey key) {
+    if (!upDown.isEnabled() || !upDown.isVisible()) return;
+    const int direction = key == TableKey::BetUp || key == TableKey::BetNextUp ? +1 : -1;
+    if (key == TableKey::BetUp || key == TableKey::BetDown)
+        upDown.Step(direction);
+    else
+        upDown.StepToMultiple(direction, kBetPageMultiple);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

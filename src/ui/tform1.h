@@ -24,6 +24,7 @@
 #include "ui/player_choice_window.h"
 #include "ui/poker_panel.h"
 #include "ui/pump.h"
+#include "ui/table_keys.h"
 #include "ui/table_views.h"
 
 class QAction;
@@ -118,6 +119,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void StepBet(UpDown& upDown, TableKey key);
     void ConnectTables();
     void ConnectMenu();
     template <class F>

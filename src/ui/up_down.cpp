@@ -47,6 +47,14 @@ void UpDown::Step(int direction) {
     WritePosition();
 }
 
+void UpDown::StepToMultiple(int direction, int multiple) {
+    for (int before = position_ - 1; before != position_;) {
+        before = position_;
+        Step(direction);
+        if (position_ % multiple == 0) return;
+    }
+}
+
 void UpDown::WritePosition() { associate_->setText(QLocale::system().toString(position_)); }
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {

@@ -28,6 +28,9 @@ public:
 
     // One arrow press: +1 up, -1 down.
     void Step(int direction);
+    // Arrow presses in one direction until the position is a multiple of
+    // `multiple`, or it stops moving.
+    void StepToMultiple(int direction, int multiple);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include "ui/card_image.h"
+#include "ui/up_down.h"
 #include "window_fixture.h"
 
 namespace zolvena::testing {
@@ -504,6 +506,81 @@ TEST_F(KeysTest, ADigitWithAMenuOpenStillReachesTheTable) {
     window->menuBar()->setActiveAction(nullptr);
 }
 
+// ---- the bet ----------------------------------------------------------------------
+
+const Key kUp{"Up", Qt::Key_Up, ""};
+const Key kDown{"Down", Qt::Key_Down, ""};
+const Key kPlus{"+", Qt::Key_Plus, "+", Qt::ShiftModifier};
+const Key kEqual{"= (the + key unshifted)", Qt::Key_Equal, "="};
+const Key kKeypadPlus{"keypad +", Qt::Key_Plus, "+", Qt::KeypadModifier};
+const Key kMinus{"-", Qt::Key_Minus, "-"};
+const Key kKeypadMinus{"keypad -", Qt::Key_Minus, "-", Qt::KeypadModifier};
+const Key kPageUp{"PageUp", Qt::Key_PageUp, ""};
+const Key kPageDown{"PageDown", Qt::Key_PageDown, ""};
+
+// Each key steps the bet of the table shown as its arrows do, the edit and
+// the bet alike, from wherever the focus is on the table, and the other
+// table's bet stays; PageUp and PageDown go to the next hundred, stopping at
+// the ends.
+TEST_F(KeysTest, TheBetKeysStepTheShownTablesBetAsItsArrowsDo) {
+    struct Case {
+        const Key* key;
+        int poker;      // from 100 by tens, 10 to 200
+        int blackJack;  // from 500 by fifties, 50 to 1000
+    };
+    const Case cases[] = {
+        {&kUp, 110, 550},       {&kPlus, 110, 550},        {&kEqual, 110, 550},     {&kKeypadPlus, 110, 550},
+        {&kDown, 90, 450},      {&kMinus, 90, 450},        {&kKeypadMinus, 90, 450}, {&kPageUp, 200, 600},
+        {&kPageDown, 10, 400},
+    };
+    StartAs("Ann");
+    for (const bool blackJack : {false, true}) {
+        if (blackJack) ToBlackJack();
+        ui::UpDown* upDown = blackJack ? window->UpDown2 : window->UpDown1;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(blackJack ? "Black Jack, " : "poker, ") + c.key->name);
+            while (upDown->Position() != (blackJack ? 500 : 100)) upDown->Step(upDown->Position() < (blackJack ? 500 : 100) ? 1 : -1);
+            const TMoney otherBefore = blackJack ? window->State().PokerBet : window->State().BlackJackBet;
+            Press(*c.key);
+            const int expected = blackJack ? c.blackJack : c.poker;
+            EXPECT_EQ(upDown->Position(), expected);
+            EXPECT_EQ(blackJack ? window->State().BlackJackBet : window->State().PokerBet, expected);
+            EXPECT_EQ(upDown->Associate()->text(), QString::number(expected));
+            EXPECT_EQ(blackJack ? window->State().PokerBet : window->State().BlackJackBet, otherBefore);
+        }
+    }
+    // At the top the keys go no further, PageUp included.
+    for (int i = 0; i < 30; ++i) Press(kUp);
+    EXPECT_EQ(window->State().BlackJackBet, 1000);
+    Press(kPageUp);
+    EXPECT_EQ(window->State().BlackJackBet, 1000);
+    // A held key repeats, as a held arrow does.
+    Press({"Down, held", Qt::Key_Down, ""});
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(window.get(), &repeat);
+    EXPECT_EQ(window->State().BlackJackBet, 900);
+}
+
+// While a hand or a game is open the bet stays, by keys as by the arrows;
+// and the Black Jack bet's keys under the poker table are poker's.
+TEST_F(KeysTest, TheBetKeysLeaveTheBetOfAnOpenHandOrGame) {
+    StartAs("Ann");
+    StackPokerDeal(kNothingDeal);
+    window->Button1->click();
+    for (const Key* key : {&kUp, &kDown, &kPageUp, &kPageDown}) Press(*key);
+    EXPECT_EQ(window->State().PokerBet, 100);
+    EXPECT_EQ(window->stavka->text(), QStringLiteral("100"));
+    Press(kEnter);
+    ToBlackJack();
+    FirstDecision();
+    const TMoney doubledBefore = window->State().BlackJackBet;
+    for (const Key* key : {&kUp, &kDown, &kPageUp, &kPageDown}) Press(*key);
+    EXPECT_EQ(window->State().BlackJackBet, doubledBefore);
+    EXPECT_EQ(window->bstavka->text(), QStringLiteral("500"));
+    EXPECT_EQ(window->State().PokerBet, 100);
+    EndGame();
+}
+
 // ---- the keys named -------------------------------------------------------------
 
 TEST_F(KeysTest, EachButtonNamesItsKeyInItsTooltipAndKeepsItsCaption) {
@@ -526,6 +603,11 @@ TEST_F(KeysTest, EachButtonNamesItsKeyInItsTooltipAndKeepsItsCaption) {
         EXPECT_EQ(named.button->text(), QString::fromUtf8(named.caption));
         EXPECT_EQ(named.button->toolTip(), QString::fromUtf8(named.tooltip));
     }
+    const std::vector<QWidget*> bets = {window->stavka, window->UpDown1, window->bstavka, window->UpDown2};
+    for (QWidget* bet : bets)
+        EXPECT_EQ(bet->toolTip(),
+                  QStringLiteral("Ставка: клавиши ↑ и ↓ или + и −, PageUp и PageDown — до следующей сотни"))
+            << bet->objectName().toStdString();
 }
 
 }  // namespace

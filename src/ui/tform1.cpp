@@ -2,13 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
 #include <tuple>
 #include <utility>
 
@@ -72,17 +70,8 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
     ConnectTables();
     ConnectMenu();
     // A focused button would take Up and Down to move the focus: the bet's
-    // arrows come first, on whichever control of the window the focus is,
-    // unless the menu bar is being walked by keys, whose Down opens a menu.
-    for (const auto& [arrow, key] : {std::pair{Qt::Key_Up, TableKey::BetUp}, std::pair{Qt::Key_Down, TableKey::BetDown}})
-        connect(new QShortcut(QKeySequence(arrow), this), &QShortcut::activated, this, [this, arrow = arrow, key = key] {
-            if (menuBar()->activeAction() != nullptr) {
-                QKeyEvent press(QEvent::KeyPress, arrow, Qt::NoModifier);
-                QCoreApplication::sendEvent(menuBar(), &press);
-                return;
-            }
-            StepBet(Panel2->isHidden() ? *UpDown1 : *UpDown2, key);
-        });
+    // arrows come first, on whichever button of the tables the focus is.
+    for (QPushButton* button : {Button1, Button2, Button4, Button5, Button6, Button7}) button->installEventFilter(this);
     Panel1->setFixedSize(kClientWidth, kClientHeight);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 
@@ -304,6 +293,18 @@ void TForm1::N12Click() {
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     additions_->TableShown();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* press = static_cast<QKeyEvent*>(event);
+        const bool arrow = press->key() == Qt::Key_Up || press->key() == Qt::Key_Down;
+        if (arrow && TableKeyFor(*press, !Panel2->isHidden()) != TableKey::None) {
+            keyPressEvent(press);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

@@ -396,13 +396,13 @@ choose_new_player() {
 }
 
 # ---- the games -----------------------------------------------------------------------
-deal_poker() {  # Enter deals; returns when the deal is over, the hand in $dealt
-  local before=$1 saved hint
+deal_poker() {  # deal_poker MONEY [BET]: Enter deals; returns when the deal is over, the hand in $dealt
+  local before=$1 bet=${2:-100} saved hint
   hint=$(status_line)
   saved=$(stamp)
   xdotool key Return
   poll 10 saved_since "$saved" || fail "Enter dealt nothing: the stake was not saved"
-  expect_money $((before - 100)) "the poker stake"
+  expect_money $((before - bet)) "the poker stake"
   # The status line changes once the flicker is over and the hand waits for the change.
   poll 15 status_changed "$hint" || fail "the deal did not end: the status line still shows its hint"
   dealt=$(poker_cards)
@@ -1568,7 +1568,9 @@ keyboard)
   command -v setxkbmap > /dev/null || fail "setxkbmap is missing (scripts/setup.sh installs it)"
   start_program
   choose_new_player "Вася"
-  deal_poker 5000
+  # The bet by keys: two steps up by the arrow, one by the keypad's +.
+  xdotool key --delay 150 Up Up KP_Add
+  deal_poker 5000 130
   shot "keys-dealt"
   read -r -a dealt_cards <<< "$dealt"
   # 1 and 5 on the main row, 3 on the keypad; 2 raised and lowered again.
@@ -1589,8 +1591,8 @@ keyboard)
   for box in 0 2 4; do
     [[ " $dealt " != *" ${drawn_cards[box]} "* ]] || fail "card $((box + 1)) was raised but is a dealt card ($dealt -> $drawn)"
   done
-  money=$((4900 + 100 * $("$probe" poker-pay $drawn)))
-  expect_money "$money" "the poker hand played by keys"
+  money=$((4870 + 130 * $("$probe" poker-pay $drawn)))
+  expect_money "$money" "the poker hand played by keys at the \$130 the keys set"
 
   # The menu by the keyboard: Alt to the bar, Down into "Игра", then past
   # "Сменить игрока", "Опции" and the disabled "Перейти в покер".
@@ -1604,6 +1606,7 @@ keyboard)
   stand_disabled=$(stand_button)
   note "the Black Jack table is shown, by the keyboard"
 
+  bet=500
   player_cards() { local cards; cards=$(table_cards); cards=${cards#*|}; wc -w <<< "${cards#player}"; }
   # deal_by KEY: "Игра" by KEY until a game waits for its first decision;
   # games a black jack settles by itself are checked and dealt again.
@@ -1614,7 +1617,7 @@ keyboard)
       saved=$(stamp)
       xdotool key "$1"
       poll 10 saved_since "$saved" || fail "$1 took no stake"
-      expect_money $((game_start - 500)) "the Black Jack stake by $1"
+      expect_money $((game_start - bet)) "the Black Jack stake by $1"
       saved=$(stamp)
       settled_or_decision() { saved_since "$saved" || stand_button_changed "$stand_disabled"; }
       poll 30 settled_or_decision || fail "the Black Jack deal did not end (last look: $(table_cards))"
@@ -1622,7 +1625,7 @@ keyboard)
         note "dealt: $(table_cards)"
         return 0
       fi
-      expect_settled 500 500 "a black jack dealt"
+      expect_settled "$bet" "$bet" "a black jack dealt"
     done
     fail "five black jacks in a row"
   }
@@ -1697,6 +1700,13 @@ keyboard)
   if hit_by Cyrillic_er; then stand_by Cyrillic_yeru; fi
   expect_settled 500 500 "Р and Ы"
   setxkbmap -layout us
+
+  # The Black Jack bet by keys: PageUp to the next hundred, then − a step down.
+  xdotool key --delay 150 Page_Up minus
+  bet=550
+  deal_by Return
+  if hit_by h; then stand_by s; fi
+  expect_settled 550 550 "h and s at the \$550 the keys set"
 
   # Quit by the menu: Alt, Down into "Игра", Up round to "Выйти из игры".
   final=$(money_in_file)

@@ -26,6 +26,9 @@ public:
     struct Warning {
         double cost = 0;  // dollars at the bet, the best play's over the chosen
         std::string question;
+        // The table's own question for the move (a double, a surrender),
+        // asked first in the warning's box and answered by it.
+        std::string tableQuestion;
     };
 
     // Whether a choice of this value at `bet` costs enough to ask. A tie with
@@ -45,7 +48,7 @@ private:
     double costlyFrom_;
 };
 
-// The best hold's cards in card words, in box order: "валет пик, валет червей".
+// The cards kept, as the object of "оставить", in box order: "валета пик и даму червей".
 std::string KeptCardWords(const std::array<TCardCode, 5>& shown, PokerBoxes held);
 
 }  // namespace zolvena::advice

@@ -11,6 +11,10 @@ constexpr std::array<std::string_view, 13> kRankWords = {
     "двойка", "тройка", "четвёрка", "пятёрка", "шестёрка", "семёрка", "восьмёрка",
     "девятка", "десятка", "валет",   "дама",    "король",   "туз",
 };
+constexpr std::array<std::string_view, 13> kRankWordsKept = {
+    "двойку", "тройку", "четвёрку", "пятёрку", "шестёрку", "семёрку", "восьмёрку",
+    "девятку", "десятку", "валета",  "даму",    "короля",   "туза",
+};
 // Suits 1..4: clubs, diamonds, hearts, spades.
 constexpr std::array<std::string_view, 4> kSuitWords = {"треф", "бубен", "червей", "пик"};
 
@@ -37,6 +41,14 @@ std::string RankWord(int rank, bool capital) {
 std::string CardWords(TCardCode code) {
     if (!IsValidCard(code)) return {};
     std::string words(kRankWords[static_cast<std::size_t>(CardRank(code) - 1)]);
+    words += ' ';
+    words += kSuitWords[static_cast<std::size_t>(CardSuit(code) - 1)];
+    return words;
+}
+
+std::string CardWordsKept(TCardCode code) {
+    if (!IsValidCard(code)) return {};
+    std::string words(kRankWordsKept[static_cast<std::size_t>(CardRank(code) - 1)]);
     words += ' ';
     words += kSuitWords[static_cast<std::size_t>(CardSuit(code) - 1)];
     return words;

@@ -14,6 +14,10 @@ inline constexpr const char* kCardBackWords = "рубашка";
 // a code that is no card.
 std::string CardWords(TCardCode code);
 
+// The same as the object of a verb ("оставить валета пик", "даму червей",
+// "десятку бубен"): cards are spoken of as animate.
+std::string CardWordsKept(TCardCode code);
+
 // A rank (1 two .. 13 ace) in words, "двойка" .. "туз", capitalised as the
 // first word of a line if asked; empty for another number.
 std::string RankWord(int rank, bool capital = false);

@@ -45,6 +45,8 @@ public:
     virtual void ErrorMessage(const std::string& text) = 0;
     // True only when the answer is Yes.
     virtual bool Confirm(const std::string& text) = 0;
+    // The same for a question that warns: "Нет" is what Enter answers.
+    virtual bool ConfirmWarning(const std::string& text) { return Confirm(text); }
 };
 
 // A card picture that is missing or not a valid bitmap. Views throw it.

@@ -35,6 +35,7 @@ class RetryTimer;
 namespace zolvena::ui {
 
 class Advisor;
+class AnsweredBoxes;
 struct BlackJackPanel;
 class MistakesWindow;
 class OddsWindow;
@@ -56,7 +57,7 @@ public:
         BlackJackPanel& blackJackPanel;
         QAction& hints;  // "Подсказки"
         QAction& training;  // "Тренировка"
-        MessageBoxes& boxes;
+        AnsweredBoxes& boxes;
         ErrorSink& errors;
         QtSoundPlayer* sounds;  // the window's own, prepared with the rest of the start; null for a stand-in
     };

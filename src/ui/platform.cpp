@@ -19,12 +19,16 @@ void QtMessageBoxes::ErrorMessage(const std::string& text) {
     box.exec();
 }
 
-bool QtMessageBoxes::Confirm(const std::string& text) {
+bool QtMessageBoxes::Confirm(const std::string& text) { return Ask(text, true); }
+
+bool QtMessageBoxes::ConfirmWarning(const std::string& text) { return Ask(text, false); }
+
+bool QtMessageBoxes::Ask(const std::string& text, bool yesByDefault) {
     if (closing_) return false;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"), QString::fromStdString(text),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(yesByDefault ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -19,8 +19,11 @@ public:
     QtMessageBoxes(QWidget* parent, const bool& closing) : parent_(parent), closing_(closing) {}
     void ErrorMessage(const std::string& text) override;
     bool Confirm(const std::string& text) override;
+    bool ConfirmWarning(const std::string& text) override;
 
 private:
+    bool Ask(const std::string& text, bool yesByDefault);
+
     QWidget* parent_;
     const bool& closing_;
 };

@@ -44,9 +44,10 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
       ownDocuments_(services_.documents ? nullptr : std::make_unique<DesktopDocumentOpener>()),
       choiceView_(*this, *this, *this, [this](QDialog& dialog) { return RunDialog(dialog); }, closing_),
       bankroll_(state_, money_, GivenOrOwn(services_.errors, ownErrors_)),
+      boxes_(GivenOrOwn(services_.boxes, ownBoxes_)),
       tableServices_{state_,
                      bankroll_,
-                     GivenOrOwn(services_.boxes, ownBoxes_),
+                     boxes_,
                      GivenOrOwn(services_.errors, ownErrors_),
                      GivenOrOwn(services_.sounds, ownSounds_),
                      GivenOrOwn(services_.slotSource, ownSlots_)},
@@ -79,7 +80,7 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
     Guard([this] { FormCreate(); });
     additions_ = std::make_unique<Additions>(Additions::Table{*this, state_, bankroll_, poker_, blackjack_, *this,
                                                               *this, *hintsAction, *trainingAction,
-                                                              tableServices_.boxes, *services_.errors,
+                                                              boxes_, *services_.errors,
                                                               ownSounds_.get()});
 }
 

@@ -17,6 +17,7 @@
 #include "history/history_store.h"
 #include "poker/poker_table.h"
 #include "ui/additions.h"
+#include "ui/answered_boxes.h"
 #include "ui/blackjack_panel.h"
 #include "ui/guard.h"
 #include "ui/main_menu.h"
@@ -153,6 +154,7 @@ private:
     MoneyLabels money_{*this, *this};
     PlayerChoiceWindow choiceView_;
     Bankroll bankroll_;
+    AnsweredBoxes boxes_;
     TableServices tableServices_;
     PokerTable poker_;
     BlackJackTable blackjack_;

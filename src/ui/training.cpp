@@ -7,6 +7,7 @@
 
 #include "core/services.h"
 #include "core/table_state.h"
+#include "ui/answered_boxes.h"
 #include "ui/blackjack_panel.h"
 #include "ui/guard.h"
 #include "ui/poker_panel.h"
@@ -109,13 +110,18 @@ void Training::DecideMove(BlackJackAction move, const Press& press) {
 }
 
 void Training::AskThenPress(const std::optional<advice::TrainingRule::Warning>& warning, const Press& press) {
-    if (warning) {
-        asking_ = true;
-        const bool goOn = table_.boxes.Confirm(warning->question);
-        asking_ = false;
-        if (!goOn) return;  // back to the decision as it was
+    if (!warning) {
+        press();
+        return;
     }
+    asking_ = true;
+    const bool goOn = table_.boxes.ConfirmWarning(warning->question);
+    asking_ = false;
+    if (!goOn) return;  // back to the decision as it was
+    // The table's own question was in the same box: it is not asked again.
+    if (!warning->tableQuestion.empty()) table_.boxes.Answer(warning->tableQuestion, true);
     press();
+    table_.boxes.Forget();
 }
 
 void Training::Answered() {

@@ -30,6 +30,7 @@ struct TableState;
 
 namespace zolvena::ui {
 
+class AnsweredBoxes;
 struct BlackJackPanel;
 struct PokerPanel;
 
@@ -39,7 +40,7 @@ public:
         TableState& state;
         PokerPanel& pokerPanel;
         BlackJackPanel& blackJackPanel;
-        MessageBoxes& boxes;  // the question box
+        AnsweredBoxes& boxes;  // the question box, shared with the tables
         ErrorSink& errors;    // for a move made when its values come in
     };
     // The move as the click makes it: the table's handler and what the window does after.

@@ -68,15 +68,18 @@ TEST(TrainingRule, TheHoldQuestionNamesTheBestCardsInWordsAndTheDollars) {
     };
     const Case cases[] = {
         {"the pair of jacks, at exactly half a cent, said as a cent", 0b00011, 1'000'500, 1'000'000, 10,
-         "Лучше оставить: валет пик, валет червей.\nТак в среднем на $0,01 больше при ставке $10.\n"
-         "Всё равно менять, как выбрано?"},
+         "Лучше оставить валета пик и валета червей.\nЭто в среднем на $0,01 выгоднее при ставке $10.\n"
+         "Всё равно сыграть так?"},
+        {"three cards: the last joined by и", 0b00111, 1'500'000, 1'000'000, 10,
+         "Лучше оставить валета пик, валета червей и двойку треф.\nЭто в среднем на $5,00 выгоднее при ставке $10.\n"
+         "Всё равно сыграть так?"},
         {"one card, thousands apart", 0b10000, 60'000'000, 0, 200,
-         "Лучше оставить: девятка червей.\nТак в среднем на $12\u00A0000,00 больше при ставке $200.\n"
-         "Всё равно менять, как выбрано?"},
+         "Лучше оставить девятку червей.\nЭто в среднем на $12\u00A0000,00 выгоднее при ставке $200.\n"
+         "Всё равно сыграть так?"},
         {"all changed", 0b00000, 1'500'000, 1'000'000, 10,
-         "Лучше поменять все пять карт.\nТак в среднем на $5,00 больше при ставке $10.\nВсё равно менять, как выбрано?"},
+         "Лучше поменять все пять карт.\nЭто в среднем на $5,00 выгоднее при ставке $10.\nВсё равно сыграть так?"},
         {"none changed", 0b11111, 1'500'000, 1'000'000, 10,
-         "Лучше ничего не менять.\nТак в среднем на $5,00 больше при ставке $10.\nВсё равно менять, как выбрано?"},
+         "Лучше ничего не менять.\nЭто в среднем на $5,00 выгоднее при ставке $10.\nВсё равно сыграть так?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +101,7 @@ TEST(TrainingRule, TheEngineValuesTheJacksKeptWholeAsCostly) {
     ASSERT_TRUE(warning.has_value());
     const double best = analysis.holds.front().Ev().ToDouble();
     EXPECT_NEAR(warning->cost, (best - 1.0) * 100, 1e-9);
-    EXPECT_EQ(warning->question.substr(0, warning->question.find('\n')), "Лучше оставить: валет пик, валет червей.");
+    EXPECT_EQ(warning->question.substr(0, warning->question.find('\n')), "Лучше оставить валета пик и валета червей.");
 }
 
 odds::Decision Made(std::vector<odds::ActionValue> actions, odds::Action best) {
@@ -159,16 +162,21 @@ TEST(TrainingRule, TheMoveQuestionNamesTheBestMoveAsItsButtonDoes) {
         odds::Action best;
         BlackJackAction move;
         const char* question;
+        const char* tableQuestion;  // asked first in the same box
     };
+    // A double and a surrender have the table's own question: one box asks both.
     const Case cases[] = {
         {A::Stand, BlackJackAction::Hit,
-         "Лучший ход здесь: «Хватит!».\nТак в среднем на $5,00 больше при ставке $10.\nВсё равно сделать ход «Ещё карту»?"},
+         "Лучший ход здесь: «Хватит!».\nЭто в среднем на $5,00 выгоднее при ставке $10.\nВсё равно взять ещё карту?", ""},
         {A::Hit, BlackJackAction::Stand,
-         "Лучший ход здесь: «Ещё карту».\nТак в среднем на $5,00 больше при ставке $10.\nВсё равно сделать ход «Хватит!»?"},
+         "Лучший ход здесь: «Ещё карту».\nЭто в среднем на $5,00 выгоднее при ставке $10.\nВсё равно остановиться?", ""},
         {A::Surrender, BlackJackAction::Double,
-         "Лучший ход здесь: «Сдаюсь».\nТак в среднем на $5,00 больше при ставке $10.\nВсё равно сделать ход «Удвоить»?"},
+         "Удвоить ставку?\n\nЛучший ход здесь: «Сдаюсь».\nЭто в среднем на $5,00 выгоднее при ставке $10.",
+         "Удвоить ставку?"},
         {A::Double, BlackJackAction::Surrender,
-         "Лучший ход здесь: «Удвоить».\nТак в среднем на $5,00 больше при ставке $10.\nВсё равно сделать ход «Сдаюсь»?"},
+         "Отказаться от игры за половину ставки?\n\nЛучший ход здесь: «Удвоить».\n"
+         "Это в среднем на $5,00 выгоднее при ставке $10.",
+         "Отказаться от игры за половину ставки?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);
@@ -178,6 +186,7 @@ TEST(TrainingRule, TheMoveQuestionNamesTheBestMoveAsItsButtonDoes) {
         const auto warning = TrainingRule().Move(Made(actions, c.best), c.move, 10);
         ASSERT_TRUE(warning.has_value());
         EXPECT_EQ(warning->question, c.question);
+        EXPECT_EQ(warning->tableQuestion, c.tableQuestion);
     }
 }
 
@@ -195,7 +204,7 @@ TEST(TrainingRule, TheEngineValuesAHitOfSixteenAgainstATenAsCostly) {
     ASSERT_TRUE(warning.has_value());
     EXPECT_NEAR(warning->cost, 0.69923835901, 1e-8);
     EXPECT_EQ(warning->question,
-              "Лучший ход здесь: «Сдаюсь».\nТак в среднем на $0,70 больше при ставке $10.\nВсё равно сделать ход «Ещё карту»?");
+              "Лучший ход здесь: «Сдаюсь».\nЭто в среднем на $0,70 выгоднее при ставке $10.\nВсё равно взять ещё карту?");
     EXPECT_FALSE(TrainingRule().Move(*decision, BlackJackAction::Surrender, 10).has_value());
 }
 

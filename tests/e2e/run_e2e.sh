@@ -339,6 +339,11 @@ card_words() {
   local suits=(треф бубен червей пик)
   echo "${ranks[$1 / 10 - 1]} ${suits[$1 % 10 - 1]}"
 }
+kept_words() {  # the card as what is kept: "оставить валета пик"
+  local ranks=(двойку тройку четвёрку пятёрку шестёрку семёрку восьмёрку девятку десятку валета даму короля туза)
+  local suits=(треф бубен червей пик)
+  echo "${ranks[$1 / 10 - 1]} ${suits[$1 % 10 - 1]}"
+}
 
 # "Советник" -> "Разбор ошибок…"; the window in $mistakes.
 open_mistakes() {
@@ -1020,11 +1025,16 @@ accessible-tutor)
   00000) best_said="Лучше поменять все пять карт." ;;
   11111) best_said="Лучше ничего не менять." ;;
   *)
-    best_said=""
+    kept=()
     for box in 0 1 2 3 4; do
-      [[ "${best_kept:box:1}" == 1 ]] && best_said+=", $(card_words "${dealt_cards[box]}")"
+      [[ "${best_kept:box:1}" == 1 ]] && kept+=("$(kept_words "${dealt_cards[box]}")")
     done
-    best_said="Лучше оставить: ${best_said#, }."
+    best_said="${kept[-1]}"
+    if ((${#kept[@]} > 1)); then
+      best_said="$(printf '%s, ' "${kept[@]:0:${#kept[@]}-1}")"
+      best_said="${best_said%, } и ${kept[-1]}"
+    fi
+    best_said="Лучше оставить $best_said."
     ;;
   esac
   focus "$window"
@@ -1035,12 +1045,15 @@ accessible-tutor)
   mapfile -t question < "$work/heard-question"
   [[ ${#question[@]} == 4 && "${question[0]}" == Подтверждение && "${question[2]}" == Да && "${question[3]}" == Нет ]] \
     || fail "a reader hears the question box as: $(tr '\n' '|' < "$work/heard-question") (without qt6-translations-l10n its buttons are not Да and Нет)"
-  [[ "${question[1]}" == "$best_said\\nТак в среднем на \$"*" больше при ставке \$100.\\nВсё равно менять, как выбрано?" ]] \
+  [[ "${question[1]}" == "$best_said\\nЭто в среднем на \$"*" выгоднее при ставке \$100.\\nВсё равно сыграть так?" ]] \
     || fail "a reader hears the question \"${question[1]}\", expected it to begin \"$best_said\""
-  [[ "$(a11y focused)" == $'\tДа' ]] || fail "in the question box the focus is on \"$(a11y focused)\", not \"Да\""
-  note "a reader hears the question \"${question[1]}\", the focus on \"Да\""
+  [[ "$(a11y focused)" == $'\tНет' ]] || fail "in the question box the focus is on \"$(a11y focused)\", not \"Нет\""
+  note "a reader hears the question \"${question[1]}\", the focus on \"Нет\""
   focus "$(find_window 'Подтверждение')"
   saved=$(stamp)
+  xdotool key Tab
+  focused_yes() { [[ "$(a11y focused)" == $'\tДа' ]]; }
+  poll 5 focused_yes || fail "Tab took the focus to \"$(a11y focused)\", not \"Да\""
   xdotool key Return
   poll 5 window_gone 'Подтверждение' || fail "Enter did not answer \"Да\""
   poll 20 saved_since "$saved" || fail "\"Да\" drew nothing"
@@ -1798,8 +1811,8 @@ mistakes)
 training)
   # "Тренировка" ticked through "Советник". The worst hold of a dealt hand,
   # as zolvena-odds ranks them, asks first in the question box: "Нет" leaves
-  # the cards, the hold, the money and users.pin as they were, "Да" draws.
-  # After a restart the tick is still there and asks again.
+  # the cards, the hold, the money and users.pin as they were, and so does
+  # Enter, the table's own key pressed twice; "Да" draws. After a restart the tick is still there and asks again.
   start_program
   choose_new_player "Вася"
   conf="$work/home/.config/Zolvena/Zolvena.conf"
@@ -1820,16 +1833,16 @@ training)
     question=$(find_window 'Подтверждение')
     sleep 0.3
   }
-  answer_no() {
+  answer_no() {  # answer_no KEY: KEY answers "Нет"
     focus "$question"
-    xdotool key Escape
-    poll 5 window_gone 'Подтверждение' || fail "Escape did not answer \"Нет\""
+    xdotool key "$1"
+    poll 5 window_gone 'Подтверждение' || fail "$1 did not answer \"Нет\""
     # A draw would be under way by now.
     sleep 1
-    [[ "$(poker_cards)" == "$marks" ]] || fail "\"Нет\" left $(poker_cards), expected $marks"
-    cmp -s "$pin" "$work/pin-before" || fail "\"Нет\" changed users.pin"
-    [[ "$(stamp)" == "$saved" ]] || fail "\"Нет\" saved users.pin"
-    note "\"Нет\": the cards, the hold and users.pin as they were"
+    [[ "$(poker_cards)" == "$marks" ]] || fail "\"Нет\" by $1 left $(poker_cards), expected $marks"
+    cmp -s "$pin" "$work/pin-before" || fail "\"Нет\" by $1 changed users.pin"
+    [[ "$(stamp)" == "$saved" ]] || fail "\"Нет\" by $1 saved users.pin"
+    note "\"Нет\" by $1: the cards, the hold and users.pin as they were"
   }
 
   money=5000
@@ -1839,11 +1852,14 @@ training)
   cp "$pin" "$work/pin-before"
   press_change
   shot "training-question"
-  answer_no
+  answer_no Escape
+  press_change
+  answer_no Return
   press_change
   focus "$question"
-  xdotool key Return
-  poll 5 window_gone 'Подтверждение' || fail "Enter did not answer \"Да\""
+  # From "Нет", the default, to "Да".
+  xdotool key --delay 150 Tab Return
+  poll 5 window_gone 'Подтверждение' || fail "Tab and Enter did not answer \"Да\""
   poll 20 saved_since "$saved" || fail "\"Да\" drew nothing"
   drawn=$(poker_cards)
   is_five_faces "$drawn" || fail "the drawn hand is not five faces: $drawn"
@@ -1869,7 +1885,7 @@ training)
   cp "$pin" "$work/pin-before"
   press_change
   note "after the restart \"Тренировка\" still asks"
-  answer_no
+  answer_no Escape
   quit_through_menu
   expect_clean_exit 10 "\"Выйти из игры\" in the middle of a hand"
   ;;

@@ -38,9 +38,16 @@ struct RecordingBoxes final : MessageBoxes {
     std::vector<std::string> errors;
     std::vector<std::string> questions;
     std::vector<bool> answers;  // answers to hand out in turn; No once they run out
+    bool lastWasWarning = false;  // the last question asked as a warning, "Нет" its default
     void ErrorMessage(const std::string& text) override { errors.push_back(text); }
+    bool ConfirmWarning(const std::string& text) override {
+        const bool answer = Confirm(text);
+        lastWasWarning = true;
+        return answer;
+    }
     bool Confirm(const std::string& text) override {
         questions.push_back(text);
+        lastWasWarning = false;
         if (answers.empty()) return false;
         const bool answer = answers.front();
         answers.erase(answers.begin());

@@ -592,6 +592,24 @@ TEST_F(DialogLayoutTest, StandardBoxesSpeakRussian) {
     EXPECT_EQ(captions, (QStringList{QStringLiteral("&Да"), QStringLiteral("&Нет"), QStringLiteral("OK")}));
 }
 
+// Enter in a box answers its default: "Да" to the game's own question,
+// "Нет" to a warning, so that the table's key pressed twice plays nothing.
+TEST_F(DialogLayoutTest, EnterSaysYesToAQuestionAndNoToAWarning) {
+    const bool closing = false;
+    ui::QtMessageBoxes boxes(nullptr, closing);
+    const auto pressEnter = [] {
+        QTimer::singleShot(0, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    };
+    pressEnter();
+    EXPECT_TRUE(boxes.Confirm("Удвоить ставку?"));
+    pressEnter();
+    EXPECT_FALSE(boxes.ConfirmWarning("Удвоить ставку?\n\nЛучший ход здесь: «Хватит!»."));
+}
+
 TEST_F(DialogLayoutTest, Button1HasTheFocusAfterTheChoiceAndTheBlackJackButtonsTabInOrder) {
     StartAs("Ann");
     EXPECT_EQ(window->focusWidget(), window->Button1);

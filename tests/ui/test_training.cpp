@@ -17,6 +17,7 @@
 #include "ui/hints_setting.h"
 #include "ui/training.h"
 #include "ui/window_odds.h"
+#include "ui/answered_boxes.h"
 #include "window_fixture.h"
 
 namespace zolvena::testing {
@@ -128,8 +129,8 @@ protected:
 QString CostlyHoldQuestion(const odds::PokerHoldAnalysis& jacks) {
     const double cost = (HoldValue(jacks, 0b00011) - HoldValue(jacks, 0b10011)) * 100;
     EXPECT_GT(cost, 0.005);
-    return QStringLiteral("Лучше оставить: валет пик, валет червей.\nТак в среднем на ") + Dollars(cost) +
-           QStringLiteral(" больше при ставке $100.\nВсё равно менять, как выбрано?");
+    return QStringLiteral("Лучше оставить валета пик и валета червей.\nЭто в среднем на ") + Dollars(cost) +
+           QStringLiteral(" выгоднее при ставке $100.\nВсё равно сыграть так?");
 }
 
 TEST_F(TrainingTest, UntickedNothingIsAskedAndTheTablePlaysAsBefore) {
@@ -210,11 +211,14 @@ TEST_F(TrainingTest, ACostlyBlackJackMoveAsksFirstWithTheBestMoveByItsButton) {
     const auto first = advice::AnalyseDecisionAt(advice::DecisionCardsOf(window->BlackJack().DecisionPoint()));
     ASSERT_TRUE(first.has_value());
     ASSERT_EQ(first->best, odds::Action::Stand);
-    const auto question = [&](odds::Action move, const char* caption) {
-        return QStringLiteral("Лучший ход здесь: «Хватит!».\nТак в среднем на ") +
-               Dollars((MoveValue(*first, odds::Action::Stand) - MoveValue(*first, move)) * 500) +
-               QStringLiteral(" больше при ставке $500.\nВсё равно сделать ход «") + QString::fromUtf8(caption) +
-               QStringLiteral("»?");
+    // A double's and a surrender's box asks the table's own question first.
+    const auto question = [&](odds::Action move) {
+        const QString why = QStringLiteral("Лучший ход здесь: «Хватит!».\nЭто в среднем на ") +
+                            Dollars((MoveValue(*first, odds::Action::Stand) - MoveValue(*first, move)) * 500) +
+                            QStringLiteral(" выгоднее при ставке $500.");
+        if (move == odds::Action::Double) return QString::fromUtf8(kDoubleQuestion) + QStringLiteral("\n\n") + why;
+        if (move == odds::Action::Surrender) return QString::fromUtf8(kSurrenderQuestion) + QStringLiteral("\n\n") + why;
+        return why + QStringLiteral("\nВсё равно взять ещё карту?");
     };
     window->Button5->setFocus();
     const TableNow before = Now();
@@ -243,19 +247,25 @@ TEST_F(TrainingTest, ACostlyBlackJackMoveAsksFirstWithTheBestMoveByItsButton) {
             press.button->click();
         else
             QTest::keyClick(window.get(), press.key);
-        ASSERT_EQ(boxes.questions.size(), 1u);
-        EXPECT_EQ(QString::fromStdString(boxes.questions[0]), question(press.move, press.caption));
+        ASSERT_EQ(boxes.questions.size(), 1u) << "one box, the table's own question in it";
+        EXPECT_EQ(QString::fromStdString(boxes.questions[0]), question(press.move));
+        EXPECT_TRUE(boxes.lastWasWarning) << "Enter answers Нет";
         EXPECT_EQ(Now(), before);
     }
     EXPECT_EQ(pumps, 0);
 
-    // "Да" to the training, and the table's own question of the double after it, "Нет".
+    // Unticked, the table asks its own question as ever, "Да" its default,
+    // nothing answered for it ahead by the refused warnings.
+    window->trainingAction->trigger();
     boxes.questions.clear();
-    boxes.answers = {true, false};
+    boxes.answers = {false};
     window->Button4->click();
-    ASSERT_EQ(boxes.questions.size(), 2u);
-    EXPECT_EQ(boxes.questions[1], kDoubleQuestion);
-    EXPECT_EQ(Now(), before) << "the double refused by the table's own question";
+    ASSERT_EQ(boxes.questions.size(), 1u);
+    EXPECT_EQ(boxes.questions[0], kDoubleQuestion);
+    EXPECT_FALSE(boxes.lastWasWarning);
+    EXPECT_EQ(Now(), before);
+    Tick();
+    Settle();
 
     // "Да" to the hit: the ace, 20.
     boxes.answers = {true};
@@ -266,6 +276,30 @@ TEST_F(TrainingTest, ACostlyBlackJackMoveAsksFirstWithTheBestMoveByItsButton) {
     probe.Stop();
     EXPECT_GT(pumps, 0);
     EXPECT_TRUE(errors.shown.empty());
+}
+
+// "Да" to the one box is "Да" to the table's question in it: the double is
+// made, and no second box comes.
+TEST_F(TrainingTest, YesToACostlyDoublesBoxDoublesWithoutASecondBox) {
+    StartAs("Ann");
+    Tick();
+    DealNineteenAgainstSix();
+    Settle();
+    const TMoney money = window->State().Money;
+    boxes.answers = {true};
+    QTest::keyClick(window.get(), Qt::Key_D);
+    ASSERT_EQ(boxes.questions.size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(boxes.questions[0]).startsWith(QString::fromUtf8(kDoubleQuestion)));
+    EXPECT_EQ(window->State().PlayerCardCount, 3) << "one card more, and the game settled";
+    EXPECT_EQ(window->State().BlackJackActive, 0);
+    EXPECT_EQ(window->State().Money, money - 500 + 2000) << "the ace: 20 doubled against the dealer's 6, 8 and 10 bust";
+    // The next game's double asks again.
+    DealNineteenAgainstSix();
+    Settle();
+    boxes.answers = {false};
+    window->Button4->click();
+    EXPECT_EQ(boxes.questions.size(), 2u);
+    EXPECT_EQ(window->State().PlayerCardCount, 2);
 }
 
 TEST_F(TrainingTest, APressBeforeItsValuesIsHeldAndDecidedWhenTheyCome) {
@@ -467,7 +501,8 @@ TEST_F(TrainingTest, APressWhoseValuesCannotBeHadIsMadeAsPressed) {
             window.BlackJack().RemoveObserver(session);
         }
     } following(*window, session);
-    ui::Training training({window->State(), *window, *window, boxes, errors}, session);
+    ui::AnsweredBoxes answered(boxes);
+    ui::Training training({window->State(), *window, *window, answered, errors}, session);
     training.Start();
     int pressed = 0;
 

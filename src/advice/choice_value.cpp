@@ -17,7 +17,7 @@ ChoiceValue ValueHold(const odds::PokerHoldAnalysis& analysis, PokerBoxes held) 
     // Compared as fractions: two holds of equal worth are both best.
     const bool same = static_cast<odds::UInt128>(best.payout) * chosen.draws ==
                       static_cast<odds::UInt128>(chosen.payout) * best.draws;
-    return {best.Ev().ToDouble(), chosen.Ev().ToDouble(), same};
+    return {best.Ev().ToDouble() - 1.0, chosen.Ev().ToDouble() - 1.0, same};
 }
 
 std::optional<double> ValueOf(const odds::Decision& decision, odds::Action action) {

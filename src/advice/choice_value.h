@@ -1,6 +1,8 @@
 #pragma once
 // What the player's choice was worth against the best one, per unit of the
-// bet: the one value both the advisor's window and the hand history show.
+// bet: the one value every window and the hand history show. Both games
+// count it alike, as the net result: what the player's money changes by on
+// average, the stake taken into account ("+$50,23", "−$119,04" at the bet).
 
 #include <optional>
 
@@ -19,10 +21,12 @@ struct ChoiceValue {
     double Cost() const { return best - chosen; }
 };
 
-// Poker: expected payouts per unit bet of the best hold and of `held`
-// (the boxes kept).
+// Poker: the net results per unit bet of the best hold and of `held` (the
+// boxes kept): the expected payout less the stake.
 const odds::PokerHold& HoldOf(const odds::PokerHoldAnalysis& analysis, PokerBoxes held);
 ChoiceValue ValueHold(const odds::PokerHoldAnalysis& analysis, PokerBoxes held);
+// The expected payout with the stake, where a window names it beside the net result.
+inline double PayoutOfNet(double net) { return net + 1.0; }
 
 // Black Jack: expected results per unit of the original bet. Nothing for an
 // action the decision did not allow.

@@ -88,13 +88,12 @@ void HandRecorder::Write(Hand& hand) {
     if (afterWrite_) afterWrite_();
 }
 
-// The values of the net result, per dollar of the bet: the payout's
-// expectation less the bet itself.
+// The values of the net result, per dollar of the bet.
 void HandRecorder::AddValues(HandRecord& row, const advice::PokerHandNow& hand) {
     const std::optional<advice::ChoiceValue> value = hand.Value();
     if (!value || row.dealt.size() != 5) return;
-    row.bestEv = value->best - 1.0;
-    row.chosenEv = value->chosen - 1.0;
+    row.bestEv = value->best;
+    row.chosenEv = value->chosen;
     DecisionRecord& hold = row.decisions.emplace_back();
     hold.cards = row.dealt;
     hold.held = row.held;

@@ -114,8 +114,8 @@ void PracticeRound::Judge() {
     if (IsPoker()) {
         const advice::ChoiceValue value = advice::ValueHold(*analysis_, *hold_);
         // The engine's payouts are of the whole bet; the history's values of the net result.
-        result.best = value.best - 1.0;
-        result.chosen = value.chosen - 1.0;
+        result.best = value.best;
+        result.chosen = value.chosen;
         exactly = value.isBest;
         result.bestHeld = KeptCards(m.decision.cards, analysis_->holds.front().boxes);
         result.record.choice = CardsText(KeptCards(m.decision.cards, *hold_));

@@ -33,6 +33,13 @@ QString HoldText(const std::array<TCardCode, 5>& shown, PokerBoxes held) {
 
 QString DollarText(double dollars) { return QString::fromStdString(CentsText(dollars)); }
 
+QString NetText(double dollars) { return QString::fromStdString(CentsText(dollars, PlusSign::WhenPositive)); }
+
+QString NetWithPayoutText(double netDollars, double bet) {
+    // Kept whole where the line wraps: "(выплата" never ends a line without its sum.
+    return NetText(netDollars) + QStringLiteral(" (выплата\u00A0") + DollarText(netDollars + bet) + QStringLiteral(")");
+}
+
 QString WholeDollarText(std::int64_t dollars) { return QString::fromStdString(DollarsText(dollars)); }
 
 QString PercentageText(double fraction, int places) { return QString::fromStdString(PercentText(fraction, places)); }

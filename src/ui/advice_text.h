@@ -26,6 +26,12 @@ QString HoldText(const std::array<TCardCode, 5>& shown, PokerBoxes held);
 // Dollars and cents: "$123,40", "−$12,40". Half a cent rounds away from zero;
 // what rounds to nothing is "$0,00".
 QString DollarText(double dollars);
+// A choice's value as the money changes by on average at the bet, the one
+// way every window counts it: "+$50,23", "−$119,04".
+QString NetText(double dollars);
+// Poker's, with the payout it comes of (the stake in it) named beside:
+// "+$50,23 (выплата $150,23)", the payout's word joined to its sum.
+QString NetWithPayoutText(double netDollars, double bet);
 // Whole dollars: "$150", "$10 000".
 QString WholeDollarText(std::int64_t dollars);
 // A fraction as a percentage: (0.934431, 4) → "93,4431 %".

@@ -167,9 +167,9 @@ void Advisor::FillPoker() {
     const advice::ChoiceValue value = *poker.Value();
     const double bet = static_cast<double>(deal.bet);
     w.bestHold->setText(HoldText(deal.shown, poker.analysis->holds.front().boxes));
-    w.bestWin->setText(QStringLiteral("в среднем ") + DollarText(value.best * bet));
+    w.bestWin->setText(QStringLiteral("в среднем ") + NetWithPayoutText(value.best * bet, bet));
     w.chosenHold->setText(HoldText(deal.shown, held));
-    w.chosenWin->setText(QStringLiteral("в среднем ") + DollarText(value.chosen * bet));
+    w.chosenWin->setText(QStringLiteral("в среднем ") + NetWithPayoutText(value.chosen * bet, bet));
     w.holdDifference->setText(value.isBest ? QStringLiteral("Лучший выбор")
                                            : QStringLiteral("Разница: ") + DollarText(-value.Cost() * bet));
     if (poker.drew) w.pokerCost->setText(CostText(value.isBest, value.Cost() * bet));
@@ -258,7 +258,7 @@ void Advisor::FillBlackJack() {
             const auto i = static_cast<std::size_t>(a.action);
             const bool taken = latest->taken && advice::EngineAction(*latest->taken) == a.action;
             w.actionNames[i]->setText((a.action == d.best ? QStringLiteral("★ ") : QString()) + ActionCaption(a.action));
-            w.actionValues[i]->setText(DollarText(a.value * latest->point.bet));
+            w.actionValues[i]->setText(NetText(a.value * latest->point.bet));
             for (QLabel* label : {w.actionNames[i], w.actionValues[i]}) {
                 QFont font = label->font();
                 font.setBold(taken);
@@ -266,14 +266,14 @@ void Advisor::FillBlackJack() {
                 label->setVisible(true);
             }
         }
-        w.actionsCaption->setText(latest->taken ? QStringLiteral("В среднем, до твоего хода")
-                                                : QStringLiteral("В среднем, если сейчас"));
+        w.actionsCaption->setText(latest->taken ? QStringLiteral("До твоего хода — в среднем:")
+                                                : QStringLiteral("Если сейчас сыграть — в среднем:"));
         w.actionsCaption->setVisible(!d.actions.empty());
     } else if (!latest->taken) {
         w.actionNames[0]->setText(latest->failed ? QStringLiteral("Это решение оценить не удалось")
                                                  : QStringLiteral("Считаю…"));
         w.actionNames[0]->setVisible(true);
-        w.actionsCaption->setText(QStringLiteral("В среднем, если сейчас"));
+        w.actionsCaption->setText(QStringLiteral("Если сейчас сыграть — в среднем:"));
         w.actionsCaption->setVisible(!latest->failed);
     }
 

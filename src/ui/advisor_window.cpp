@@ -121,7 +121,7 @@ AdvisorWindow::AdvisorWindow(QWidget& table)
     blackJack->addWidget(dealerCards);
     blackJack->addWidget(playerCards);
     blackJack->addSpacing(6);
-    actionsCaption = MakeCaption(blackJackPage, QStringLiteral("В среднем, если сейчас"));
+    actionsCaption = MakeCaption(blackJackPage, QStringLiteral("Если сейчас сыграть — в среднем:"));
     actionsCaption->setObjectName(QStringLiteral("actionsCaption"));
     blackJack->addWidget(actionsCaption);
     auto* actions = new QGridLayout;

@@ -16,6 +16,7 @@
 
 #include "advice/decision_cards.h"
 #include "core/cards.h"
+#include "core/card_words.h"
 #include "core/number_text.h"
 #include "core/pacing.h"
 #include "core/table_state.h"
@@ -42,11 +43,12 @@ enum BoardPage { kNothingDealt, kPokerPage, kBlackJackPage };
 // A letter of a row the checks let through is one of the four.
 odds::Action ActionOfLetter(char letter) { return advice::ActionOfLetter(letter).value_or(odds::Action::Stand); }
 
-// "держать J♠ J♥", "сменить все", "не менять": a hold by the cards kept.
+// "оставить J♠ J♥", "поменять все", "ничего не менять": a hold by the cards
+// kept, in the verbs the advisor and "Тренировка" use.
 QString KeptText(const history::Cards& dealt, const history::Cards& kept) {
-    if (kept.empty()) return QStringLiteral("сменить все");
-    if (kept.size() == dealt.size()) return QStringLiteral("не менять");
-    return QStringLiteral("держать ") + CardNames(kept);
+    if (kept.empty()) return QStringLiteral("поменять все");
+    if (kept.size() == dealt.size()) return QStringLiteral("ничего не менять");
+    return QStringLiteral("оставить ") + CardNames(kept);
 }
 
 // "туз ×2, 7 ×1, 10 ×3": the cards seen by value, aces first.
@@ -54,8 +56,11 @@ QString SeenText(const odds::Counts& seen) {
     QStringList parts;
     for (int v = 0; v < odds::kValueCount; ++v) {
         if (seen[static_cast<std::size_t>(v)] == 0) continue;
-        const QString name = v == 0 ? QStringLiteral("туз") : v == 9 ? QStringLiteral("10 или картинка") : QString::number(v + 1);
-        parts << name + QStringLiteral(" ×") + QString::number(seen[static_cast<std::size_t>(v)]);
+        // By value: the ace first, then two (rank 1) to nine, then every ten.
+        const QString name = v == 0   ? QStringLiteral("туз")
+                             : v == 9 ? QStringLiteral("десятка или картинка")
+                                      : QString::fromStdString(RankWord(v));
+        parts << name + QStringLiteral(" — ") + QString::number(seen[static_cast<std::size_t>(v)]);
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -140,7 +145,7 @@ void MistakesWindow::MakeList(QWidget* page, QVBoxLayout* layout) {
     list->setAccessibleName(QStringLiteral("Твои самые дорогие ошибки"));
     list->setHorizontalHeaderLabels({QStringLiteral("Игра"), QStringLiteral("Карты"), QStringLiteral("Ты сыграл"),
                                      QStringLiteral("Лучше было"), QStringLiteral("Цена ошибки"),
-                                     QStringLiteral("Верно в тренировке")});
+                                     QStringLiteral("Исправлено в тренировке, раз")});
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -467,9 +472,11 @@ void MistakesWindow::ShowBlackJackBoard(const history::Mistake& mistake) {
     const int seen = odds::CardsIn(d.seen);
     const CountForm form = CountFormOf(seen);
     QString seenWords =
-        seen == 0 ? QStringLiteral("До этого решения из шуза не вышло других карт, кроме тех, что на столе.")
-                  : QStringLiteral("До этого решения из шуза ") +
-                        (form == CountForm::One ? QStringLiteral("вышла ещё ") : QStringLiteral("вышли ещё ")) +
+        seen == 0 ? QStringLiteral("До этого решения из шуза не сдано других карт, кроме тех, что на столе.")
+                  : QStringLiteral("До этого решения из шуза уже ") +
+                        (form == CountForm::One   ? QStringLiteral("сдана ")
+                         : form == CountForm::Few ? QStringLiteral("сданы ")
+                                                  : QStringLiteral("сдано ")) +
                         QString::fromStdString(CountText(seen)) +
                         (form == CountForm::One   ? QStringLiteral(" карта: ")
                          : form == CountForm::Few ? QStringLiteral(" карты: ")
@@ -539,8 +546,8 @@ void MistakesWindow::Judged() {
     const auto bet = static_cast<double>(m.bet);
     QString said;
     if (result.verdict.best) {
-        said = QStringLiteral("Верно: это лучший выбор. Ожидаемый итог при ставке ") + WholeDollarText(m.bet) +
-               QStringLiteral(": ") + Money(result.chosen * bet) + QStringLiteral(".");
+        said = QStringLiteral("Верно: это лучший выбор, в среднем ") + NetText(result.chosen * bet) +
+               QStringLiteral(" при ставке ") + WholeDollarText(m.bet) + QStringLiteral(".");
     } else {
         // A button's name, quoted as "Тренировка" quotes it.
         const QString best = round_.IsPoker()
@@ -548,8 +555,8 @@ void MistakesWindow::Judged() {
                                  : QStringLiteral("«") + ActionCaption(result.bestMove) + QStringLiteral("»");
         said = QStringLiteral("Не лучший выбор. Лучше было: ") + best + QStringLiteral(". Твой выбор хуже на ") +
                Money(result.verdict.cost) + QStringLiteral(" при ставке ") + WholeDollarText(m.bet) +
-               QStringLiteral(" (ожидаемый итог ") + Money(result.chosen * bet) + QStringLiteral(" против ") +
-               Money(result.best * bet) + QStringLiteral(").");
+               QStringLiteral(" (в среднем ") + NetText(result.chosen * bet) + QStringLiteral(" против ") +
+               NetText(result.best * bet) + QStringLiteral(").");
     }
     if (result.kept == history::PracticeKept::kWaits) {
         said += QStringLiteral(" Итог тренировки будет сохранён, когда файл истории освободится.");

@@ -10,8 +10,8 @@ namespace zolvena::testing {
 namespace {
 
 // T J Q K of spades and the three of spades: the flush held whole pays 5,
-// the four to the royal 363/47 on average. Four deuces and a three: holding
-// the three or not is worth the same 20.
+// the four to the royal 363/47 on average, each less the stake. Four deuces
+// and a three: holding the three or not is worth the same 20 less the stake.
 TEST(ChoiceValue, AHoldIsValuedAgainstTheBestAndEqualWorthIsBest) {
     struct Case {
         const char* name;
@@ -21,16 +21,16 @@ TEST(ChoiceValue, AHoldIsValuedAgainstTheBestAndEqualWorthIsBest) {
         bool isBest;
     };
     const Case cases[] = {
-        {"the flush kept whole", {94, 104, 114, 124, 24}, 0b11111, 363.0 / 47.0, 5.0, false},
-        {"four to the royal", {94, 104, 114, 124, 24}, 0b01111, 363.0 / 47.0, 363.0 / 47.0, true},
-        {"all changed", {94, 104, 114, 124, 24}, 0, 363.0 / 47.0, -1.0, false},
-        {"four of a kind without its kicker", {11, 12, 13, 14, 21}, 0b01111, 20.0, 20.0, true},
+        {"the flush kept whole", {94, 104, 114, 124, 24}, 0b11111, 316.0 / 47.0, 4.0, false},
+        {"four to the royal", {94, 104, 114, 124, 24}, 0b01111, 316.0 / 47.0, 316.0 / 47.0, true},
+        {"all changed", {94, 104, 114, 124, 24}, 0, 316.0 / 47.0, -2.0, false},
+        {"four of a kind without its kicker", {11, 12, 13, 14, 21}, 0b01111, 19.0, 19.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const advice::ChoiceValue value = advice::ValueHold(odds::AnalysePokerHolds(c.shown), c.held);
         EXPECT_NEAR(value.best, c.best, 1e-12);
-        if (c.chosen >= 0) {
+        if (c.chosen >= -1) {
             EXPECT_NEAR(value.chosen, c.chosen, 1e-12);
         }
         EXPECT_LE(value.chosen, value.best);

@@ -1063,10 +1063,10 @@ accessible-tutor)
   # The list's row as the window shows it, and as a reader hears it.
   kept_text() {  # kept_text KEPT: the list's words for a hold of the dealt cards
     case $1 in
-    00000) echo "сменить все" ;;
-    11111) echo "не менять" ;;
+    00000) echo "поменять все" ;;
+    11111) echo "ничего не менять" ;;
     # shellcheck disable=SC2046
-    *) echo "держать $(card_symbols $(printf '%s\n' "${holds[@]}" | awk -v k="$1" '$1 == k { $1 = ""; $2 = ""; print }'))" ;;
+    *) echo "оставить $(card_symbols $(printf '%s\n' "${holds[@]}" | awk -v k="$1" '$1 == k { $1 = ""; $2 = ""; print }'))" ;;
     esac
   }
   read -r _ _ all_cards <<< "$(printf '%s\n' "${holds[@]}" | awk '$1 == "11111"')"
@@ -1113,7 +1113,7 @@ accessible-tutor)
   poll 20 row_heard 1 || fail "played best, a reader hears the row as \"$(heard_row)\""
   stop_listening
   told=$(awk -F'\t' '$1 == "итог тренировки" && $2 != "" { said = $2 } END { print said }' "$work/heard-verdict")
-  [[ "$told" == "Верно: это лучший выбор. Ожидаемый итог при ставке \$100: "* ]] \
+  [[ "$told" == "Верно: это лучший выбор, в среднем "*" при ставке \$100." ]] \
     || fail "a reader was told the verdict \"$told\""
   [[ "$(a11y described 'итог тренировки')" == "$told" ]] || fail "a reader hears the verdict as \"$(a11y described 'итог тренировки')\", was told \"$told\""
   focused_on 'Сыграть снова' || fail "after the verdict the focus is on \"$(a11y focused)\", not \"Сыграть снова\""

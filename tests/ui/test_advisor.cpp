@@ -40,6 +40,12 @@ QString Dollars(double amount) {
     const QString text = QStringLiteral("$") + QLocale(QLocale::Russian, QLocale::Russia).toString(std::abs(amount), 'f', 2);
     return amount < -0.005 ? QStringLiteral("−") + text : text;
 }
+// A value as the money changes by: signed, "+" too.
+QString Net(double amount) { return amount >= 0.005 ? QStringLiteral("+") + Dollars(amount) : Dollars(amount); }
+// Poker's, the payout beside: `payout` with the stake, at `bet`.
+QString NetAndPayout(double payout, int bet) {
+    return Net(payout - bet) + QStringLiteral(" (выплата\u00A0") + Dollars(payout) + QStringLiteral(")");
+}
 
 double HoldDollars(const odds::PokerHoldAnalysis& analysis, int boxes, int bet) {
     for (const odds::PokerHold& hold : analysis.holds)
@@ -94,7 +100,7 @@ TEST_F(AdvisorTest, PokerDealShowsTheBestHoldAndFollowsEveryClickAndTheDraw) {
     ASSERT_EQ(best.boxes, 0b00011) << "the pair of jacks";
     const double bestDollars = HoldDollars(jacks, 0b00011, 150);
     EXPECT_EQ(a.bestHold->text(), QStringLiteral("Поменяй: 2♣ 5♦ 9♥, оставь: J♠ J♥"));
-    EXPECT_EQ(a.bestWin->text(), QStringLiteral("в среднем ") + Dollars(bestDollars));
+    EXPECT_EQ(a.bestWin->text(), QStringLiteral("в среднем ") + NetAndPayout(bestDollars, 150));
     // The chart says the same here.
     EXPECT_EQ(a.chartLine->text(), QStringLiteral("Строка 11 — «Старшая пара (валеты и выше)»"));
     EXPECT_EQ(a.chartHold->text(), a.bestHold->text());
@@ -119,7 +125,7 @@ TEST_F(AdvisorTest, PokerDealShowsTheBestHoldAndFollowsEveryClickAndTheDraw) {
         if (step.click != 0) QTest::mouseClick(window->PokerImages[static_cast<std::size_t>(step.click - 1)], Qt::LeftButton);
         const double chosen = HoldDollars(jacks, step.held, 150);
         EXPECT_EQ(a.chosenHold->text(), QString::fromUtf8(step.hold));
-        EXPECT_EQ(a.chosenWin->text(), QStringLiteral("в среднем ") + Dollars(chosen));
+        EXPECT_EQ(a.chosenWin->text(), QStringLiteral("в среднем ") + NetAndPayout(chosen, 150));
         EXPECT_EQ(a.holdDifference->text(), step.held == best.boxes ? QStringLiteral("Лучший выбор")
                                                                     : QStringLiteral("Разница: ") + Dollars(chosen - bestDollars));
         EXPECT_TRUE(a.pokerCost->text().isEmpty());
@@ -201,7 +207,7 @@ void ExpectActions(ui::AdvisorWindow& a, const odds::Decision& d, int bet) {
         EXPECT_FALSE(a.actionNames[i]->isHidden());
         EXPECT_EQ(a.actionNames[i]->text(),
                   (row.action == d.best ? QStringLiteral("★ ") : QString()) + QString::fromUtf8(row.caption));
-        EXPECT_EQ(a.actionValues[i]->text(), Dollars(value->value * bet));
+        EXPECT_EQ(a.actionValues[i]->text(), Net(value->value * bet));
     }
 }
 
@@ -287,16 +293,16 @@ TEST_F(AdvisorTest, EveryBlackJackLineTellsTheTableNowOrIsHidden) {
     window->Button2->click();
     Settle();
     const BlackJackLines deciding{QStringLiteral("Крупье: 3♦ — 3"), QStringLiteral("Ты: 10♣ 9♣ — 19"),
-                                  QStringLiteral("В среднем, если сейчас")};
+                                  QStringLiteral("Если сейчас сыграть — в среднем:")};
     EXPECT_EQ(LinesOf(a), deciding);
     seen.clear();
     window->Button6->click();
     ASSERT_FALSE(seen.empty()) << "the banner was never seen";
     for (const BlackJackLines& lines : seen) {
-        EXPECT_EQ(lines, (BlackJackLines{{}, {}, QStringLiteral("В среднем, до твоего хода")}));
+        EXPECT_EQ(lines, (BlackJackLines{{}, {}, QStringLiteral("До твоего хода — в среднем:")}));
     }
     EXPECT_EQ(LinesOf(a), (BlackJackLines{QStringLiteral("Крупье: 3♦ 5♣ 10♥ — 18"), QStringLiteral("Ты: 10♣ 9♣ — 19"),
-                                          QStringLiteral("В среднем, до твоего хода")}));
+                                          QStringLiteral("До твоего хода — в среднем:")}));
 
     // A♣ K♣ against 10♦, which takes its one card more, 5♣.
     StackShoe({kAce, kTen + 1, kKing, kFive});

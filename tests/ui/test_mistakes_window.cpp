@@ -121,7 +121,7 @@ TEST_F(MistakesWindowTest, TheListIsThePlayersCostliestDecisionsFirstWithTheirCa
                                       QStringLiteral("Ещё карту"), QStringLiteral("Сдаюсь"),
                                       Nb(QStringLiteral("$34,96 при ставке $500")), QStringLiteral("0")}));
     EXPECT_EQ(Row(w, 1), (QStringList{QStringLiteral("Покер"), QStringLiteral("10♠ J♠ Q♠ K♠ 3♠"),
-                                      QStringLiteral("не менять"), QStringLiteral("держать 10♠ J♠ Q♠ K♠"),
+                                      QStringLiteral("ничего не менять"), QStringLiteral("оставить 10♠ J♠ Q♠ K♠"),
                                       Nb(QStringLiteral("$27,23 при ставке $10")), QStringLiteral("0")}));
     EXPECT_EQ(w.list->currentRow(), 0);
     EXPECT_TRUE(w.playAgain->isEnabled());
@@ -144,8 +144,8 @@ TEST_F(MistakesWindowTest, PlayedAgainThePokerHandIsTheSameFiveAndTheVerdictsAre
     w.draw->click();
     ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QStringLiteral("Не лучший")); }))
         << w.verdict->text().toStdString();
-    EXPECT_EQ(w.verdict->text(), Nb(QStringLiteral("Не лучший выбор. Лучше было: держать 10♠ J♠ Q♠ K♠. Твой выбор хуже "
-                                                   "на $27,23 при ставке $10 (ожидаемый итог $40,00 против $67,23).")));
+    EXPECT_EQ(w.verdict->text(), Nb(QStringLiteral("Не лучший выбор. Лучше было: оставить 10♠ J♠ Q♠ K♠. Твой выбор хуже "
+                                                   "на $27,23 при ставке $10 (в среднем +$40,00 против +$67,23).")));
     EXPECT_FALSE(w.draw->isEnabled());
     EXPECT_EQ(Cell(w, 1, ui::MistakesWindow::kRight), QStringLiteral("0"));
 
@@ -158,7 +158,7 @@ TEST_F(MistakesWindowTest, PlayedAgainThePokerHandIsTheSameFiveAndTheVerdictsAre
     w.draw->click();
     ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QStringLiteral("Верно")); }))
         << w.verdict->text().toStdString();
-    EXPECT_EQ(w.verdict->text(), Nb(QStringLiteral("Верно: это лучший выбор. Ожидаемый итог при ставке $10: $67,23.")));
+    EXPECT_EQ(w.verdict->text(), Nb(QStringLiteral("Верно: это лучший выбор, в среднем +$67,23 при ставке $10.")));
     EXPECT_EQ(w.list->currentRow(), 1);
     EXPECT_EQ(Cell(w, 1, ui::MistakesWindow::kRight), QStringLiteral("1"));
 
@@ -213,10 +213,10 @@ TEST_F(MistakesWindowTest, TheCardsSeenBeforeTheDecisionAreCountedInRussian) {
         odds::Counts seen;
         const char* said;
     } cases[] = {
-        {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "До этого решения из шуза вышла ещё 1 карта: туз ×1."},
-        {{0, 1, 1, 0, 0, 0, 0, 0, 0, 1}, "До этого решения из шуза вышли ещё 3 карты: 2 ×1, 3 ×1, 10 или картинка ×1."},
-        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 6}, "До этого решения из шуза вышли ещё 6 карт: 10 или картинка ×6."},
-        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 21}, "До этого решения из шуза вышла ещё 21 карта: 10 или картинка ×21."},
+        {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "До этого решения из шуза уже сдана 1 карта: туз — 1."},
+        {{0, 1, 1, 0, 0, 0, 0, 0, 0, 1}, "До этого решения из шуза уже сданы 3 карты: двойка — 1, тройка — 1, десятка или картинка — 1."},
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 6}, "До этого решения из шуза уже сдано 6 карт: десятка или картинка — 6."},
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 21}, "До этого решения из шуза уже сдана 21 карта: десятка или картинка — 21."},
     };
     // The costliest first: each case at a higher bet than the next.
     std::int64_t bet = kMaxBlackJackBet;
@@ -247,7 +247,7 @@ TEST_F(MistakesWindowTest, PlayedAgainTheBlackJackDecisionIsTheSameCardsAndItsMo
     EXPECT_EQ(w.playerCards[0]->LoadedPath(), Face(kTen));
     EXPECT_EQ(w.playerCards[1]->LoadedPath(), Face(kSix));
     EXPECT_TRUE(w.playerCards[2]->isHidden());
-    EXPECT_EQ(w.seenText->text(), QStringLiteral("До этого решения из шуза не вышло других карт, кроме тех, что на столе."));
+    EXPECT_EQ(w.seenText->text(), QStringLiteral("До этого решения из шуза не сдано других карт, кроме тех, что на столе."));
     const struct {
         QPushButton* button;
         const char* caption;
@@ -264,8 +264,8 @@ TEST_F(MistakesWindowTest, PlayedAgainTheBlackJackDecisionIsTheSameCardsAndItsMo
         << w.verdict->text().toStdString();
     // Each minus sign held to its dollars by a word joiner, so a wrap never parts them.
     EXPECT_EQ(w.verdict->text(), Nb(QStringLiteral("Не лучший выбор. Лучше было: «Сдаюсь». Твой выбор хуже на $34,96 при "
-                                                   "ставке $500 (ожидаемый итог −\u2060$284,96 против −\u2060$250,00).")));
-    EXPECT_TRUE(w.windowIconText().endsWith(QStringLiteral("(ожидаемый итог −$284,96 против −$250,00).")))
+                                                   "ставке $500 (в среднем −\u2060$284,96 против −\u2060$250,00).")));
+    EXPECT_TRUE(w.windowIconText().endsWith(QStringLiteral("(в среднем −$284,96 против −$250,00).")))
         << w.windowIconText().toStdString();
     for (const auto& m : moves) EXPECT_FALSE(m.button->isEnabled()) << m.caption;
 
@@ -680,7 +680,7 @@ TEST_F(MistakesWindowTest, APokerRowWithoutItsBestHoldShowsTheEnginesOrSaysThere
         bool exact;
         const char* best;
     } cases[] = {
-        {"valued", true, "держать 10♠ J♠ Q♠ K♠"},
+        {"valued", true, "оставить 10♠ J♠ Q♠ K♠"},
         {"the engine has nothing", false, "нет оценки"},
     };
     for (const auto& c : cases) {
@@ -697,7 +697,7 @@ TEST_F(MistakesWindowTest, APokerRowWithoutItsBestHoldShowsTheEnginesOrSaysThere
         ASSERT_TRUE(WaitFor([&] { return Cell(w, 0, ui::MistakesWindow::kBest) != QStringLiteral("…"); }));
         EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kBest), QString::fromUtf8(c.best));
         EXPECT_EQ(Row(w, 0).mid(0, 3), (QStringList{QStringLiteral("Покер"), QStringLiteral("10♠ J♠ Q♠ K♠ 3♠"),
-                                                    QStringLiteral("не менять")}));
+                                                    QStringLiteral("ничего не менять")}));
     }
 }
 

@@ -18,6 +18,7 @@ packages=(
   # Qt's own bridge is in libqt6gui6.
   dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi
   x11-xkb-utils  # setxkbmap: the keyboard's end-to-end scenario plays on a Russian layout too
+  openbox  # a window manager, for the scenario that places the windows beside the table as a desktop does
   fonts-dejavu-core fonts-liberation
 )
 

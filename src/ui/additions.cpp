@@ -23,6 +23,7 @@
 #include "ui/guard.h"
 #include "ui/hints_setting.h"
 #include "ui/history_retry.h"
+#include "ui/beside_table.h"
 #include "ui/mistakes_window.h"
 #include "ui/odds_window.h"
 #include "ui/platform.h"
@@ -63,6 +64,7 @@ Additions::Additions(Table table)
 }
 
 Additions::~Additions() {
+    CloseWindows();
     table_.poker.RemoveObserver(*session_);
     table_.blackjack.RemoveObserver(*session_);
     if (recorder_) {
@@ -187,23 +189,40 @@ void Additions::ShowAdvisor() {
     advisor_->SetShown(true);
 }
 
+MistakesWindow* Additions::MistakesOrNull() { return mistakes_.data(); }
+OddsWindow* Additions::OddsOrNull() { return odds_.data(); }
+
+void Additions::CloseWindows() {
+    std::vector<QPointer<QWidget>> windows = std::move(statistics_);
+    windows.emplace_back(odds_.data());
+    windows.emplace_back(mistakes_.data());
+    for (const QPointer<QWidget>& window : windows) delete window.data();
+}
+
+// Shown, or brought to the front where the player left it.
+void Additions::Open(QWidget& window) {
+    if (window.isVisible()) {
+        window.raise();
+        window.activateWindow();
+        return;
+    }
+    ShowBesideTable(window, table_.window, kNarrowestBeside);
+}
+
 void Additions::StatisticsClick() {
     StartHistory();  // a window shown before any player was chosen has none yet
-    QWidget* statistics = MakeStatisticsWindow(&table_.window, *history_, Odds(), table_.state.PlayerName,
+    QWidget* statistics = MakeStatisticsWindow(nullptr, *history_, Odds(), table_.state.PlayerName,
                                                QString::fromStdString(table_.state.AppPath));
-    statistics->show();
-    statistics->raise();
-    statistics->activateWindow();
+    std::erase_if(statistics_, [](const QPointer<QWidget>& gone) { return gone.isNull(); });
+    statistics_.emplace_back(statistics);
+    Open(*statistics);
 }
 
 void Additions::MistakesClick() {
     StartHistory();  // before any player was chosen there is none yet
-    if (mistakes_ == nullptr)
-        mistakes_ = new MistakesWindow(&table_.window, history_.get(), Odds(), table_.state.AppPath);
+    if (mistakes_ == nullptr) mistakes_ = new MistakesWindow(nullptr, history_.get(), Odds(), table_.state.AppPath);
     mistakes_->Load(table_.state.PlayerName);
-    mistakes_->show();
-    mistakes_->raise();
-    mistakes_->activateWindow();
+    Open(*mistakes_);
 }
 
 void Additions::PlayerChosen() {
@@ -211,10 +230,11 @@ void Additions::PlayerChosen() {
 }
 
 void Additions::OddsClick() {
-    if (odds_ == nullptr) odds_ = new OddsWindow(&table_.window, Odds());
-    odds_->show();
-    odds_->raise();
-    odds_->activateWindow();
+    if (odds_ == nullptr) {
+        odds_ = new OddsWindow(nullptr, Odds());
+        odds_->SetBeside(&table_.window);
+    }
+    Open(*odds_);
 }
 
 }  // namespace zolvena::ui

@@ -7,11 +7,14 @@
 // first showing.
 
 #include <functional>
+#include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "blackjack/blackjack_observer.h"
 
 class QAction;
+class QWidget;
 class QMainWindow;
 
 namespace zolvena {
@@ -85,7 +88,9 @@ public:
     void StatisticsClick();
     // "Разбор ошибок…": opened over the table, the current player's list read afresh.
     void MistakesClick();
-    MistakesWindow* MistakesOrNull() { return mistakes_; }
+    MistakesWindow* MistakesOrNull();
+    // The table is closing: so do the windows opened beside it.
+    void CloseWindows();
     // Another player was chosen from the menu (or the choice ended): the
     // mistakes window, if there is one, is the current player's again.
     void PlayerChosen();
@@ -100,7 +105,7 @@ public:
     // Made the first time each is asked for (the history by FinishStart); null until then.
     Advisor* AdvisorOrNull() { return advisor_.get(); }
     history::HistoryStore* HistoryOrNull() { return history_.get(); }
-    OddsWindow* OddsOrNull() { return odds_; }
+    OddsWindow* OddsOrNull();
     ui::Training* TrainingOrNull() { return training_.get(); }
 
 private:
@@ -110,6 +115,7 @@ private:
     void ShowHistoryStatus();
     void ShowAdvisor();
     void StartTraining();
+    void Open(QWidget& window);
     bool TrainingTicked() const;
 
     Table table_;
@@ -127,8 +133,11 @@ private:
     std::unique_ptr<history::RetryTimer> historyRetry_;  // outlives the store that uses it
     std::unique_ptr<history::HistoryStore> history_;
     std::unique_ptr<history::HandRecorder> recorder_;
-    OddsWindow* odds_ = nullptr;
-    MistakesWindow* mistakes_ = nullptr;
+    // Windows of their own, not the table's, so that the table activated
+    // comes in front of them; closed and gone with the table.
+    QPointer<OddsWindow> odds_;
+    QPointer<MistakesWindow> mistakes_;
+    std::vector<QPointer<QWidget>> statistics_;
 };
 
 }  // namespace zolvena::ui

@@ -19,6 +19,7 @@
 #include "odds/poker_strategy.h"
 #include "ui/advice_text.h"
 #include "ui/after_first_expose.h"
+#include "ui/beside_table.h"
 #include "ui/window_style.h"
 
 namespace zolvena::ui {
@@ -350,15 +351,21 @@ void OddsWindow::FitToScreen() {
     const QRect available = shownOn->availableGeometry();
     // Its title bar and edges, known once a window manager has framed it.
     const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    const QSize room = available.size().shrunkBy(frame);
+    QSize room = available.size().shrunkBy(frame);
+    if (beside_ != nullptr)
+        room.setWidth(std::min(room.width(), WidthBesideTable(*beside_, kNarrowestBeside) - frame.left() - frame.right()));
     // Every page in full once there are figures, with room for a scroll bar
     // across whichever way the screen is too small.
     QSize wanted = Ready() ? sizeHint() : size();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (wanted.width() > room.width()) wanted.rheight() += bar;
     if (wanted.height() > room.height()) wanted.rwidth() += bar;
+    if (beside_ != nullptr && isVisible()) {
+        PlaceBeside(*this, *beside_, wanted.boundedTo(room), kNarrowestBeside);
+        return;
+    }
     resize(wanted.boundedTo(room));
-    if (!isVisible()) return;  // first shown over the table, as a dialog is
+    if (!isVisible()) return;  // placed as it is shown
     const QRect outer = frameGeometry();
     const QPoint onScreen(
         std::clamp(outer.left(), available.left(), std::max(available.left(), available.right() + 1 - outer.width())),

@@ -24,6 +24,8 @@ public:
     ~OddsWindow() override;
 
     bool Ready() const { return figures_.has_value(); }
+    // The table it opens beside (ui/beside_table.h), also when it grows.
+    void SetBeside(QWidget* table) { beside_ = table; }
 
     QProgressBar* progress;
     QLabel* progressText;
@@ -48,6 +50,7 @@ private:
     // No larger than the screen it is on, and all on it.
     void FitToScreen();
 
+    QWidget* beside_ = nullptr;
     std::optional<advice::GameFigures> figures_;
     advice::OddsClient odds_;  // last: its answers go before the rest
 };

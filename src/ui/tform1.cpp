@@ -354,6 +354,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A handler still running inside a pump finishes without pauses or paints.
     closing_ = true;
     event->accept();
+    additions_->CloseWindows();
 }
 
 }  // namespace zolvena::ui

@@ -22,6 +22,7 @@
 #include "odds/poker_draws.h"
 #include "odds/poker_game.h"
 #include "odds/poker_strategy.h"
+#include "ui/beside_table.h"
 #include "ui/odds_window.h"
 #include "window_fixture.h"
 
@@ -227,8 +228,10 @@ TEST_F(OddsWindowTest, StaysOnTheScreenOnEveryTabAndScrollsWhatDoesNotFit) {
         if (page.width() > area->viewport()->width()) {
             EXPECT_TRUE(area->horizontalScrollBar()->isVisible()) << page.width() << " in " << area->viewport()->width();
         }
-        // Where the screen has room, the whole page is in sight.
-        const QSize room = available.size() - (odds.frameGeometry().size() - odds.size());
+        // Where the screen has room, beside the table where there is room for both, the whole page is in sight.
+        QSize room = available.size() - (odds.frameGeometry().size() - odds.size());
+        room.setWidth(std::min(room.width(), ui::WidthBesideTable(*window, ui::kNarrowestBeside) -
+                                                 (odds.frameGeometry().width() - odds.width())));
         if (odds.width() < room.width()) {
             EXPECT_LE(page.width(), area->viewport()->width()) << "room left on the screen, yet the page is cut";
         }

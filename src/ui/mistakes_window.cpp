@@ -128,6 +128,7 @@ MistakesWindow::MistakesWindow(QWidget* parent, history::HistoryStore* store, ad
     MakeList(page, layout);
     MakeBoard(page, layout);
     SetTabOrder();
+    SizeColumns();
     FitToScreen();
     round_.SetOnAnswer([this] { ShowRound(); });
 }
@@ -152,7 +153,6 @@ void MistakesWindow::MakeList(QWidget* page, QVBoxLayout* layout) {
     list->setTabKeyNavigation(false);
     list->setWordWrap(false);
     list->verticalHeader()->setVisible(false);
-    list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list->horizontalHeader()->setStretchLastSection(true);
     list->setMinimumHeight(list->horizontalHeader()->sizeHint().height() + 8 * list->verticalHeader()->defaultSectionSize());
     layout->addWidget(list, 1);
@@ -382,10 +382,25 @@ void MistakesWindow::ClearBoard() {
     ShowIconText();
 }
 
+// As wide as the rows, and never narrower than a row of the widest kind
+// would be: an empty list keeps the columns it will have.
+void MistakesWindow::SizeColumns() {
+    static const char* const kWidest[kColumns] = {"Black Jack", "крупье: 10♣; ты: 10♣ 6♣ 2♣", "оставить 10♠ J♠ Q♠ K♠",
+                                                 "оставить 10♠ J♠ Q♠ K♠", "$10 000,00 при ставке $1000", "0"};
+    list->resizeColumnsToContents();
+    const QFontMetrics metrics(list->font());
+    const int padding = 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+    for (int c = 0; c + 1 < kColumns; ++c)
+        list->horizontalHeader()->resizeSection(
+            c, std::max(list->horizontalHeader()->sectionSize(c),
+                        metrics.horizontalAdvance(QString::fromUtf8(kWidest[c])) + padding));
+}
+
 void MistakesWindow::Fill() {
     const int selected = list->currentRow();
     list->setRowCount(static_cast<int>(mistakes_.size()));
     for (std::size_t i = 0; i < mistakes_.size(); ++i) ShowRow(static_cast<int>(i));
+    SizeColumns();
     if (!mistakes_.empty()) list->selectRow(std::clamp(selected, 0, static_cast<int>(mistakes_.size()) - 1));
     playAgain->setEnabled(!mistakes_.empty());
     // The holds of an older history came without their best: the engine says it.
@@ -395,6 +410,7 @@ void MistakesWindow::Fill() {
         odds_.Holds(history::ShownOf(m.decision), [this, handId](const std::optional<odds::PokerHoldAnalysis>& analysis) {
             if (!analysis) unvalued_.insert(handId);
             for (const std::size_t row : history::TakeBestHold(mistakes_, handId, analysis)) ShowRow(static_cast<int>(row));
+            SizeColumns();
         });
     }
 }

@@ -101,6 +101,7 @@ private:
     void Fill();
     void ClearBoard();
     void ShowRow(int row);
+    void SizeColumns();
     void ShowPokerBoard(const history::Mistake& mistake);
     void ShowBlackJackBoard(const history::Mistake& mistake);
     void PlaceCard(int box);

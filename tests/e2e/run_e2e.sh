@@ -7,7 +7,7 @@
 #
 # SCENARIO: play | extras | screen | advisor | accessible | accessible-tutor | keyboard | close-in-shoe-fill |
 #           close-in-deal-flicker | close-in-modal-dialog | signals | ledger | kill-at-save | mistakes | training |
-#           file-size-limit.
+#           file-size-limit | beside-1366 | beside-1024 | beside-2x.
 # WORK_DIR is emptied and keeps the program folder, the logs and the
 # screenshots of the run for whoever wants to look at them. INSTALLED, a
 # program folder laid by cmake --install, is copied instead of installing
@@ -65,6 +65,7 @@ cleanup() {
   # The launcher ends its own accessibility bus and registry with it.
   if [[ -n "$launcher_pid" ]]; then kill "$launcher_pid" 2>/dev/null || true; fi
   if [[ -n "$bus_pid" ]]; then kill "$bus_pid" 2>/dev/null || true; fi
+  if [[ -n "${wm_pid:-}" ]]; then kill "$wm_pid" 2>/dev/null || true; fi
   if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   wait 2>/dev/null || true
 }
@@ -79,7 +80,13 @@ cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 : > "$XAUTHORITY"
 xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
 exec {display_fd}> "$work/display"
-Xvfb -displayfd "$display_fd" -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 1024x768x24 \
+# The screen a desktop of the scenario's has: 1024 x 768 unless it says otherwise.
+case $scenario in
+beside-1366) screen_size=1366x768 ;;
+beside-2x) screen_size=2732x1536 ;;
+*) screen_size=1024x768 ;;
+esac
+Xvfb -displayfd "$display_fd" -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 "${screen_size}x24" \
   > "$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec {display_fd}>&-
@@ -1888,6 +1895,96 @@ training)
   answer_no Escape
   quit_through_menu
   expect_clean_exit 10 "\"Выйти из игры\" in the middle of a hand"
+  ;;
+
+beside-1366 | beside-1024 | beside-2x)
+  # Under a window manager (openbox), at 1366 x 768, 1024 x 768 and as a 2x
+  # desktop: "Разбор ошибок", "Шансы игры" and the statistics open beside the
+  # table, never over its client area where the screen has room for both; where
+  # it has none they may overlap it, and go behind it when it is activated.
+  command -v openbox > /dev/null || fail "openbox is missing (scripts/setup.sh installs it)"
+  openbox --sm-disable > "$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+  poll 10 wm_ready || fail "openbox did not start, see $work/openbox.log"
+  scale=1
+  if [[ $scenario == beside-2x ]]; then
+    scale=2
+    app_env=(QT_SCALE_FACTOR=2)
+  fi
+  start_program
+  type_player_name "Вася"
+  poll 10 window_shown "Zolvena! Player Name: Вася" || fail "no table after the player's name"
+  window=$(find_window "Zolvena! Player Name: Вася")
+  table=$window
+  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  read -r screen_w screen_h <<< "$(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')"
+  # client WINDOW: its client area on the screen, "x y width height".
+  client() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+                                         /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'; }
+  # frame WINDOW: the same with openbox's frame round it.
+  frame() {
+    local x y w h left right top bottom
+    read -r x y w h <<< "$(client "$1")"
+    read -r left right top bottom <<< "$(xprop -id "$1" _NET_FRAME_EXTENTS | tr -dc '0-9 ,' | tr ',' ' ')"
+    echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
+  }
+  # above A B: A stands above B in the window manager's stacking.
+  above() {
+    local order a b
+    order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ' ' | tr ',' '\n')
+    a=$(grep -nix "$(printf '0x%x' "$1")" <<< "$order" | cut -d: -f1)
+    b=$(grep -nix "$(printf '0x%x' "$2")" <<< "$order" | cut -d: -f1)
+    [[ -n "$a" && -n "$b" ]] && ((a > b))
+  }
+  # open_item KEYS TITLE: "Советник" opened by the keyboard, KEYS there, then Enter.
+  open_item() {
+    local keys=$1
+    focus "$table"
+    xdotool key alt
+    sleep 0.3
+    # shellcheck disable=SC2086
+    xdotool key --delay 150 Right Right Right Down $keys Return
+    poll 10 window_shown "$2" || fail "\"$2\" did not open"
+    sleep 1  # framed and placed again by its frame
+  }
+  # The narrowest a window is worth reading at, in the screen's pixels, with the gap to the table.
+  narrowest=$(((480 + 8) * scale))
+  # From "Подсказки", the first: down to "Шансы игры…" and "Статистика…", up round to "Разбор ошибок…".
+  for item in "Down:Down:Шансы игры" "Down:Down:Down:Статистика" "Up:Разбор ошибок"; do
+    title=${item##*:}
+    keys=${item%:*}
+    open_item "${keys//:/ }" "$title"
+    opened=$(find_window "$title")
+    read -r tx ty tw th <<< "$(client "$table")"
+    read -r fx fy fw fh <<< "$(frame "$table")"
+    read -r wx wy ww wh <<< "$(frame "$opened")"
+    window=$root
+    shot "beside-$title"
+    window=$table
+    ((wx >= 0 && wy >= 0 && wx + ww <= screen_w && wy + wh <= screen_h)) \
+      || fail "\"$title\" at $wx,$wy ${ww}x$wh runs off the ${screen_w}x$screen_h screen"
+    ((fx >= 0 && fx + fw <= screen_w)) || fail "the table was slid off the screen to $fx"
+    if ((screen_w >= fw + narrowest)); then
+      ((wx >= tx + tw || wx + ww <= tx || wy >= ty + th || wy + wh <= ty)) \
+        || fail "\"$title\" at $wx,$wy ${ww}x$wh covers the table's client area at $tx,$ty ${tw}x$th"
+      note "\"$title\" beside the table: $wx,$wy ${ww}x$wh, the table at $tx,$ty ${tw}x$th"
+    else
+      xdotool windowactivate --sync "$table"
+      sleep 0.5
+      above "$table" "$opened" || fail "the table activated stays under \"$title\""
+      note "\"$title\" over the table ($wx,$wy ${ww}x$wh); the table activated comes in front of it"
+    fi
+    xdotool windowactivate --sync "$opened"
+    xdotool key Escape
+    poll 5 window_gone "$title" || fail "Escape did not close \"$title\""
+  done
+  # "Выйти из игры" by the keyboard: Alt, Down into "Игра", Up round to it.
+  focus "$table"
+  xdotool key alt
+  sleep 0.3
+  xdotool key --delay 150 Down Up Return
+  expect_clean_exit 10 "\"Выйти из игры\""
   ;;
 
 file-size-limit)

@@ -129,6 +129,29 @@ TEST_F(MistakesWindowTest, TheListIsThePlayersCostliestDecisionsFirstWithTheirCa
     EXPECT_EQ(w.list->accessibleName(), QStringLiteral("Твои самые дорогие ошибки"));
 }
 
+// An empty list has the columns its mistakes will need: the first ones that
+// come, a poker hold at $200 and a Black Jack move at $1000, do not widen them.
+TEST_F(MistakesWindowTest, AnEmptyListHasItsColumnsAsWideAsItsRowsWillBe) {
+    StartAs(QStringLiteral("Ann"));
+    window->mistakesAction->trigger();
+    ui::MistakesWindow& w = *window->MistakesOrNull();
+    ASSERT_EQ(w.list->rowCount(), 0);
+    std::vector<int> empty;
+    for (int c = 0; c + 1 < ui::MistakesWindow::kColumns; ++c) empty.push_back(w.list->columnWidth(c));
+    history::HistoryStore& store = *window->HistoryOrNull();
+    EXPECT_TRUE(store.Append(FlushKept(1, 200)));
+    EXPECT_TRUE(store.Append(SixteenHit(2, 1000)));
+    w.Load("Ann");
+    ASSERT_EQ(w.list->rowCount(), 2);
+    for (int c = 0; c + 1 < ui::MistakesWindow::kColumns; ++c) {
+        SCOPED_TRACE(w.list->horizontalHeaderItem(c)->text().toStdString());
+        EXPECT_GE(empty[static_cast<std::size_t>(c)], w.list->columnWidth(c));
+        // Each cell in sight whole.
+        for (int row = 0; row < 2; ++row)
+            EXPECT_GE(w.list->columnWidth(c), w.list->fontMetrics().horizontalAdvance(Cell(w, row, c)));
+    }
+}
+
 TEST_F(MistakesWindowTest, PlayedAgainThePokerHandIsTheSameFiveAndTheVerdictsAreRightAndWrong) {
     ui::MistakesWindow& w = Open();
     const Bytes money = PlayerFileBytes();

@@ -213,7 +213,7 @@ struct Opener : OpenedHistory {
         files::ClearLost(path);
         std::vector<std::string> parts;
         if (lost.rows > 0) parts.push_back("раздачи и игры: " + std::to_string(lost.rows));
-        if (lost.rounds > 0) parts.push_back("итоги тренировки: " + std::to_string(lost.rounds));
+        if (lost.rounds > 0) parts.push_back("итоги отработки: " + std::to_string(lost.rounds));
         if (parts.empty()) return;
         std::string said = "При прошлом выходе из игры в историю не попали " + parts.front();
         if (parts.size() > 1) said += "; " + parts.back();

@@ -146,7 +146,8 @@ void MistakesWindow::MakeList(QWidget* page, QVBoxLayout* layout) {
     list->setAccessibleName(QStringLiteral("Твои самые дорогие ошибки"));
     list->setHorizontalHeaderLabels({QStringLiteral("Игра"), QStringLiteral("Карты"), QStringLiteral("Ты сыграл"),
                                      QStringLiteral("Лучше было"), QStringLiteral("Цена ошибки"),
-                                     QStringLiteral("Исправлено в тренировке, раз")});
+                                     QStringLiteral("Исправлено, раз")});
+    list->horizontalHeaderItem(kColumns - 1)->setToolTip(QStringLiteral("Сколько раз ошибка исправлена при отработке"));
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -176,7 +177,7 @@ void MistakesWindow::MakeList(QWidget* page, QVBoxLayout* layout) {
 
 // The practice board: its title, a page for each game and the verdict.
 void MistakesWindow::MakeBoard(QWidget* page, QVBoxLayout* layout) {
-    auto* group = new QGroupBox(QStringLiteral("Тренировка, без денег"), page);
+    auto* group = new QGroupBox(QStringLiteral("Отработка, без денег"), page);
     group->setObjectName(QStringLiteral("practice"));
     auto* groupLayout = new QVBoxLayout(group);
     boardTitle = new QLabel(QString::fromUtf8(kChooseHint), group);
@@ -205,7 +206,7 @@ QWidget* MistakesWindow::MakePokerBoard(QWidget* parent) {
         auto* card = new CardImage(row, true);
         card->setObjectName(QStringLiteral("practiceCard%1").arg(box));
         // Told apart from the table's own "карта N", open at the same time.
-        card->setAccessibleDescription(QStringLiteral("тренировка, карта %1").arg(box));
+        card->setAccessibleDescription(QStringLiteral("отработка, карта %1").arg(box));
         card->setGeometry((box - 1) * (pacing::kCardWidth + 8), kRaise, pacing::kCardWidth, pacing::kCardHeight);
         connect(card, &CardImage::pressed, this, [this, box] { ToggleBox(box); });
         pokerCards[static_cast<std::size_t>(box - 1)] = card;
@@ -235,7 +236,7 @@ QWidget* MistakesWindow::MakeBlackJackBoard(QWidget* parent) {
     bjLayout->addWidget(new QLabel(QStringLiteral("Твои карты"), blackJack), 0, 1);
     dealerCard = new CardImage(blackJack, true);
     dealerCard->setObjectName(QStringLiteral("practiceDealerCard"));
-    dealerCard->setAccessibleDescription(QStringLiteral("тренировка, карта крупье"));
+    dealerCard->setAccessibleDescription(QStringLiteral("отработка, карта крупье"));
     dealerCard->setFixedSize(pacing::kCardWidth, pacing::kCardHeight);
     bjLayout->addWidget(dealerCard, 1, 0, Qt::AlignLeft | Qt::AlignTop);
     auto* playerRow = new QWidget(blackJack);
@@ -243,7 +244,7 @@ QWidget* MistakesWindow::MakeBlackJackBoard(QWidget* parent) {
     for (int i = 0; i < kMostPlayerCards; ++i) {
         auto* card = new CardImage(playerRow, true);
         card->setObjectName(QStringLiteral("practicePlayerCard%1").arg(i + 1));
-        card->setAccessibleDescription(QStringLiteral("тренировка, твоя карта %1").arg(i + 1));
+        card->setAccessibleDescription(QStringLiteral("отработка, твоя карта %1").arg(i + 1));
         card->setGeometry(i * kPlayerCardStep, 0, pacing::kCardWidth, pacing::kCardHeight);
         card->hide();
         playerCards.push_back(card);
@@ -283,7 +284,7 @@ QPushButton* MistakesWindow::MakeMoveButton(QWidget* parent, QHBoxLayout* moves,
 void MistakesWindow::MakeVerdict(QWidget* group) {
     verdict = new QLabel(group);
     verdict->setObjectName(QStringLiteral("verdict"));
-    verdict->setAccessibleDescription(QStringLiteral("итог тренировки"));
+    verdict->setAccessibleDescription(QStringLiteral("итог отработки"));
     verdict->setWordWrap(true);
     verdict->setTextFormat(Qt::PlainText);
     QFont bold = verdict->font();
@@ -575,10 +576,10 @@ void MistakesWindow::Judged() {
                NetText(result.best * bet) + QStringLiteral(").");
     }
     if (result.kept == history::PracticeKept::kWaits) {
-        said += QStringLiteral(" Итог тренировки будет сохранён, когда файл истории освободится.");
+        said += QStringLiteral(" Итог отработки будет сохранён, когда файл истории освободится.");
         for (const std::size_t row : history::CountRound(mistakes_, result)) ShowRow(static_cast<int>(row));
     } else if (result.kept == history::PracticeKept::kNotKept) {
-        said += QStringLiteral(" Итог тренировки не сохранён.");
+        said += QStringLiteral(" Итог отработки не сохранён.");
     }
     verdict->setText(Unbroken(said));
     SetSpokenName(verdict, said);

@@ -162,7 +162,7 @@ def main(argv):
     elif command == "practice":
         boxes = {}
         for name, description, showing in everything:
-            prefix = "тренировка, карта "
+            prefix = "отработка, карта "
             if showing and description.startswith(prefix) and description[len(prefix):].isdigit():
                 boxes[int(description[len(prefix):])] = name
         print(" ".join(card_token(boxes.get(box, "")) for box in range(1, 6)))

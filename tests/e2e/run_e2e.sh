@@ -1119,10 +1119,10 @@ accessible-tutor)
   xdotool key Return  # "Менять", which has the focus
   poll 20 row_heard 1 || fail "played best, a reader hears the row as \"$(heard_row)\""
   stop_listening
-  told=$(awk -F'\t' '$1 == "итог тренировки" && $2 != "" { said = $2 } END { print said }' "$work/heard-verdict")
+  told=$(awk -F'\t' '$1 == "итог отработки" && $2 != "" { said = $2 } END { print said }' "$work/heard-verdict")
   [[ "$told" == "Верно: это лучший выбор, в среднем "*" при ставке \$100." ]] \
     || fail "a reader was told the verdict \"$told\""
-  [[ "$(a11y described 'итог тренировки')" == "$told" ]] || fail "a reader hears the verdict as \"$(a11y described 'итог тренировки')\", was told \"$told\""
+  [[ "$(a11y described 'итог отработки')" == "$told" ]] || fail "a reader hears the verdict as \"$(a11y described 'итог отработки')\", was told \"$told\""
   focused_on 'Сыграть снова' || fail "after the verdict the focus is on \"$(a11y focused)\", not \"Сыграть снова\""
   note "a reader was told \"$told\", the focus back on \"Сыграть снова\""
 

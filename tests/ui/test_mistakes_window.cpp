@@ -363,7 +363,7 @@ TEST_F(MistakesWindowTest, ARoundAnsweredWhileTheFileIsHeldWaitsAndIsWrittenWhen
         ASSERT_TRUE(WaitFor([&] { return w.verdict->text().startsWith(QStringLiteral("Верно")); }))
             << w.verdict->text().toStdString();
         EXPECT_FALSE(w.verdict->text().contains(QStringLiteral("не сохранён"))) << w.verdict->text().toStdString();
-        EXPECT_TRUE(w.verdict->text().endsWith(QStringLiteral("Итог тренировки будет сохранён, когда файл истории освободится.")))
+        EXPECT_TRUE(w.verdict->text().endsWith(QStringLiteral("Итог отработки будет сохранён, когда файл истории освободится.")))
             << w.verdict->text().toStdString();
         EXPECT_EQ(Cell(w, 0, ui::MistakesWindow::kRight), QStringLiteral("1"));
         EXPECT_EQ(window->HistoryOrNull()->Unwritten(), 1u);
@@ -532,11 +532,11 @@ TEST_F(MistakesWindowTest, AReaderHearsThePracticeCardsAndTheVerdictDescribed) {
         return iface != nullptr ? iface->text(QAccessible::Description) : QStringLiteral("<no interface>");
     };
     for (int box = 1; box <= 5; ++box)
-        EXPECT_EQ(described(w.pokerCards[static_cast<std::size_t>(box - 1)]), QStringLiteral("тренировка, карта %1").arg(box));
-    EXPECT_EQ(described(w.dealerCard), QStringLiteral("тренировка, карта крупье"));
+        EXPECT_EQ(described(w.pokerCards[static_cast<std::size_t>(box - 1)]), QStringLiteral("отработка, карта %1").arg(box));
+    EXPECT_EQ(described(w.dealerCard), QStringLiteral("отработка, карта крупье"));
     for (std::size_t i = 0; i < w.playerCards.size(); ++i)
-        EXPECT_EQ(described(w.playerCards[i]), QStringLiteral("тренировка, твоя карта %1").arg(i + 1));
-    EXPECT_EQ(described(w.verdict), QStringLiteral("итог тренировки"));
+        EXPECT_EQ(described(w.playerCards[i]), QStringLiteral("отработка, твоя карта %1").arg(i + 1));
+    EXPECT_EQ(described(w.verdict), QStringLiteral("итог отработки"));
 
     w.list->selectRow(0);
     w.PlayAgain();

@@ -232,11 +232,11 @@ struct Opener : OpenedHistory {
         }
         status.setAsidePath = moved.newPath;
         if (moved.kind == SetAsideResult::Kind::Moved) {
-            status.notice = foreignJournal ? "Рядом с историей лежал журнал другой истории (history.sqlite-wal). "
-                                             "История и журнал отложены как " +
-                                                 FileName(moved.newPath) + ", начата новая история."
-                                           : "Файл истории был повреждён. Он отложен как " + FileName(moved.newPath) +
-                                                 ", начата новая история.";
+            status.notice = foreignJournal
+                                ? "Файл истории не подходил к лежавшему рядом файлу изменений. Оба сохранены под именем " +
+                                      FileName(moved.newPath) + ", ничего не удалено; история начата заново."
+                                : "Файл истории был повреждён. Он сохранён под именем " + FileName(moved.newPath) +
+                                      ", ничего не удалено; история начата заново.";
         }
         // Whatever the set-aside file's record said is not the new one's.
         files::WriteLogRecord(path, std::nullopt);

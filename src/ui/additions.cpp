@@ -130,7 +130,7 @@ void Additions::ShowHistoryStatus() {
     QStringList said;
     if (!status.notice.empty()) said << QString::fromStdString(status.notice);
     if (!status.reason.empty()) said << QString::fromStdString(status.reason);
-    advisor_->Window().historyStatus->setText(said.join(QLatin1Char('\n')));
+    advisor_->Window().SetHistoryStatus(said.join(QLatin1Char('\n')));
 }
 
 void Additions::HintsClick() {

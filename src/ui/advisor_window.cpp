@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -66,6 +67,8 @@ AdvisorWindow::AdvisorWindow(QWidget& table)
     layout->setContentsMargins(8, 6, 8, 6);
     pages = new QStackedWidget(this);
     layout->addWidget(pages, 1);
+    // Its empty lines give way to a notice below that needs them.
+    pages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
 
     // ---- poker
     pokerPage = new QWidget(pages);
@@ -157,6 +160,18 @@ AdvisorWindow::AdvisorWindow(QWidget& table)
 
     for (QWidget* child : findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
     setFixedSize(kWidth, table_.height());
+}
+
+void AdvisorWindow::SetHistoryStatus(const QString& said) {
+    // A file name is one long word: a line may break after its dots and dashes.
+    QString breakable = said;
+    static const QRegularExpression kNameParts(QStringLiteral("([.\\-_])(?=\\S)"));
+    breakable.replace(kNameParts, QStringLiteral("\\1") + QChar(0x200B));
+    historyStatus->setText(breakable);
+    historyStatus->setAccessibleName(said);
+    const int width = kWidth - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    historyStatus->setMinimumHeight(
+        std::max(historyStatus->fontMetrics().height(), historyStatus->heightForWidth(width)));
 }
 
 void AdvisorWindow::Place() {

@@ -61,6 +61,9 @@ public:
 
     // The bottom line, for whoever reports on the hand history.
     QLabel* historyStatus;
+    // What the history's opening did, or why it is not kept: wrapped within
+    // the window's width, file names too, and given the lines it needs.
+    void SetHistoryStatus(const QString& said);
 
     // Called when the player closes it with its own ×, not when the program ends.
     std::function<void()> closedByPlayer;

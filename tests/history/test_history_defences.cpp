@@ -78,9 +78,9 @@ TEST(HistoryDefences, ASchemaThatIsNotTheProgramsOwnIsSetAsideBeforeAnythingRuns
             EXPECT_TRUE(store.Keeping()) << store.Status().technical;
             const HistoryStatus& status = store.Status();
             ASSERT_FALSE(status.setAsidePath.empty());
-            EXPECT_TRUE(std::regex_match(status.notice, std::regex("Файл истории был повреждён\\. Он отложен как "
-                                                                   "history\\.sqlite\\.damaged-\\d{8}T\\d{6}Z, начата "
-                                                                   "новая история\\.")))
+            EXPECT_TRUE(std::regex_match(status.notice, std::regex("Файл истории был повреждён\\. Он сохранён под именем "
+                                                                   "history\\.sqlite\\.damaged-\\d{8}T\\d{6}Z, ничего "
+                                                                   "не удалено; история начата заново\\.")))
                 << status.notice;
             EXPECT_EQ(ReadBytes(status.setAsidePath), before) << "set aside byte for byte";
             // The new history plays as any, the other's change nowhere in it.
@@ -168,7 +168,7 @@ TEST(HistoryDefences, AnotherHistorysLogIsSetAsideWithOrWithoutARecord) {
         HistoryStore store(mine.WithSlash());
         EXPECT_TRUE(store.Keeping());
         ASSERT_FALSE(store.Status().setAsidePath.empty());
-        EXPECT_TRUE(store.Status().notice.starts_with("Рядом с историей лежал журнал другой истории"));
+        EXPECT_TRUE(store.Status().notice.starts_with("Файл истории не подходил к лежавшему рядом файлу изменений"));
         EXPECT_EQ(ReadBytes(store.Status().setAsidePath), before);
         EXPECT_TRUE(std::filesystem::exists(store.Status().setAsidePath + "-wal"));
         EXPECT_TRUE(store.ReadHands("Ann")->empty());

@@ -96,7 +96,7 @@ TEST(HistoryLog, AnotherHistorysLogIsNeverReplayedIntoThisOne) {
     EXPECT_TRUE(store.Keeping());
     const HistoryStatus& status = store.Status();
     ASSERT_FALSE(status.setAsidePath.empty());
-    EXPECT_TRUE(status.notice.starts_with("Рядом с историей лежал журнал другой истории")) << status.notice;
+    EXPECT_TRUE(status.notice.starts_with("Файл истории не подходил к лежавшему рядом файлу изменений")) << status.notice;
     EXPECT_NE(status.notice.find(std::filesystem::path(status.setAsidePath).filename().string()), std::string::npos);
     EXPECT_EQ(ReadBytes(status.setAsidePath), before) << "the history set aside whole";
     EXPECT_TRUE(std::filesystem::exists(status.setAsidePath + "-wal")) << "and the log beside it";

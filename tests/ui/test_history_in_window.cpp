@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <filesystem>
 #include <fstream>
@@ -63,7 +64,7 @@ TEST_F(HistoryInTheWindowTest, AHistoryThatCannotBeKeptIsSaidInTheAdvisorNeverIn
     EXPECT_TRUE(boxes.errors.empty());
     window->hintsAction->trigger();
     ASSERT_NE(window->AdvisorOrNull(), nullptr);
-    const QString said = window->AdvisorOrNull()->Window().historyStatus->text();
+    const QString said = window->AdvisorOrNull()->Window().historyStatus->accessibleName();
     EXPECT_TRUE(said.startsWith(QStringLiteral("История не ведётся"))) << said.toStdString();
     window->hintsAction->trigger();
 }
@@ -81,10 +82,19 @@ TEST_F(HistoryInTheWindowTest, AHistorySetAsideIsSaidInTheAdvisorWithItsNewName)
     ASSERT_FALSE(aside.empty());
     window->hintsAction->trigger();
     ASSERT_TRUE(WaitFor([&] { return window->AdvisorOrNull() != nullptr; }));
-    const QString said = window->AdvisorOrNull()->Window().historyStatus->text();
+    const QLabel* status = window->AdvisorOrNull()->Window().historyStatus;
+    const QString said = status->accessibleName();
     EXPECT_TRUE(said.startsWith(QStringLiteral("Файл истории был повреждён"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QString::fromStdString(std::filesystem::path(aside).filename().string())))
         << said.toStdString();
+    EXPECT_EQ(QString(status->text()).remove(QChar(0x200B)), said) << "shown as said, but for where it may break";
+    // Every line of it in sight, none wider than the window.
+    QCoreApplication::processEvents();
+    EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+    EXPECT_LE(status->geometry().right(), status->parentWidget()->width());
+    const QFontMetrics metrics(status->font());
+    for (const QString& word : QString(status->text()).split(QRegularExpression(QStringLiteral("[ \u200B\n]"))))
+        EXPECT_LE(metrics.horizontalAdvance(word), status->width()) << word.toStdString();
     EXPECT_TRUE(errors.shown.empty());
     EXPECT_TRUE(boxes.errors.empty());
     window->hintsAction->trigger();

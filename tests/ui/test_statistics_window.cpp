@@ -346,8 +346,8 @@ TEST_F(StatisticsWindowTest, AHistoryNotKeptIsSaidInTheWindowWithTheStoresReason
 // What the opening of the history did, and rows not written yet, come first.
 TEST_F(StatisticsWindowTest, TheHistorysNoticeAndRowsNotWrittenYetAreSaidOnTop) {
     ui::HistoryReading reading = ui::ReadHistory(Store(VasyasRows()), kPlayer);
-    reading.status.notice = "Файл истории был повреждён. Он отложен как history.sqlite.damaged-20261220T120000Z, "
-                            "начата новая история.";
+    reading.status.notice = "Файл истории был повреждён. Он сохранён под именем history.sqlite.damaged-20261220T120000Z, "
+                            "ничего не удалено; история начата заново.";
     reading.status.keeping = false;
     reading.status.reason = "История не ведётся: файл history.sqlite нельзя записать (его держит другая программа)";
     reading.rowsWaiting = 3;

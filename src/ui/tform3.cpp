@@ -1,10 +1,13 @@
 #include "tform3.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "core/top_ten.h"
 #include "error_box.h"
@@ -23,8 +26,10 @@ public:
         painter->save();
         painter->setClipRect(option.rect);
         painter->setPen(option.palette.color(QPalette::Active, QPalette::WindowText));
-        painter->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                          index.data().toString());
+        const QString text = index.data().toString();
+        const QRect inside = option.rect.adjusted(2, 2, 0, 0);
+        painter->setFont(FittingFont(option.font, text, inside.width()));
+        painter->drawText(inside, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
         // A filled logical pixel, not a pen: at a pixel ratio of 2 a pen's line
         // straddles the cell's edge and stops short of the next cell.
         const QRect& cell = option.rect;
@@ -34,7 +39,19 @@ public:
     }
 };
 
+// The grid's designed widths: the amounts' column shows 64 pixels of them.
+constexpr int kNameColumn = 104;
+constexpr int kAmountColumn = 64;
+
 }  // namespace
+
+QFont FittingFont(const QFont& font, const QString& text, int width) {
+    QFont fitting = font;
+    for (int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+         pixels > 6 && QFontMetrics(fitting).horizontalAdvance(text) > width; --pixels)
+        fitting.setPixelSize(pixels - 1);
+    return fitting;
+}
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     StyleDialog(*this, "Form3", QStringLiteral("10 богачей"), QSize(204, 258));
@@ -67,14 +84,19 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
 void TForm3::Fill(const std::vector<PlayerEntry>& ranked) {
     StringGrid1->setColumnWidth(0, 0);
-    StringGrid1->setColumnWidth(1, 104);
+    StringGrid1->setColumnWidth(1, kNameColumn);
     int row = 0;
+    int widest = 0;
+    const QFontMetrics metrics(StringGrid1->font());
     for (const auto& player : ranked) {
         if (row >= StringGrid1->rowCount()) break;
+        const QString amount = QStringLiteral("   $") + QString::number(player.money);
         StringGrid1->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(player.name)));
-        StringGrid1->setItem(row, 2, new QTableWidgetItem(QStringLiteral("   $") + QString::number(player.money)));
+        StringGrid1->setItem(row, 2, new QTableWidgetItem(amount));
+        widest = std::max(widest, metrics.horizontalAdvance(amount) + 2);
         ++row;
     }
+    StringGrid1->setColumnWidth(2, widest > kAmountColumn ? StringGrid1->width() - kNameColumn : kAmountColumn);
 }
 
 }  // namespace zolvena::ui

@@ -454,6 +454,26 @@ TEST_F(TopTenTest, RichestFirstTiesLaterFirstTenRowsAtMost) {
     }
 }
 
+// The largest amounts users.pin holds are shown whole: their column reaches
+// the grid's edge, and what still does not fit is drawn smaller.
+TEST_F(TopTenTest, LargeAmountsAreShownWhole) {
+    Create();
+    ui::TForm3 top(window.get());
+    top.Fill({{"Ann", 2147483000}, {"Bob", -2147483647 - 1}, {"Cid", 5000}});
+    EXPECT_EQ(top.StringGrid1->columnWidth(2), 193 - 104) << "to the grid's edge";
+    for (int row = 0; row < 3; ++row) {
+        const QString text = top.StringGrid1->item(row, 2)->text();
+        SCOPED_TRACE(text.toStdString());
+        const int room = top.StringGrid1->columnWidth(2) - 2;
+        const QFont font = ui::FittingFont(top.StringGrid1->font(), text, room);
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), room);
+        if (QFontMetrics(top.StringGrid1->font()).horizontalAdvance(text) <= room) {
+            EXPECT_EQ(font, top.StringGrid1->font()) << "what fits keeps the grid's font";
+        }
+    }
+    EXPECT_EQ(top.StringGrid1->item(0, 2)->text(), QStringLiteral("   $2147483000"));
+}
+
 TEST_F(TopTenTest, MissingPlayerFileIsAnErrorAndNoTableShows) {
     Create();
     window->N6->trigger();

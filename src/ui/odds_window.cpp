@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -192,6 +194,16 @@ OddsWindow::OddsWindow(QWidget* parent, advice::OddsService& odds) : QDialog(par
     layout->addWidget(progress);
 
     tabs = new QTabWidget(this);
+    // Ctrl+Tab and Ctrl+PgDn to the next page, with Shift or PgUp back, from
+    // wherever the focus is in the window; Left and Right on the tabs.
+    const auto step = [this](int by) { tabs->setCurrentIndex((tabs->currentIndex() + by + tabs->count()) % tabs->count()); };
+    for (const auto& [sequence, by] :
+         {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1}, std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+          std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+          std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, [step, by = by] { step(by); });
+    }
     tabs->setObjectName(QStringLiteral("tabs"));
     layout->addWidget(tabs, 1);
 
@@ -334,6 +346,7 @@ void OddsWindow::Show(const advice::GameFigures& figures) {
     FillChart(firstChart, game.chart, odds::Phase::First);
     FillChart(laterChart, game.chart, odds::Phase::Later);
     tabs->setEnabled(true);
+    tabs->tabBar()->setFocus();  // Right goes to the next page from the start
     // The pages grew behind their scroll areas, which tell no layout of it.
     for (int page = 0; page < tabs->count(); ++page) {
         auto* area = static_cast<QScrollArea*>(tabs->widget(page));

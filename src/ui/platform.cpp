@@ -1,9 +1,13 @@
 #include "platform.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QUrl>
+#include <utility>
 
 #include "error_box.h"
 #include "plugin_loader.h"
@@ -53,9 +57,42 @@ void QtSoundPlayer::Play(Sound sound) {
     if (Prepare()) module_->Play(sound);
 }
 
+DesktopDocumentOpener::DesktopDocumentOpener(Launch launch) : launch_(std::move(launch)) {
+    if (!launch_) launch_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+DesktopDocumentOpener::~DesktopDocumentOpener() { CloseAll(); }
+
 void DesktopDocumentOpener::Open(const QString& path) {
     if (!QFileInfo::exists(path)) return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (launch_(QUrl::fromLocalFile(path))) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    auto* viewer = new QPlainTextEdit;
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setObjectName(QStringLiteral("documentViewer"));
+    viewer->setWindowTitle(QFileInfo(path).fileName());
+    viewer->setReadOnly(true);
+    viewer->setPlainText(QString::fromUtf8(file.readAll()));
+    viewer->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    viewer->setAccessibleName(QFileInfo(path).fileName());
+    viewer->resize(viewer->fontMetrics().horizontalAdvance(QString(82, QLatin1Char('x'))), 560);
+    std::erase_if(shown_, [](const QPointer<QWidget>& gone) { return gone.isNull(); });
+    shown_.emplace_back(viewer);
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+}
+
+void DesktopDocumentOpener::CloseAll() {
+    for (const QPointer<QWidget>& viewer : std::exchange(shown_, {})) delete viewer.data();
+}
+
+std::vector<QWidget*> DesktopDocumentOpener::Shown() const {
+    std::vector<QWidget*> shown;
+    for (const QPointer<QWidget>& viewer : shown_)
+        if (viewer) shown.push_back(viewer.data());
+    return shown;
 }
 
 }  // namespace zolvena::ui

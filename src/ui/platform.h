@@ -3,11 +3,15 @@
 // message dialogs, the application's error box, the sounds and the viewer
 // for documents.
 
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/services.h"
 
+class QUrl;
 class QWidget;
 
 namespace zolvena::ui {
@@ -62,11 +66,25 @@ class DocumentOpener {
 public:
     virtual ~DocumentOpener() = default;
     virtual void Open(const QString& path) = 0;
+    // The table is closing: whatever it showed itself goes with it.
+    virtual void CloseAll() {}
 };
 
+// A desktop with no viewer for the file (nothing registered for plain text)
+// gets it in a window of the program's own, read only, rather than nothing.
 class DesktopDocumentOpener final : public DocumentOpener {
 public:
+    using Launch = std::function<bool(const QUrl&)>;
+    explicit DesktopDocumentOpener(Launch launch = {});
+    ~DesktopDocumentOpener() override;
     void Open(const QString& path) override;
+    void CloseAll() override;
+    // The windows of its own open now, for tests.
+    std::vector<QWidget*> Shown() const;
+
+private:
+    Launch launch_;
+    std::vector<QPointer<QWidget>> shown_;
 };
 
 }  // namespace zolvena::ui

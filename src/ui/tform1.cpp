@@ -162,6 +162,20 @@ void TForm1::ConnectMenu() {
     Connect(oddsAction, [this] { OddsClick(); });
     Connect(statisticsAction, [this] { StatisticsClick(); });
     Connect(mistakesAction, [this] { MistakesClick(); });
+
+    // Keys a desktop's player tries, none of them the table's own, and not
+    // written in the menus, whose texts stay as designed: F1 the rules of the
+    // game in play, F10 the menu bar, Ctrl+Q "Выйти из игры".
+    const auto key = [this](const QKeySequence& sequence, std::function<void()> pressed) {
+        auto* action = new QAction(this);
+        action->setShortcut(sequence);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, std::move(pressed));
+    };
+    key(QKeySequence(Qt::Key_F1), [this] { (Panel2->isHidden() ? VideoPoker1 : BlackJack3)->trigger(); });
+    key(QKeySequence(Qt::Key_F10), [this] { menuBar()->setActiveAction(N1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { N7->trigger(); });
 }
 
 template <class F>
@@ -293,6 +307,9 @@ void TForm1::N12Click() {
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The keyboard is the table's once it is on the screen: without a window
+    // manager nobody else gives it, and neither Alt nor the table's keys would reach it.
+    activateWindow();
     additions_->TableShown();
 }
 
@@ -355,6 +372,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     closing_ = true;
     event->accept();
     additions_->CloseWindows();
+    services_.documents->CloseAll();
 }
 
 }  // namespace zolvena::ui

@@ -1587,7 +1587,20 @@ keyboard)
   # player's name no click, and the table's keys on either layout.
   command -v setxkbmap > /dev/null || fail "setxkbmap is missing (scripts/setup.sh installs it)"
   start_program
-  choose_new_player "Вася"
+  type_player_name "Вася"
+  poll 10 window_shown "Zolvena! Player Name: Вася" || fail "no table after the player's name"
+  window=$(find_window "Zolvena! Player Name: Вася")
+  measure_window
+  # No window manager gives the table the keyboard here: it takes it itself.
+  has_keys() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$window" ]]; }
+  poll 5 has_keys || fail "the table does not have the keyboard (focus: $(xdotool getwindowfocus getwindowname 2>&1))"
+  # F10 opens the menu bar's first menu, Escape twice leaves it.
+  menu_base=$(mapped_windows)
+  xdotool key F10
+  poll 5 at_least_mapped $((menu_base + 1)) || fail "F10 opened no menu"
+  xdotool key --delay 150 Escape Escape
+  poll 5 at_most_mapped "$menu_base" || fail "Escape left the menu open"
+  note "the table has the keyboard by itself, and F10 opens its menu"
   # The bet by keys: two steps up by the arrow, one by the keypad's +.
   xdotool key --delay 150 Up Up KP_Add
   deal_poker 5000 130

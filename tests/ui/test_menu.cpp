@@ -8,16 +8,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 #include <filesystem>
 
 #include "ui/advisor.h"
 #include "ui/advisor_window.h"
 #include "ui/card_image.h"
 #include "ui/hints_setting.h"
+#include "ui/platform.h"
 #include "ui/up_down.h"
 #include "window_fixture.h"
 
@@ -166,6 +170,72 @@ TEST_F(MenuTest, RulesDocumentsOpenFromTheProgramFolder) {
         EXPECT_EQ(documents.opened, std::vector<QString>{QString::fromStdString(folder.WithSlash() + file)});
     }
     EXPECT_TRUE(errors.shown.empty());
+}
+
+// F1 is "Правила" of the game in play, F10 opens the menu bar, Ctrl+Q is
+// "Выйти из игры"; the menus' texts stay as designed, with no keys written in.
+TEST_F(MenuTest, F1F10AndCtrlQDoWhatADesktopsPlayerExpects) {
+    StartAs("Ann");
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window.get(), key, modifiers);
+    };
+    press(Qt::Key_F1);
+    EXPECT_EQ(documents.opened, std::vector<QString>{QString::fromStdString(folder.WithSlash() + "vpoker.txt")});
+    window->BlackJack1->trigger();
+    press(Qt::Key_F1);
+    ASSERT_EQ(documents.opened.size(), 2u);
+    EXPECT_EQ(documents.opened[1], QString::fromStdString(folder.WithSlash() + "bjack.txt"));
+    window->N2->trigger();
+    QMenu* game = window->N1->menu();
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        opened = game->isVisible() && window->menuBar()->activeAction() == window->N1;
+        QTest::keyClick(game, Qt::Key_Escape);
+        QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+    });
+    press(Qt::Key_F10);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened) << "F10 opens the first menu";
+    EXPECT_EQ(window->menuBar()->activeAction(), nullptr);
+    for (QAction* item : window->N1->menu()->actions()) EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
+    EXPECT_EQ(window->State().Money, 3000) << "no key played anything";
+    // The offscreen platform gives the table no activation back from a closed menu, as a desktop does.
+    QApplication::setActiveWindow(window.get());
+    press(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A desktop with nothing to open plain text: the rules in a window of the
+// program's own, read only; and none when the desktop's viewer took them.
+TEST(DesktopDocumentOpener, ShowsTheTextItselfWhereTheDesktopHasNoViewer) {
+    const QString path = QString::fromStdString(std::string(ZOLVENA_APP_DIR) + "/vpoker.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    {
+        std::vector<QUrl> asked;
+        ui::DesktopDocumentOpener viewerThere([&](const QUrl& url) {
+            asked.push_back(url);
+            return true;
+        });
+        viewerThere.Open(path);
+        EXPECT_EQ(asked, std::vector<QUrl>{QUrl::fromLocalFile(path)});
+        EXPECT_TRUE(viewerThere.Shown().empty());
+    }
+    ui::DesktopDocumentOpener noViewer([](const QUrl&) { return false; });
+    noViewer.Open(path + QStringLiteral(".missing"));
+    EXPECT_TRUE(noViewer.Shown().empty()) << "no file, nothing shown";
+    noViewer.Open(path);
+    ASSERT_EQ(noViewer.Shown().size(), 1u);
+    auto* shown = qobject_cast<QPlainTextEdit*>(noViewer.Shown().front());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->isReadOnly());
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("vpoker.txt"));
+    EXPECT_EQ(shown->toPlainText(), text);
+    QPointer<QWidget> gone = shown;
+    noViewer.CloseAll();
+    EXPECT_TRUE(gone.isNull()) << "closed with the table";
 }
 
 TEST_F(MenuTest, AboutBoxHasItsTitleOneOkNoIconAndFourLines) {

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTableWidget>
@@ -263,6 +264,32 @@ TEST_F(OddsWindowTest, TheChartsLettersAreToldInRussianBesideThem) {
         const QPoint at = swatch->mapTo(&odds, QPoint(0, 0));
         EXPECT_GT(at.x(), odds.laterChart->mapTo(&odds, QPoint(odds.laterChart->width(), 0)).x());
         EXPECT_LT(at.y(), odds.laterChart->mapTo(&odds, QPoint(0, odds.laterChart->height())).y());
+    }
+}
+
+// The pages by keys: Right on the tabs from the start, Ctrl+Tab and
+// Ctrl+PgDn forward and Ctrl+Shift+Tab and Ctrl+PgUp back from anywhere in it.
+TEST_F(OddsWindowTest, ItsPagesTurnByTheKeysADesktopUses) {
+    StartAs("Ann");
+    ui::OddsWindow& odds = OpenAndWait();
+    ASSERT_TRUE(odds.Ready());
+    ASSERT_EQ(odds.tabs->count(), 2);
+    EXPECT_EQ(odds.focusWidget(), odds.tabs->tabBar());
+    QApplication::setActiveWindow(&odds);
+    QTest::keyClick(odds.tabs->tabBar(), Qt::Key_Right);
+    EXPECT_EQ(odds.tabs->currentIndex(), 1);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } steps[] = {{Qt::Key_Tab, Qt::ControlModifier, 0},
+                 {Qt::Key_PageDown, Qt::ControlModifier, 1},
+                 {Qt::Key_PageUp, Qt::ControlModifier, 0},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+        QTest::keyClick(odds.firstChart, step.key, step.modifiers);
+        EXPECT_EQ(odds.tabs->currentIndex(), step.page);
     }
 }
 

@@ -1601,6 +1601,7 @@ keyboard)
   xdotool key --delay 150 Escape Escape
   poll 5 at_most_mapped "$menu_base" || fail "Escape left the menu open"
   note "the table has the keyboard by itself, and F10 opens its menu"
+  focus "$window"
   # The bet by keys: two steps up by the arrow, one by the keypad's +.
   xdotool key --delay 150 Up Up KP_Add
   deal_poker 5000 130

@@ -290,6 +290,9 @@ void MistakesWindow::MakeVerdict(QWidget* group) {
     QFont bold = verdict->font();
     bold.setBold(true);
     verdict->setFont(bold);
+    // Room for a verdict's lines before there is one: the board does not move when it comes.
+    verdict->setMinimumHeight(3 * verdict->fontMetrics().lineSpacing());
+    verdict->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void MistakesWindow::SetTabOrder() {

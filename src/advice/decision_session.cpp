@@ -63,6 +63,20 @@ void DecisionSession::BlackJackChanged() {
     TellListeners([](SessionListener& listener) { listener.BlackJackChanged(); });
 }
 
+void DecisionSession::Forget() {
+    if (!poker_.Open()) {
+        SetAsideAsked();
+        poker_ = {};
+        poker_.id = ++hands_;
+        pokerAsked_ = false;
+        PokerChanged();
+    }
+    if (game_.settlement || (game_.decisions.empty() && !game_.staked)) {
+        NewGame();
+        BlackJackChanged();
+    }
+}
+
 // ---- poker ----------------------------------------------------------------
 
 void DecisionSession::ValuePoker() {

@@ -97,6 +97,10 @@ public:
     // Values are being worked out.
     bool Valuing() const { return odds_ && odds_->Pending() > 0; }
 
+    // Another player sits down: a hand or game over is no longer shown as
+    // theirs. One still open stays, as the table keeps it.
+    void Forget();
+
     // PokerObserver
     void PokerDealt(const PokerDeal& deal) override;
     void PokerRaisedChanged(PokerBoxes raised) override;

@@ -226,6 +226,8 @@ void Additions::MistakesClick() {
 }
 
 void Additions::PlayerChosen() {
+    if (table_.state.PlayerName != shownPlayer_) session_->Forget();
+    shownPlayer_ = table_.state.PlayerName;
     if (mistakes_ != nullptr) mistakes_->Load(table_.state.PlayerName);
 }
 

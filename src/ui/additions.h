@@ -9,6 +9,7 @@
 #include <functional>
 #include <QPointer>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "blackjack/blackjack_observer.h"
@@ -119,6 +120,7 @@ private:
     bool TrainingTicked() const;
 
     Table table_;
+    std::string shownPlayer_;  // whose hands the additions show
     bool startPending_ = false;  // a player chosen, FinishStart not run yet
     bool advisorPending_ = false;  // shown with "Подсказки" ticked, the advisor not up yet
     // The odds of the additions, begun when one first asks; before them, so it outlives them.

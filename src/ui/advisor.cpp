@@ -240,12 +240,14 @@ void Advisor::FillBlackJack() {
         w.dealerCards->setText(HandText(QStringLiteral("Крупье: "), settled->dealer));
         w.playerCards->setText(HandText(QStringLiteral("Ты: "), settled->player));
         w.blackJackResult->setText(OutcomeText(*settled));
-    } else if (latest && !latest->taken) {
+    } else if (latest) {
+        // While a move is played out (the dealer's turn, a double's card) the
+        // hands as the last decision had them stay in sight, until the
+        // settlement tells them whole.
         w.dealerCards->setText(HandText(QStringLiteral("Крупье: "), {latest->point.dealer}));
         w.playerCards->setText(HandText(QStringLiteral("Ты: "), latest->point.player));
     }
-    // Else the cards are being dealt, or a move is played out: the hands are
-    // changing, and are told again at the next decision or the settlement.
+    // Else the cards are being dealt: told at the first decision or the settlement.
     if (latest == nullptr) {
         hideEmpty();
         return;

@@ -298,8 +298,10 @@ TEST_F(AdvisorTest, EveryBlackJackLineTellsTheTableNowOrIsHidden) {
     seen.clear();
     window->Button6->click();
     ASSERT_FALSE(seen.empty()) << "the banner was never seen";
+    // While the dealer plays and the banner stands, the hands as the stand left them.
     for (const BlackJackLines& lines : seen) {
-        EXPECT_EQ(lines, (BlackJackLines{{}, {}, QStringLiteral("До твоего хода — в среднем:")}));
+        EXPECT_EQ(lines, (BlackJackLines{QStringLiteral("Крупье: 3♦ — 3"), QStringLiteral("Ты: 10♣ 9♣ — 19"),
+                                         QStringLiteral("До твоего хода — в среднем:")}));
     }
     EXPECT_EQ(LinesOf(a), (BlackJackLines{QStringLiteral("Крупье: 3♦ 5♣ 10♥ — 18"), QStringLiteral("Ты: 10♣ 9♣ — 19"),
                                           QStringLiteral("До твоего хода — в среднем:")}));
@@ -319,6 +321,32 @@ TEST_F(AdvisorTest, EveryBlackJackLineTellsTheTableNowOrIsHidden) {
     EXPECT_TRUE(a.blackJackCost->isHidden());
     EXPECT_EQ(a.blackJackResult->text(), QStringLiteral("Итог: Black Jack, выплата $1\u00A0250"));
     EXPECT_FALSE(a.blackJackResult->isHidden());
+}
+
+// Another player sits down: the last player's hand and game are not shown as theirs.
+TEST_F(AdvisorTest, AnotherPlayerSeesNoneOfTheLastPlayersHandOrGame) {
+    WritePlayers({{"Ann", 3000}, {"Bob", 700}});
+    StartAs("Ann");
+    TickHints();
+    ui::AdvisorWindow& a = Shown();
+    window->Button1->click();
+    window->Button1->click();
+    Settle();
+    ASSERT_FALSE(a.pokerResult->text().isEmpty()) << "Ann's hand, paid";
+    ToBlackJack();
+    StackShoe({kTen, kThree + 1, kNine, kFive, kTen + 2});
+    window->Button2->click();
+    window->Button6->click();
+    ASSERT_FALSE(a.blackJackResult->text().isEmpty()) << "Ann's game, settled";
+    Expect(TypeAndOk(QStringLiteral("Bob")));
+    window->N4->trigger();
+    ASSERT_EQ(window->windowTitle(), QStringLiteral("Zolvena! Player Name: Bob"));
+    EXPECT_EQ(a.blackJackHeading->text(), QStringLiteral("Black Jack"));
+    EXPECT_EQ(a.dealerCards->text(), QStringLiteral("Совет будет после раздачи"));
+    EXPECT_TRUE(a.blackJackResult->text().isEmpty());
+    EXPECT_EQ(a.pokerHeading->text(), QStringLiteral("Видеопокер"));
+    EXPECT_TRUE(a.pokerResult->text().isEmpty());
+    EXPECT_EQ(a.bestHold->text(), QStringLiteral("Совет будет после раздачи"));
 }
 
 // $800 less the stake of $500 leaves too little to double seven and four

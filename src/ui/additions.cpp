@@ -23,6 +23,7 @@
 #include "ui/guard.h"
 #include "ui/hints_setting.h"
 #include "ui/history_retry.h"
+#include "ui/announcer.h"
 #include "ui/beside_table.h"
 #include "ui/mistakes_window.h"
 #include "ui/odds_window.h"
@@ -56,6 +57,7 @@ Additions::Additions(Table table)
     // From the first hand on: whatever is ticked later finds the table as it is.
     table_.poker.AddObserver(*session_);
     table_.blackjack.AddObserver(*session_);
+    announcer_ = std::make_unique<Announcer>(table_.window, *session_);
     // Left ticked at the last run: the advisor comes up just after the table
     // is first shown, so neither the player dialog nor the table waits for it.
     table_.hints.setChecked(HintsTicked());

@@ -39,6 +39,7 @@ class RetryTimer;
 namespace zolvena::ui {
 
 class Advisor;
+class Announcer;
 class AnsweredBoxes;
 struct BlackJackPanel;
 class MistakesWindow;
@@ -107,6 +108,7 @@ public:
     Advisor* AdvisorOrNull() { return advisor_.get(); }
     history::HistoryStore* HistoryOrNull() { return history_.get(); }
     OddsWindow* OddsOrNull();
+    const Announcer& Announcements() const { return *announcer_; }
     ui::Training* TrainingOrNull() { return training_.get(); }
 
 private:
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<WindowOdds> oddsService_;
     // What is open on the tables, for the advisor and "Тренировка" alike.
     std::unique_ptr<advice::DecisionSession> session_;
+    std::unique_ptr<Announcer> announcer_;  // tells a reader the deals and results
     std::unique_ptr<Advisor> advisor_;
     // Made at the first tick, and kept to follow the tables while ticked.
     std::unique_ptr<ui::Training> training_;

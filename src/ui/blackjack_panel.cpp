@@ -11,6 +11,7 @@
 #include "blackjack/blackjack_observer.h"
 #include "core/pacing.h"
 #include "core/table_state.h"
+#include "ui/announcer.h"
 #include "ui/banner.h"
 #include "ui/card_image.h"
 #include "ui/controls.h"
@@ -70,6 +71,7 @@ void BlackJackPanel::BuildBlackJackTable(QWidget& window, QWidget& table) {
         button->setToolTip(BlackJackToolTip(key));
 
     Panel3 = new Banner(Panel2);
+    MarkAsAlert(*Panel3);  // "Ты проиграл" is told as it comes
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setGeometry(80, 104, 465, 65);
     Panel3->setFont(StyleFont(kSansSerif, 33));

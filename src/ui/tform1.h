@@ -100,6 +100,7 @@ public:
     Advisor* AdvisorOrNull() { return additions_->AdvisorOrNull(); }
     history::HistoryStore* HistoryOrNull() { return additions_->HistoryOrNull(); }
     OddsWindow* OddsOrNull() { return additions_->OddsOrNull(); }
+    const Announcer& Announcements() const { return additions_->Announcements(); }
     Training* TrainingOrNull() { return additions_->TrainingOrNull(); }
 
     TableState& State() { return state_; }

@@ -16,7 +16,8 @@ reader does: only names, descriptions and states, never the screen.
   a11y_tree.py focused      the name of the control with the keyboard focus, "DESCRIPTION<TAB>NAME"
   a11y_tree.py listen SECONDS
                             every name change told meanwhile, one a line: "DESCRIPTION<TAB>NAME<TAB>TOKEN",
-                            TOKEN the name read as a card box's (see poker)
+                            TOKEN the name read as a card box's (see poker); and every alert that came
+                            on, as a reader is told of it: "ALERT<TAB>NAME<TAB>"
 
 Exit status 0, 1 when the program (or the window or table asked for) is not on the bus, 2 on wrong use.
 """
@@ -197,6 +198,13 @@ def listen(seconds):
         source = event.source
         if source is None:
             return
+        if event.type.startswith("object:state-changed:showing"):
+            try:
+                if event.detail1 == 1 and source.get_role() == Atspi.Role.ALERT:
+                    print("ALERT\t" + (source.get_name() or "") + "\t", flush=True)
+            except GLib.Error:
+                pass
+            return
         try:
             name = source.get_name() or ""
             if source.path not in descriptions:
@@ -207,10 +215,12 @@ def listen(seconds):
 
     listener = Atspi.EventListener.new(heard)
     listener.register("object:property-change:accessible-name")
+    listener.register("object:state-changed:showing")
     GLib.timeout_add(int(seconds * 1000), loop.quit)
     print("listening", file=sys.stderr, flush=True)
     loop.run()
     listener.deregister("object:property-change:accessible-name")
+    listener.deregister("object:state-changed:showing")
     return 0
 
 

@@ -935,6 +935,12 @@ accessible)
       told=$(last_heard "$work/heard-deal" "карта 1" "карта 2" "карта 3" "карта 4" "карта 5")
       [[ "$told" == "$dealt" ]] || fail "a reader was told of $told as the deal ended, the screen shows $dealt"
       note "a reader was told of each dealt card as it came: $told"
+      alert="Сданы:"
+      for card in $dealt; do alert+=" $(card_words "$card"),"; done
+      alert="${alert%,}."
+      grep -qxF "ALERT	$alert	" "$work/heard-deal" \
+        || fail "a reader was not told \"$alert\" (alerts: $(grep '^ALERT' "$work/heard-deal" | cut -f2 | tr '\n' '|'))"
+      note "a reader was told, as an alert: \"$alert\""
     fi
     pattern=${patterns[hand - 1]}
     read -r -a dealt_cards <<< "$dealt"

@@ -1,0 +1,101 @@
+#include "announcer.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include "blackjack/hand_score.h"
+#include "core/card_words.h"
+#include "core/number_text.h"
+
+namespace zolvena::ui {
+
+namespace {
+
+class AlertAccessible final : public QAccessibleWidget {
+public:
+    explicit AlertAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::AlertMessage) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            const QString named = widget()->accessibleName();
+            if (!named.isEmpty()) return named;
+            if (const auto* label = qobject_cast<const QLabel*>(widget())) return label->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* AlertFactory(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr || !widget->property(kAlertProperty).toBool()) return nullptr;
+    return new AlertAccessible(widget);
+}
+
+QString Words(const std::vector<TCardCode>& cards) {
+    QStringList words;
+    for (TCardCode code : cards) words << QString::fromStdString(CardWords(code));
+    return words.join(QStringLiteral(", "));
+}
+
+int Points(const std::vector<TCardCode>& cards) {
+    std::int32_t total = 0, aces = 0;
+    for (TCardCode code : cards) AddCardPoints(code, total, aces);
+    return total;
+}
+
+}  // namespace
+
+void MarkAsAlert(QWidget& widget) {
+    static const bool installed = [] {
+        QAccessible::installFactory(AlertFactory);
+        return true;
+    }();
+    (void)installed;
+    widget.setProperty(kAlertProperty, true);
+}
+
+Announcer::Announcer(QWidget& table, advice::DecisionSession& session) : session_(session), label_(new QLabel(&table)) {
+    label_->setObjectName(QStringLiteral("announcement"));
+    MarkAsAlert(*label_);
+    label_->setGeometry(0, 0, 0, 0);  // told, never drawn
+    label_->hide();
+    session_.AddListener(*this);
+}
+
+Announcer::~Announcer() { session_.RemoveListener(*this); }
+
+void Announcer::Say(const QString& text) {
+    // Shown anew: a reader is told of an alert as it comes on.
+    label_->hide();
+    label_->setText(text);
+    label_->setAccessibleName(text);
+    label_->show();
+}
+
+void Announcer::PokerChanged() {
+    const advice::PokerHandNow& hand = session_.Poker();
+    if (hand.payment && pokerPaid_ != hand.id) {
+        pokerPaid_ = hand.id;
+        const PokerPayment& paid = *hand.payment;
+        const QString combination = QString::fromUtf8(paid.combination.data(), static_cast<qsizetype>(paid.combination.size()));
+        Say(QStringLiteral("После обмена: ") + Words({paid.final.begin(), paid.final.end()}) + QStringLiteral(". ") +
+            (paid.paid > 0 ? combination + QStringLiteral(", выплата ") + QString::fromStdString(DollarsText(paid.paid))
+                           : QStringLiteral("Выплаты нет")) +
+            QStringLiteral("."));
+        return;
+    }
+    if (hand.deal && !hand.drew && pokerDealt_ != hand.id) {
+        pokerDealt_ = hand.id;
+        Say(QStringLiteral("Сданы: ") + Words({hand.deal->shown.begin(), hand.deal->shown.end()}) + QStringLiteral("."));
+    }
+}
+
+void Announcer::BlackJackChanged() {
+    const advice::BlackJackGameNow& game = session_.BlackJack();
+    if (game.settlement || game.decisions.empty() || gameDealt_ == game.id) return;
+    const BlackJackDecisionPoint& first = game.decisions.front().point;
+    gameDealt_ = game.id;
+    Say(QStringLiteral("Крупье: ") + QString::fromStdString(CardWords(first.dealer)) + QStringLiteral(". У тебя: ") +
+        Words(first.player) + QStringLiteral(", ") + QString::number(Points(first.player)) + QStringLiteral("."));
+}
+
+}  // namespace zolvena::ui

@@ -1,8 +1,10 @@
 #include "advice_text.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "advice/decision_cards.h"
+#include "core/card_words.h"
 #include "core/number_text.h"
 
 namespace zolvena::ui {
@@ -32,6 +34,33 @@ QString HoldText(const std::array<TCardCode, 5>& shown, PokerBoxes held) {
 }
 
 QString DollarText(double dollars) { return QString::fromStdString(CentsText(dollars)); }
+
+QString SpokenText(const QString& shown) {
+    static const QRegularExpression kCard(QStringLiteral("(10|[2-9JQKA])([♣♦♥♠])"));
+    static const QString kRanks = QStringLiteral("23456789TJQKA");
+    static const QString kSuits = QStringLiteral("♣♦♥♠");
+    static const QString kKeep = QStringLiteral("оставить ");
+    QString spoken;
+    qsizetype at = 0;
+    bool kept = false;  // the cards of "оставить …", said as its object
+    for (const QRegularExpressionMatch& card : kCard.globalMatch(shown)) {
+        const QString between = shown.mid(at, card.capturedStart() - at);
+        if (at > 0 && between == QStringLiteral(" ")) {
+            spoken += QStringLiteral(", ");  // a pause between two cards
+        } else {
+            spoken += between;
+            kept = between.endsWith(kKeep);
+        }
+        const QString rank = card.captured(1) == QStringLiteral("10") ? QStringLiteral("T") : card.captured(1);
+        const auto code = static_cast<TCardCode>(10 * (kRanks.indexOf(rank) + 1) + kSuits.indexOf(card.captured(2)) + 1);
+        spoken += QString::fromStdString(kept ? CardWordsKept(code) : CardWords(code));
+        at = card.capturedEnd();
+    }
+    spoken += shown.mid(at);
+    spoken.remove(QChar(0x200B));  // where a line may break, nothing to say
+    if (spoken.startsWith(QStringLiteral("★ "))) spoken = spoken.mid(2) + QStringLiteral(", лучший ход");
+    return spoken;
+}
 
 QString NetText(double dollars) { return QString::fromStdString(CentsText(dollars, PlusSign::WhenPositive)); }
 

@@ -26,6 +26,10 @@ QString HoldText(const std::array<TCardCode, 5>& shown, PokerBoxes held);
 // Dollars and cents: "$123,40", "−$12,40". Half a cent rounds away from zero;
 // what rounds to nothing is "$0,00".
 QString DollarText(double dollars);
+// A text of the additions as a reader says it: each card written "J♠"
+// in words ("валет пик"), the best play's "★" said as words, and no
+// zero-width space left where a line may break.
+QString SpokenText(const QString& shown);
 // A choice's value as the money changes by on average at the bet, the one
 // way every window counts it: "+$50,23", "−$119,04".
 QString NetText(double dollars);

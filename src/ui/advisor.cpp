@@ -9,6 +9,7 @@
 #include "advice/decision_cards.h"
 #include "odds/blackjack_shoe.h"
 #include "ui/advice_text.h"
+#include "ui/spoken_names.h"
 #include "ui/advisor_window.h"
 
 namespace zolvena::ui {
@@ -122,6 +123,8 @@ void Advisor::ShowTable() {
 // The advice of the table shown in one line, as the window's icon text: what
 // a task bar shows, and what can be read from outside the program.
 void Advisor::ShowIconText() {
+    // Every line as a reader says it: cards in words, the best move named.
+    for (QLabel* label : window_->findChildren<QLabel*>()) SetSpokenName(label, SpokenText(label->text()));
     QString advice;
     const advice::BlackJackGameNow& game = session_.BlackJack();
     if (window_->pages->currentWidget() == window_->pokerPage) {

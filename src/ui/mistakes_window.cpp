@@ -442,7 +442,11 @@ void MistakesWindow::ShowRow(int row) {
         Money(m.cost) + QStringLiteral(" при ставке ") + WholeDollarText(m.bet),
         QString::fromStdString(CountText(m.playedRight)),
     };
-    for (int c = 0; c < kColumns; ++c) list->setItem(row, c, Cell(texts[c]));
+    for (int c = 0; c < kColumns; ++c) {
+        QTableWidgetItem* cell = Cell(texts[c]);
+        cell->setData(Qt::AccessibleTextRole, SpokenText(texts[c]));  // the cards in words
+        list->setItem(row, c, cell);
+    }
     list->item(row, kCost)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     list->item(row, kRight)->setTextAlignment(Qt::AlignCenter);
     if (row == list->currentRow()) ShowIconText();

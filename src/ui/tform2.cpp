@@ -86,6 +86,7 @@ TForm2::TForm2(QWidget* parent, QLabel* handOver) : QDialog(parent), handOver_(h
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setAccessibleName(QStringLiteral("Имя игрока"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setCompleter(nullptr);  // a completion would change the case of what was typed

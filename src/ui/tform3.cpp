@@ -58,6 +58,9 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
     StringGrid1 = new QTableWidget(static_cast<int>(kTopTenRows), 3, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    // The headers are never shown; a reader is told the table's and its columns' names.
+    StringGrid1->setAccessibleName(QStringLiteral("10 богачей"));
+    StringGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral("Игрок"), QStringLiteral("Деньги")});
     StringGrid1->setGeometry(16, 16, 193, 193);
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();

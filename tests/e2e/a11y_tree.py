@@ -13,6 +13,9 @@ reader does: only names, descriptions and states, never the screen.
                             a line break within a name written as "\\n"
   a11y_tree.py selected TABLE
                             the names of the selected cells of the table so named, "CELL | CELL | ..."
+  a11y_tree.py spoken TEXT  TEXT of the additions as a reader is to hear it: "J♠" as "валет пик",
+                            after "оставить " as its object ("валета пик"), a comma between cards,
+                            a leading "★ " as ", лучший ход" at the end (written apart from the program's own)
   a11y_tree.py focused      the name of the control with the keyboard focus, "DESCRIPTION<TAB>NAME"
   a11y_tree.py listen SECONDS
                             every name change told meanwhile, one a line: "DESCRIPTION<TAB>NAME<TAB>TOKEN",
@@ -123,6 +126,9 @@ def main(argv):
         print("the program is not on the accessibility bus", file=sys.stderr)
         return 1
     command = argv[1]
+    if command == "spoken" and len(argv) == 3:
+        print(spoken(argv[2]))
+        return 0
     if command == "listen" and len(argv) == 3:
         return listen(float(argv[2]))
     if command == "window" and len(argv) == 3:
@@ -185,6 +191,32 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     return 0
+
+
+KEPT = ["двойку", "тройку", "четвёрку", "пятёрку", "шестёрку", "семёрку", "восьмёрку",
+        "девятку", "десятку", "валета", "даму", "короля", "туза"]
+SYMBOL_RANKS = ["2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"]
+SYMBOL_SUITS = ["♣", "♦", "♥", "♠"]
+
+
+def spoken(text):
+    import re
+    out, at, kept = "", 0, False
+    for card in re.finditer(r"(10|[2-9JQKA])([♣♦♥♠])", text):
+        between = text[at:card.start()]
+        if at > 0 and between == " ":
+            out += ", "
+        else:
+            out += between
+            kept = between.endswith("оставить ")
+        rank, suit = SYMBOL_RANKS.index(card.group(1)), SYMBOL_SUITS.index(card.group(2))
+        out += (KEPT if kept else RANKS)[rank] + " " + SUITS[suit]
+        at = card.end()
+    out += text[at:]
+    out = out.replace("\u200b", "")
+    if out.startswith("★ "):
+        out = out[2:] + ", лучший ход"
+    return out
 
 
 def listen(seconds):

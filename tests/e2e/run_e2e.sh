@@ -1085,11 +1085,13 @@ accessible-tutor)
   read -r _ _ all_cards <<< "$(printf '%s\n' "${holds[@]}" | awk '$1 == "11111"')"
   # shellcheck disable=SC2086
   row_start="Покер | $(card_symbols $all_cards) | $(kept_text "$worst_kept") | $(kept_text "$best_kept") | "
+  # A reader hears the cards in words (a11y_tree.py spoken, written apart from the program's own rule).
+  row_start=$(a11y spoken "$row_start")
   open_mistakes
   heard_row() { a11y selected 'Твои самые дорогие ошибки'; }
   row_heard() { [[ "$(heard_row)" == "$row_start"*" при ставке \$100 | $1" ]]; }
   poll 10 row_heard 0 || fail "a reader hears the selected row as \"$(heard_row)\", expected \"$row_start… при ставке \$100 | 0\""
-  [[ "$(heard_row)" == "$("$probe" icon-name "$mistakes")" ]] \
+  [[ "$(heard_row)" == "$(a11y spoken "$("$probe" icon-name "$mistakes")")" ]] \
     || fail "a reader hears \"$(heard_row)\", the window shows \"$("$probe" icon-name "$mistakes")\""
   a11y window 'Разбор ошибок' | grep -qx 'Сыграть снова' || fail "a reader finds no \"Сыграть снова\" in the window"
   note "a reader hears the row \"$(heard_row)\" and \"Сыграть снова\""

@@ -2,11 +2,18 @@
 // window's controls give the accessibility layer, after real clicks and deals.
 
 #include <QAccessible>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLocale>
 #include <QTest>
+#include <QTableWidget>
 #include <QToolButton>
+#include <optional>
+#include <utility>
 
+#include "ui/advice_text.h"
 #include "ui/card_image.h"
+#include "ui/tform3.h"
 #include "ui/up_down.h"
 #include "window_fixture.h"
 
@@ -190,6 +197,43 @@ TEST_F(SpokenNamesTest, BlackJackCardsPointsAndTheBannerWhileItStands) {
     ASSERT_NE(Dealt("comp2"), nullptr);
     EXPECT_EQ(Spoken(Dealt("comp2")), QStringLiteral("восьмёрка бубен"));
     EXPECT_EQ(Spoken(window->Label9), QStringLiteral("Очки крупье: 17"));
+}
+
+}  // namespace
+}  // namespace zolvena::testing
+
+namespace zolvena::testing {
+namespace {
+
+// The additions write cards as the table's corners do; a reader is told words.
+TEST(SpokenText, CardsInWordsAndTheBestMoveNamed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Поменяй: 2♣ 5♦, оставь: J♠ 10♥", "Поменяй: двойка треф, пятёрка бубен, оставь: валет пик, десятка червей"},
+        {"крупье: A♣; ты: 10♣ 6♣", "крупье: туз треф; ты: десятка треф, шестёрка треф"},
+        {"★ Хватит!", "Хватит!, лучший ход"},
+        {"Q♦ K♠ A♥ 9♣ 3♦", "дама бубен, король пик, туз червей, девятка треф, тройка бубен"},
+        {"оставить 6♠ Q♥ K♦", "оставить шестёрку пик, даму червей, короля бубен"},
+        {"history.\u200Bsqlite", "history.sqlite"},
+        {"Ставка $10", "Ставка $10"},
+    };
+    for (const auto& [shown, said] : cases) EXPECT_EQ(ui::SpokenText(QString::fromUtf8(shown)), QString::fromUtf8(said));
+}
+
+// Controls a reader would otherwise find nameless.
+TEST_F(SpokenNamesTest, ThePlayersNameBoxAndTheTopTenHaveNames) {
+    std::optional<QString> nameBox;
+    Create();
+    Expect([&](QDialog& dialog) {
+        if (auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"))) nameBox = combo->accessibleName();
+        return TypeAndOk(QStringLiteral("Ann"))(dialog);
+    });
+    window->FormShow();
+    EXPECT_EQ(nameBox, QStringLiteral("Имя игрока"));
+    ui::TForm3 top(window.get());
+    EXPECT_EQ(top.StringGrid1->accessibleName(), QStringLiteral("10 богачей"));
+    EXPECT_EQ(top.StringGrid1->horizontalHeaderItem(1)->text(), QStringLiteral("Игрок"));
+    EXPECT_EQ(top.StringGrid1->horizontalHeaderItem(2)->text(), QStringLiteral("Деньги"));
+    EXPECT_TRUE(top.StringGrid1->horizontalHeader()->isHidden()) << "the designed look keeps no headers";
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ QChartView* MakeChartView(QWidget* parent, QChart* chart, const QString& name) {
     chart->setLocalizeNumbers(true);
     auto* view = new QChartView(chart, parent);
     view->setObjectName(name);
+    view->setAccessibleName(chart->title());  // a reader is told what it shows
     view->setMinimumSize(320, 220);
     view->setFrameShape(QFrame::NoFrame);
     return view;

@@ -24,10 +24,40 @@ public:
     }
 };
 
-QAccessibleInterface* AlertFactory(const QString&, QObject* object) {
+// Not there for a reader: invisible, as a reader skips what is.
+class SaidBesideAccessible final : public QAccessibleWidget {
+public:
+    explicit SaidBesideAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (widget == nullptr || !widget->property(kAlertProperty).toBool()) return nullptr;
-    return new AlertAccessible(widget);
+    if (widget == nullptr) return nullptr;
+    if (widget->property(kAlertProperty).toBool()) return new AlertAccessible(widget);
+    if (widget->property(kSaidBesideProperty).toBool()) return new SaidBesideAccessible(widget);
+    return nullptr;
+}
+
+void InstallFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+// An interface Qt made for the widget before it was marked is forgotten, so
+// that the next one asked for is the mark's.
+template <class Ours>
+void ForgetOther(QWidget& widget) {
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget);
+    if (made != nullptr && dynamic_cast<Ours*>(made) == nullptr)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 QString Words(const std::vector<TCardCode>& cards) {
@@ -45,12 +75,15 @@ int Points(const std::vector<TCardCode>& cards) {
 }  // namespace
 
 void MarkAsAlert(QWidget& widget) {
-    static const bool installed = [] {
-        QAccessible::installFactory(AlertFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallFactory();
     widget.setProperty(kAlertProperty, true);
+    ForgetOther<AlertAccessible>(widget);
+}
+
+void MarkAsSaidBeside(QWidget& caption) {
+    InstallFactory();
+    caption.setProperty(kSaidBesideProperty, true);
+    ForgetOther<SaidBesideAccessible>(caption);
 }
 
 Announcer::Announcer(QWidget& table, advice::DecisionSession& session) : session_(session), label_(new QLabel(&table)) {

@@ -14,6 +14,10 @@ namespace zolvena::ui {
 // Widgets with this property set are alerts to a reader (MarkAsAlert).
 inline constexpr const char* kAlertProperty = "zolvenaAlert";
 void MarkAsAlert(QWidget& widget);
+// A caption whose words the control beside it says with its own ("У тебя:
+// $5000"): left out for a reader, who would hear them twice.
+inline constexpr const char* kSaidBesideProperty = "zolvenaSaidBeside";
+void MarkAsSaidBeside(QWidget& caption);
 
 class Announcer final : public advice::SessionListener {
 public:

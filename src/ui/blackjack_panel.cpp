@@ -51,6 +51,7 @@ void BlackJackPanel::BuildBlackJackTable(QWidget& window, QWidget& table) {
     Label14 = MakeLabel(Panel2, "Label14", QRect(8, 296, 201, 25), QStringLiteral("Label14"), window.font(), text);
     Label14->hide();
     SetSpokenName(Label12, WithCaption(*Label13, Label12->text()));
+    for (QLabel* caption : {Label13, Label11}) MarkAsSaidBeside(*caption);
     SpeakPoints();
 
     bstavka = MakeBetEdit(Panel2, "bstavka", QRect(168, 189, 57, 24), 13);

@@ -9,6 +9,7 @@
 #include "core/pacing.h"
 #include "core/table_state.h"
 #include "poker/poker_table.h"
+#include "ui/announcer.h"
 #include "ui/card_image.h"
 #include "ui/controls.h"
 #include "ui/spoken_names.h"
@@ -72,6 +73,7 @@ void PokerPanel::BuildPokerTable(QMainWindow& window) {
     Button1->setToolTip(PokerDealToolTip());
 
     SetSpokenName(Label3, WithCaption(*Label4, Label3->text()));
+    for (QLabel* caption : {Label4, Label5}) MarkAsSaidBeside(*caption);
 
     stavka = MakeBetEdit(Panel1, "stavka", QRect(456, 236, 57, 32), 20);
     UpDown1 = new UpDown(Panel1, stavka, kMinPokerBet, kMaxPokerBet, kPokerBetStep, kStartPokerBet);
@@ -91,6 +93,7 @@ void PokerPanel::BuildPokerTable(QMainWindow& window) {
 void PokerPanel::SpeakPayRow(int row) {
     const auto index = static_cast<std::size_t>(row);
     const QString words = cm.at(index)->text() + QStringLiteral(": ") + cmi.at(index)->text();
+    MarkAsSaidBeside(*cm.at(index));  // the payout says the row whole
     SetSpokenName(cm.at(index), words);
     SetSpokenName(cmi.at(index), words);
 }

@@ -135,6 +135,17 @@ TEST_F(SpokenNamesTest, EachPayRowSaysItsCombinationAndPayoutAtTheBet) {
         EXPECT_EQ(Spoken(window->cm[static_cast<std::size_t>(r.row)]), QString::fromUtf8(r.at100)) << r.row;
         EXPECT_EQ(Spoken(window->cmi[static_cast<std::size_t>(r.row)]), QString::fromUtf8(r.at100)) << r.row;
     }
+    // The payout says the row whole: the combination's own label is not read again.
+    for (const auto& r : rows) {
+        QAccessibleInterface* name = QAccessible::queryAccessibleInterface(window->cm[static_cast<std::size_t>(r.row)]);
+        QAccessibleInterface* payout = QAccessible::queryAccessibleInterface(window->cmi[static_cast<std::size_t>(r.row)]);
+        ASSERT_TRUE(name && payout);
+        EXPECT_TRUE(name->state().invisible) << r.row;
+        EXPECT_FALSE(payout->state().invisible) << r.row;
+    }
+    for (QLabel* caption : {window->Label4, window->Label5, window->Label13, window->Label11})
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(caption)->state().invisible)
+            << caption->objectName().toStdString() << ": said with the amount beside it";
     Press(window->UpDown1, "up");
     for (const auto& r : rows) EXPECT_EQ(Spoken(window->cmi[static_cast<std::size_t>(r.row)]), QString::fromUtf8(r.at110));
     for (std::size_t row = 1; row <= 9; ++row)

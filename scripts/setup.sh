@@ -10,6 +10,7 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev  # Charts' CMake package needs OpenGL's, which Debian does not pull in
   sqlite3 libsqlite3-dev
   qt6-translations-l10n
+  qt6-wayland  # so that a Wayland-only session starts the game too (X11 is preferred where there is one)
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
   # The end-to-end test reads the tables as a screen reader does: a session bus

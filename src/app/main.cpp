@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     zolvena::UseUtf8CharacterType();  // before Qt reads the locale
+    zolvena::ui::AskForPlatform();       // and before it picks its platform
     zolvena::ui::Application app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("zolvena"));
     QGuiApplication::setWindowIcon(QIcon(QCoreApplication::applicationDirPath() + QStringLiteral("/zolvena.png")));

@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <QWidget>
 #include <array>
+#include <cstdlib>
 
 #include "error_box.h"
 #include "window_style.h"
@@ -35,6 +36,20 @@ void OnTerminationSignal(int) {
 void OnFileSizeSignal(int) {}
 
 }  // namespace
+
+std::string PlatformToAskFor(const char* qpaPlatform, const char* display, const char* waylandDisplay) {
+    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+    if (set(qpaPlatform)) return {};
+    if (set(display)) return "xcb;wayland";
+    if (set(waylandDisplay)) return "wayland;xcb";
+    return {};
+}
+
+void AskForPlatform() {
+    const std::string platform =
+        PlatformToAskFor(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+}
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {

@@ -8,7 +8,18 @@
 
 #include <QApplication>
 
+#include <string>
+
 namespace zolvena::ui {
+
+// The Qt platform the game asks for, from the session's QT_QPA_PLATFORM,
+// DISPLAY and WAYLAND_DISPLAY: X11 wherever there is an X server (a Wayland
+// desktop runs Xwayland), Wayland where there is only that, each with the
+// other to fall back on; what the session names itself always wins. Empty:
+// nothing to ask, Qt decides.
+std::string PlatformToAskFor(const char* qpaPlatform, const char* display, const char* waylandDisplay);
+// Sets QT_QPA_PLATFORM so, before the application is made.
+void AskForPlatform();
 
 class Application : public QApplication {
 public:

@@ -40,3 +40,30 @@ TEST_F(TerminationTest, SigtermClosesTheWindowAndLeavesNoJournal) {
 
 }  // namespace
 }  // namespace zolvena::testing
+
+namespace zolvena::testing {
+namespace {
+
+// X11 wherever there is an X server, Wayland where there is only that; the
+// session's own choice always wins.
+TEST(PlatformToAskFor, X11WhereThereIsOneWaylandWhereThereIsOnlyThatTheSessionsOwnFirst) {
+    struct Case {
+        const char* platform;
+        const char* display;
+        const char* wayland;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {nullptr, ":0", "wayland-0", "xcb;wayland"}, {nullptr, ":0", nullptr, "xcb;wayland"},
+        {nullptr, nullptr, "wayland-0", "wayland;xcb"}, {"", "", "wayland-0", "wayland;xcb"},
+        {"wayland", ":0", "wayland-0", ""},          {"offscreen", nullptr, nullptr, ""},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::PlatformToAskFor(c.platform, c.display, c.wayland), c.asked)
+            << (c.platform ? c.platform : "-") << " " << (c.display ? c.display : "-") << " "
+            << (c.wayland ? c.wayland : "-");
+}
+
+}  // namespace
+}  // namespace zolvena::testing

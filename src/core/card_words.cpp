@@ -38,21 +38,21 @@ std::string RankWord(int rank, bool capital) {
     return word;
 }
 
-std::string CardWords(TCardCode code) {
+namespace {
+
+std::string WordsOf(TCardCode code, const std::array<std::string_view, 13>& ranks) {
     if (!IsValidCard(code)) return {};
-    std::string words(kRankWords[static_cast<std::size_t>(CardRank(code) - 1)]);
+    std::string words(ranks[static_cast<std::size_t>(CardRank(code) - 1)]);
     words += ' ';
     words += kSuitWords[static_cast<std::size_t>(CardSuit(code) - 1)];
     return words;
 }
 
-std::string CardWordsKept(TCardCode code) {
-    if (!IsValidCard(code)) return {};
-    std::string words(kRankWordsKept[static_cast<std::size_t>(CardRank(code) - 1)]);
-    words += ' ';
-    words += kSuitWords[static_cast<std::size_t>(CardSuit(code) - 1)];
-    return words;
-}
+}  // namespace
+
+std::string CardWords(TCardCode code) { return WordsOf(code, kRankWords); }
+
+std::string CardWordsKept(TCardCode code) { return WordsOf(code, kRankWordsKept); }
 
 std::string PictureWords(const std::string& picturePath) {
     std::string_view name(picturePath);

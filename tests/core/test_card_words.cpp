@@ -45,6 +45,18 @@ TEST(CardWords, EveryCardOfTheDeck) {
     EXPECT_EQ(distinct.size(), 52u);
 }
 
+// As what is kept ("оставить валета пик"): every rank, cards spoken of as animate.
+TEST(CardWords, EveryRankAsTheObjectOfAVerb) {
+    const char* const kept[] = {"двойку", "тройку", "четвёрку", "пятёрку", "шестёрку", "семёрку", "восьмёрку",
+                                "девятку", "десятку", "валета",  "даму",    "короля",   "туза"};
+    for (int rank = 1; rank <= 13; ++rank) {
+        SCOPED_TRACE(rank);
+        EXPECT_EQ(CardWordsKept(static_cast<TCardCode>(10 * rank + 4)), std::string(kept[rank - 1]) + " пик");
+        EXPECT_EQ(CardWordsKept(static_cast<TCardCode>(10 * rank + 2)), std::string(kept[rank - 1]) + " бубен");
+    }
+    EXPECT_EQ(CardWordsKept(0), "");
+}
+
 TEST(CardWords, NoWordsForCodesThatAreNoCards) {
     for (const int code : {0, 1, 5, 10, 15, 20, 135, 141, 255}) {
         SCOPED_TRACE(code);

@@ -106,6 +106,11 @@ TEST(StatisticsModule, CarriesNoCopyOfTheHistoryOrTheOdds) {
 }
 
 TEST(SoundModule, TheProgramFoldersModulePlaysTheSounds) {
+#ifdef ZOLVENA_SANITIZED
+    // Without an audio device Qt Multimedia keeps its samples' buffers for
+    // ever, which the leak checker takes for ours; the plain build plays them.
+    GTEST_SKIP() << "Qt Multimedia's own buffers under the leak checker";
+#endif
     ui::QtSoundPlayer player(kProgramFolder);
     ASSERT_TRUE(player.Prepare());
     EXPECT_TRUE(player.Prepare());  // loaded once, kept

@@ -36,9 +36,10 @@ TEST_F(HistoryInTheWindowTest, EveryHandAndGamePlayedIsARowWhetherOrNotHintsAreO
     EXPECT_EQ(window->AdvisorOrNull(), nullptr);
 
     std::optional<std::vector<history::HandRecord>> rows;
+    // The rows go at once, the poker hand's values when the odds have come.
     EXPECT_TRUE(WaitFor([&] {
         rows = window->HistoryOrNull()->ReadHands("Ann");
-        return rows && rows->size() >= 2;
+        return rows && rows->size() >= 2 && (*rows)[0].bestEv.has_value();
     }));
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 2u);

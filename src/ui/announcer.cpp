@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPointer>
+#include <QVariant>
 
 #include "blackjack/hand_score.h"
 #include "core/card_words.h"
@@ -35,11 +37,35 @@ public:
     }
 };
 
+// A label as Qt's own says it (a picture's or a text's), but not there
+// while the table over it is shown.
+class CoveredAccessible final : public QAccessibleWidget {
+public:
+    CoveredAccessible(QLabel* label, QWidget* cover)
+        : QAccessibleWidget(label, label->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic),
+          cover_(cover) {}
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !own.isEmpty()) return own;
+        return static_cast<const QLabel*>(widget())->text();
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (cover_ != nullptr && cover_->isVisible()) state.invisible = true;
+        return state;
+    }
+
+private:
+    QPointer<QWidget> cover_;
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
     if (widget->property(kAlertProperty).toBool()) return new AlertAccessible(widget);
     if (widget->property(kSaidBesideProperty).toBool()) return new SaidBesideAccessible(widget);
+    if (auto* cover = qobject_cast<QWidget*>(widget->property(kCoveredByProperty).value<QObject*>()))
+        if (auto* label = qobject_cast<QLabel*>(widget)) return new CoveredAccessible(label, cover);
     return nullptr;
 }
 
@@ -84,6 +110,12 @@ void MarkAsSaidBeside(QWidget& caption) {
     InstallFactory();
     caption.setProperty(kSaidBesideProperty, true);
     ForgetOther<SaidBesideAccessible>(caption);
+}
+
+void MarkAsCoveredBy(QLabel& label, QWidget& cover) {
+    InstallFactory();
+    label.setProperty(kCoveredByProperty, QVariant::fromValue<QObject*>(&cover));
+    ForgetOther<CoveredAccessible>(label);
 }
 
 Announcer::Announcer(QWidget& table, advice::DecisionSession& session) : session_(session), label_(new QLabel(&table)) {

@@ -18,6 +18,10 @@ void MarkAsAlert(QWidget& widget);
 // $5000"): left out for a reader, who would hear them twice.
 inline constexpr const char* kSaidBesideProperty = "zolvenaSaidBeside";
 void MarkAsSaidBeside(QWidget& caption);
+// A label of a table another covers while it is shown (the poker table's
+// under the Black Jack table's): not there for a reader meanwhile.
+inline constexpr const char* kCoveredByProperty = "zolvenaCoveredBy";
+void MarkAsCoveredBy(QLabel& label, QWidget& cover);
 
 class Announcer final : public advice::SessionListener {
 public:

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "core/top_ten.h"
+#include "ui/announcer.h"
 #include "ui/card_image.h"
 #include "ui/close_request.h"
 #include "ui/table_keys.h"
@@ -66,6 +68,10 @@ TForm1::TForm1(const QString& appPath, TForm1Services services)
 
     BuildPokerTable(*this);
     BuildBlackJackTable(*this, *Panel1);
+    // Under the Black Jack table the poker table's cards and amounts are not
+    // there for a reader; the status line is both tables'.
+    for (QLabel* label : Panel1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label != Stat1 && !label->property(kSaidBesideProperty).toBool()) MarkAsCoveredBy(*label, *Panel2);
     BuildMenu(*this);
     BuildAdvisorMenu(*this);
     ConnectTables();

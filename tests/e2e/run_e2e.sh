@@ -972,10 +972,17 @@ accessible)
     note "hand $hand: a reader heard $dealt, raised $marks, drew $drawn"
   done
 
+  [[ -n "$(a11y described "карта 1")" ]] || fail "on the poker table a reader finds no card 1"
   switch_to_blackjack
   heard_table=$(a11y blackjack)
   [[ "$heard_table" == none ]] || fail "a reader hears cards on the empty Black Jack table: $heard_table"
   heard_money "$money" || fail "a reader hears \"$(a11y money)\" on the Black Jack table"
+  # The poker table under it is not there for a reader: no card box of it showing.
+  for box in 1 2 3 4 5; do
+    covered=$(a11y described "карта $box")
+    [[ -z "$covered" ]] || fail "under the Black Jack table a reader still finds poker's card $box: $covered"
+  done
+  note "under the Black Jack table a reader finds none of poker's cards"
   stand_disabled=$(stand_button)
   listen "$work/heard-game"
   press_until_staked || fail "\"Игра\" took no stake"

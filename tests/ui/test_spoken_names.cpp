@@ -230,6 +230,22 @@ TEST(SpokenText, CardsInWordsAndTheBestMoveNamed) {
     for (const auto& [shown, said] : cases) EXPECT_EQ(ui::SpokenText(QString::fromUtf8(shown)), QString::fromUtf8(said));
 }
 
+// Under the Black Jack table the poker table's cards and amounts are not
+// there for a reader, and are again once poker is back.
+TEST_F(SpokenNamesTest, ThePokerTableUnderTheBlackJackTableIsNotThereForAReader) {
+    std::vector<QWidget*> poker(window->PokerImages.begin(), window->PokerImages.end());
+    poker.push_back(window->Label3);
+    poker.push_back(window->cmi[9]);
+    for (QWidget* widget : poker) EXPECT_FALSE(HiddenFromReader(widget)) << widget->objectName().toStdString();
+    EXPECT_EQ(Spoken(window->PokerImages[0], QAccessible::Description), QStringLiteral("карта 1"));
+    window->BlackJack1->trigger();
+    for (QWidget* widget : poker) EXPECT_TRUE(HiddenFromReader(widget)) << widget->objectName().toStdString();
+    EXPECT_FALSE(HiddenFromReader(window->Stat1)) << "the status line is both tables'";
+    EXPECT_FALSE(HiddenFromReader(window->Label12)) << "the Black Jack table's own";
+    window->N2->trigger();
+    for (QWidget* widget : poker) EXPECT_FALSE(HiddenFromReader(widget)) << widget->objectName().toStdString();
+}
+
 // Controls a reader would otherwise find nameless.
 TEST_F(SpokenNamesTest, ThePlayersNameBoxAndTheTopTenHaveNames) {
     std::optional<QString> nameBox;

@@ -9,8 +9,8 @@
 #include "advice/decision_cards.h"
 #include "odds/blackjack_shoe.h"
 #include "ui/advice_text.h"
-#include "ui/spoken_names.h"
 #include "ui/advisor_window.h"
+#include "ui/spoken_names.h"
 
 namespace zolvena::ui {
 

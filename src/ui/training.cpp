@@ -118,10 +118,14 @@ void Training::AskThenPress(const std::optional<advice::TrainingRule::Warning>& 
     const bool goOn = table_.boxes.ConfirmWarning(warning->question);
     asking_ = false;
     if (!goOn) return;  // back to the decision as it was
-    // The table's own question was in the same box: it is not asked again.
+    // The table's own question was in the same box: it is not asked again,
+    // and only in this press, however it ends.
     if (!warning->tableQuestion.empty()) table_.boxes.Answer(warning->tableQuestion, true);
+    struct ForgetAfter {
+        AnsweredBoxes& boxes;
+        ~ForgetAfter() { boxes.Forget(); }
+    } forget{table_.boxes};
     press();
-    table_.boxes.Forget();
 }
 
 void Training::Answered() {

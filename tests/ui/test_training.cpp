@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QTest>
+#include <stdexcept>
 #include <cmath>
 #include <functional>
 
@@ -299,6 +300,27 @@ TEST_F(TrainingTest, YesToACostlyDoublesBoxDoublesWithoutASecondBox) {
     boxes.answers = {false};
     window->Button4->click();
     EXPECT_EQ(boxes.questions.size(), 2u);
+    EXPECT_EQ(window->State().PlayerCardCount, 2);
+}
+
+// A press that ends in an error leaves nothing answered ahead: the table's
+// own question is asked again the next time.
+TEST_F(TrainingTest, AnAnswerGivenInTheWarningsBoxLastsOnlyForItsPress) {
+    StartAs("Ann");
+    ui::Training& training = Tick();
+    DealNineteenAgainstSix();
+    Settle();
+    boxes.answers = {true};
+    EXPECT_THROW(training.Move(BlackJackAction::Double, [] { throw std::runtime_error("the press failed"); }),
+                 std::runtime_error);
+    ASSERT_EQ(boxes.questions.size(), 1u);
+    window->trainingAction->trigger();  // unticked: the table asks its own question
+    const TMoney money = window->State().Money;
+    boxes.answers = {false};
+    window->Button4->click();
+    ASSERT_EQ(boxes.questions.size(), 2u) << "asked again, not answered ahead";
+    EXPECT_EQ(boxes.questions[1], kDoubleQuestion);
+    EXPECT_EQ(window->State().Money, money) << "no double";
     EXPECT_EQ(window->State().PlayerCardCount, 2);
 }
 

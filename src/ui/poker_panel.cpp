@@ -54,6 +54,7 @@ void PokerPanel::BuildPokerTable(QMainWindow& window) {
         cmi[static_cast<std::size_t>(row.row)] =
             MakeLabel(Panel1, row.amountName, QRect(row.left + 184, row.top, 73, 25), QStringLiteral("10"),
                       StyleFont(kSansSerif, 13), kNavy);
+        MarkAsSaidBeside(*cm[static_cast<std::size_t>(row.row)]);  // the payout says the row whole
         SpeakPayRow(row.row);
     }
     const QColor text = window.palette().color(QPalette::WindowText);
@@ -93,7 +94,6 @@ void PokerPanel::BuildPokerTable(QMainWindow& window) {
 void PokerPanel::SpeakPayRow(int row) {
     const auto index = static_cast<std::size_t>(row);
     const QString words = cm.at(index)->text() + QStringLiteral(": ") + cmi.at(index)->text();
-    MarkAsSaidBeside(*cm.at(index));  // the payout says the row whole
     SetSpokenName(cm.at(index), words);
     SetSpokenName(cmi.at(index), words);
 }

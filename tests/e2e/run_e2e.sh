@@ -114,13 +114,14 @@ shot() {  # shot NAME: the window and what stands over it, into $work/shots
   [[ -n "${window:-}" ]] && "$probe" shot "$window" "$work/shots/$(printf '%02d' "$shots")-$1.png" 2>/dev/null
 }
 
-# poll SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds.
+# poll SECONDS COMMAND...: runs COMMAND every $poll_every seconds until it succeeds.
+poll_every=0.1
 poll() {
   local deadline=$((SECONDS + $1))
   shift
   until "$@"; do
     ((SECONDS < deadline)) || return 1
-    sleep 0.1
+    sleep "$poll_every"
   done
 }
 
@@ -2107,14 +2108,7 @@ kill-at-save)
   looked=0    # the statistics window read
   began=$SECONDS
   # The moments waited for here come within a few hundredths of a second.
-  poll() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-      ((SECONDS < deadline)) || return 1
-      sleep 0.02
-    done
-  }
+  poll_every=0.02
 
   history_open() { ls -l "/proc/$app_pid/fd" 2> /dev/null | grep -q "/history.sqlite\$"; }
   # The program started and Вася chosen; the history open, so that its
